@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "QORPlatformExport.h"
+
+// A 128-bit identifier of an interface or class, in the usual
+// {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX} spelling.
+struct GUID {
+    std::uint32_t Data1 = 0;
+    std::uint16_t Data2 = 0;
+    std::uint16_t Data3 = 0;
+    std::uint8_t Data4[8] = {};
+
+    friend bool operator==(const GUID&, const GUID&) = default;
+};
+
+using IID = GUID;
+using CLSID = GUID;
+
+// Parses "{1B628A76-B9B4-4F46-B321-D068E009A869}" (braces optional, hex
+// digits in either case). Gives false and leaves guid untouched on any other
+// text.
+QOR_PLATFORM_EXPORT bool QORParseGuid(std::string_view text, GUID& guid);
+QOR_PLATFORM_EXPORT std::string QORGuidToString(const GUID& guid);
+
+// A stable identifier derived from a name, for classes that are looked up by
+// name and were never given an identifier of their own.
+QOR_PLATFORM_EXPORT GUID QORGuidFromName(std::string_view name);
+
+struct QORGuidHash {
+    std::size_t operator()(const GUID& guid) const noexcept;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "QORPlatformExport.h"
+
+// Raised when code reaches through a null handle: a programming error in the
+// caller, never a condition to recover from in normal flow.
+class QOR_PLATFORM_EXPORT QORNullHandleError : public std::logic_error {
+public:
+    explicit QORNullHandleError(const char* interfaceName);
+};
+
+// Raised for a list position outside 1..Size().
+class QOR_PLATFORM_EXPORT QORIndexError : public std::out_of_range {
+public:
+    QORIndexError(int position, int size);
+};
+
+// Ends the process with a message: for broken invariants that would otherwise
+// corrupt memory (a reference count going below zero). On in every build.
+[[noreturn]] QOR_PLATFORM_EXPORT void QORFatal(const char* message);
