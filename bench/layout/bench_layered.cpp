@@ -1,0 +1,39 @@
+// Layered layout of random DAGs (1.5 edges per node), boxes of mixed sizes.
+// Reports the arc crossings of the final order as a counter, so a speed gain
+// bought with worse orderings shows.
+
+#include <benchmark/benchmark.h>
+
+#include "LayoutGraphFamilies.h"
+#include "layered/CrossingCount.h"
+#include "layered/LayeredLayout.h"
+#include "layered/P1CycleRemoval.h"
+#include "layered/P2Layering.h"
+#include "layered/P3Ordering.h"
+
+namespace {
+
+using namespace qor::layout;
+
+Graph BenchGraph(std::int64_t nodes) {
+    return families::WithRandomSizes(families::RandomDag(static_cast<std::size_t>(nodes), 1.5, 2024), 7, 20.0, 120.0);
+}
+
+void BM_LayoutLayered(benchmark::State& state) {
+    const Graph input = BenchGraph(state.range(0));
+    for (auto _ : state) {
+        Graph g = input;
+        LayoutLayered(g, LayeredOptions{});
+        benchmark::DoNotOptimize(g.boxes.data());
+    }
+    const std::vector<Edge> acyclic = BreakCycles(input);
+    LayeredGraph layered = MakeLayeredGraph(input, acyclic, AssignLayers(input.boxes.size(), acyclic));
+    state.counters["layers"] = static_cast<double>(layered.layers.size());
+    state.counters["dummies"] = static_cast<double>(layered.nodes.size() - input.boxes.size());
+    OrderLayers(layered);
+    state.counters["crossings"] = static_cast<double>(CountCrossings(layered));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LayoutLayered)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

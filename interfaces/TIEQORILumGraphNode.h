@@ -1,0 +1,21 @@
+#pragma once
+
+#include "QORILumGraphNode.h"
+#include "QORTie.h"
+
+// Offers QORILumGraphNode for a node class that does not inherit it; each
+// operation goes to the class's method of the same name, virtually where the
+// method is virtual. Entered with QOR_TIE_INTERFACE(QORILumGraphNode, MyNode).
+template <class Impl>
+class TIEQORILumGraphNode : public QORTie<QORILumGraphNode, Impl> {
+public:
+    TIEQORILumGraphNode(QORBaseUnknown* implementation, QORBaseUnknown* other)
+        : QORTie<QORILumGraphNode, Impl>(implementation, other) {}
+
+    QORUnicodeString GetIcon() override { return this->Target()->GetIcon(); }
+    QORUnicodeString GetIconMask(int& x, int& y) override { return this->Target()->GetIconMask(x, y); }
+    QORPixelImage* GetImage() override { return this->Target()->GetImage(); }
+    unsigned char IsExpanded(QORILumGraphNode::GraphDirection direction) override {
+        return this->Target()->IsExpanded(direction);
+    }
+};

@@ -1,0 +1,6 @@
+#include "QORIMdgGroupOfLinks.h"
+
+// {2FF70D14-746D-49ED-9D26-CF974C2D1C49}
+const IID IID_QORIMdgGroupOfLinks = {0x2FF70D14, 0x746D, 0x49ED, {0x9D, 0x26, 0xCF, 0x97, 0x4C, 0x2D, 0x1C, 0x49}};
+
+QOR_IMPLEMENT_INTERFACE(QORIMdgGroupOfLinks, QORBaseUnknown, IID_QORIMdgGroupOfLinks, "QORMdg");

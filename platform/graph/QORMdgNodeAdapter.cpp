@@ -1,0 +1,276 @@
+#include "QORMdgNodeAdapter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <unordered_set>
+
+#include "QORIMdgGraphManager.h"
+
+QOR_IMPLEMENT_CLASS(QORMdgNodeAdapter, QORIMdgNode, "QORMdg")
+
+namespace {
+
+// A connector's link and the node at the link's other end (null when that end
+// is attached to no node, or the connector belongs to no link).
+struct FarEnd {
+    QORIMdgLink_var link;
+    QORIMdgNode_var node;
+};
+
+FarEnd FarEndOf(QORIMdgConnector* connector) {
+    FarEnd far;
+    QORIMdgLink* link = nullptr;
+    if (FAILED(connector->GetLink(link))) return far;
+    far.link = QORIMdgLink_var::Adopt(link);
+    QORIMdgNode* node = nullptr;
+    const int otherEnd = connector->GetEnd() == QORMdgFrom ? QORMdgTo : QORMdgFrom;
+    if (SUCCEEDED(link->GetNode(otherEnd, node))) far.node = QORIMdgNode_var::Adopt(node);
+    return far;
+}
+
+bool BoxOf(QORIMdgNode* node, QORMathPoint2D& topLeft, QORMathPoint2D& bottomRight) {
+    QORMathPoint2D* p1 = nullptr;
+    QORMathPoint2D* p2 = nullptr;
+    QORMathPoint2D* p3 = nullptr;
+    node->GetPoints(p1, p2, p3);
+    if (!p1 || !p2) return false;
+    topLeft = *p1;
+    bottomRight = *p2;
+    return true;
+}
+
+}  // namespace
+
+QORMdgNodeAdapter::~QORMdgNodeAdapter() {
+    // The links keep these connectors: their back pointers must not outlive us.
+    for (auto& connector : _Connectors) connector->SetOwnerNode(nullptr);
+}
+
+HRESULT QORMdgNodeAdapter::GetGraphManager(QORIMdgGraphManager*& manager) {
+    manager = _Manager;
+    if (!manager) return E_FAIL;
+    manager->AddRef();
+    return S_OK;
+}
+
+HRESULT QORMdgNodeAdapter::Initialize() {
+    _Initialized = true;
+    return S_OK;
+}
+
+HRESULT QORMdgNodeAdapter::Disconnect() {
+    _Initialized = false;
+    while (!_Connectors.empty()) {
+        const QORIMdgConnector_var connector = _Connectors.back();
+        QORIMdgLink* link = nullptr;
+        if (SUCCEEDED(connector->GetLink(link))) {
+            link->Disconnect();
+            link->Release();
+        }
+        // Ends of no link, or of a link that kept them, leave all the same.
+        RemoveConnector(connector);
+    }
+    return S_OK;
+}
+
+HRESULT QORMdgNodeAdapter::SetPoints(const QORMathPoint2D& topLeft, const QORMathPoint2D& bottomRight) {
+    _TopLeft = topLeft;
+    _BottomRight = bottomRight;
+    _HasBox = true;
+    return S_OK;
+}
+
+HRESULT QORMdgNodeAdapter::GetPoints(QORMathPoint2D*& p1, QORMathPoint2D*& p2, QORMathPoint2D*&) {
+    p1 = _HasBox ? &_TopLeft : nullptr;
+    p2 = _HasBox ? &_BottomRight : nullptr;
+    return _HasBox ? S_OK : E_FAIL;
+}
+
+HRESULT QORMdgNodeAdapter::GetBoundingLines(QORMathPoint2D corners[4]) const {
+    if (!_HasBox) return E_FAIL;
+    corners[0] = _TopLeft;
+    corners[1] = QORMathPoint2D(_BottomRight.x, _TopLeft.y);
+    corners[2] = _BottomRight;
+    corners[3] = QORMathPoint2D(_TopLeft.x, _BottomRight.y);
+    return S_OK;
+}
+
+int QORMdgNodeAdapter::IncludeCoords(double x, double y) const {
+    // Written so that a NaN fails every comparison.
+    if (!(_HasBox && x >= _TopLeft.x && x <= _BottomRight.x && y >= _TopLeft.y && y <= _BottomRight.y)) return 0;
+    const bool border = x == _TopLeft.x || x == _BottomRight.x || y == _TopLeft.y || y == _BottomRight.y;
+    return border ? QORMdgOnBoxBorder : QORMdgInsideBox;
+}
+
+HRESULT QORMdgNodeAdapter::AddConnector(QORIMdgConnector* connector) {
+    if (!connector) return E_POINTER;
+    QORIMdgNode* owner = nullptr;
+    if (SUCCEEDED(connector->GetOwnerNode(owner))) {
+        const bool here = owner->IsEqual(this);
+        owner->Release();
+        return here ? S_FALSE : E_FAIL;
+    }
+    _Connectors.emplace_back(connector);
+    connector->SetOwnerNode(this);
+    return S_OK;
+}
+
+HRESULT QORMdgNodeAdapter::RemoveConnector(QORIMdgConnector* connector) {
+    // Searched from the end: Disconnect and link destruction mostly remove the
+    // latest connectors first.
+    const auto found = std::find_if(_Connectors.rbegin(), _Connectors.rend(),
+                                    [connector](const QORIMdgConnector_var& c) { return c.get() == connector; });
+    if (!connector || found == _Connectors.rend()) return E_FAIL;
+    connector->SetOwnerNode(nullptr);
+    _Connectors.erase(std::next(found).base());
+    return S_OK;
+}
+
+HRESULT QORMdgNodeAdapter::Collect(QORListValQORBaseUnknown_var& list, Side side, bool nodes) {
+    list.RemoveAll();
+    std::unordered_set<const QORBaseUnknown*> seen;
+    // A copy: handing out handles may run code that changes the connectors.
+    const std::vector<QORIMdgConnector_var> connectors = _Connectors;
+    for (const auto& connector : connectors) {
+        const bool incoming = connector->GetEnd() == QORMdgTo;
+        if ((side == Side::Incoming && !incoming) || (side == Side::Outgoing && incoming)) continue;
+        FarEnd far = FarEndOf(connector);
+        QORBaseUnknown* item = nodes ? static_cast<QORBaseUnknown*>(far.node.get()) : far.link.get();
+        if (item && seen.insert(item->GetImpl(0)).second) list.Append(QORBaseUnknown_var(item));
+    }
+    return S_OK;
+}
+
+HRESULT QORMdgNodeAdapter::GetConnectors(QORListValQORBaseUnknown_var& connectors) {
+    connectors.RemoveAll();
+    for (const auto& connector : _Connectors) connectors.Append(QORBaseUnknown_var(connector.get()));
+    return S_OK;
+}
+
+HRESULT QORMdgNodeAdapter::GetConnectedLinks(QORListValQORBaseUnknown_var& links) {
+    return Collect(links, Side::Any, false);
+}
+HRESULT QORMdgNodeAdapter::GetConnectedNodes(QORListValQORBaseUnknown_var& nodes) {
+    return Collect(nodes, Side::Any, true);
+}
+HRESULT QORMdgNodeAdapter::GetIncomingNodes(QORListValQORBaseUnknown_var& nodes) {
+    return Collect(nodes, Side::Incoming, true);
+}
+HRESULT QORMdgNodeAdapter::GetOutgoingNodes(QORListValQORBaseUnknown_var& nodes) {
+    return Collect(nodes, Side::Outgoing, true);
+}
+HRESULT QORMdgNodeAdapter::GetIncomingLinks(QORListValQORBaseUnknown_var& links) {
+    return Collect(links, Side::Incoming, false);
+}
+HRESULT QORMdgNodeAdapter::GetOutgoingLinks(QORListValQORBaseUnknown_var& links) {
+    return Collect(links, Side::Outgoing, false);
+}
+
+QORMathPoint2D QORMdgNodeAdapter::Centre() const {
+    return QORMathPoint2D((_TopLeft.x + _BottomRight.x) / 2.0, (_TopLeft.y + _BottomRight.y) / 2.0);
+}
+
+HRESULT QORMdgNodeAdapter::ArrangeConnectors(int mode, void*) {
+    if (mode == QORMdgArrangeLayered || mode == QORMdgArrangeCentreLines) {
+        _Style = mode;
+    } else if (mode != QORMdgArrangeAsBefore) {
+        return E_INVALIDARG;
+    }
+    if (!_HasBox) return S_FALSE;
+
+    std::vector<QORIMdgLink_var> loops;
+    RankedConnectors top;
+    RankedConnectors bottom;
+    const std::vector<QORIMdgConnector_var> connectors = _Connectors;
+    for (const auto& connector : connectors) {
+        const FarEnd far = FarEndOf(connector);
+        if (far.node && far.node->IsEqual(this)) {
+            // Both ends are ours; the loop is placed once, from its source end.
+            if (connector->GetEnd() == QORMdgFrom) loops.push_back(far.link);
+            continue;
+        }
+        if (_Style == QORMdgArrangeCentreLines) {
+            PlaceConnector(connector);
+            continue;
+        }
+        QORMathPoint2D farTopLeft;
+        QORMathPoint2D farBottomRight;
+        double rank = Centre().x;
+        if (far.node && BoxOf(far.node, farTopLeft, farBottomRight)) {
+            const double farCentre = (farTopLeft.x + farBottomRight.x) / 2.0;
+            if (std::isfinite(farCentre)) rank = farCentre;
+        }
+        InsertConnectorAroundRank(connector->GetEnd() == QORMdgFrom ? bottom : top, connector, rank);
+    }
+    SpreadAlongEdge(top, _TopLeft.y);
+    SpreadAlongEdge(bottom, _BottomRight.y);
+    const int count = static_cast<int>(loops.size());
+    for (int i = 0; i < count; ++i) PlaceReflexiveLink(loops[static_cast<std::size_t>(i)], i, count);
+    return S_OK;
+}
+
+void QORMdgNodeAdapter::SpreadAlongEdge(const RankedConnectors& edge, double y) {
+    const double width = _BottomRight.x - _TopLeft.x;
+    const double slots = static_cast<double>(edge.size() + 1);
+    for (std::size_t i = 0; i < edge.size(); ++i) {
+        edge[i].connector->SetPosition(QORMathPoint2D(_TopLeft.x + width * static_cast<double>(i + 1) / slots, y));
+    }
+}
+
+void QORMdgNodeAdapter::InsertConnectorAroundRank(RankedConnectors& edge, QORIMdgConnector* connector, double rank) {
+    const auto at = std::upper_bound(edge.begin(), edge.end(), rank,
+                                     [](double r, const RankedConnector& c) { return r < c.rank; });
+    edge.insert(at, RankedConnector{rank, connector});
+}
+
+void QORMdgNodeAdapter::PlaceConnector(QORIMdgConnector* connector) {
+    const QORMathPoint2D centre = Centre();
+    const bool outgoing = connector->GetEnd() == QORMdgFrom;
+    QORMathPoint2D position(centre.x, outgoing ? _BottomRight.y : _TopLeft.y);
+
+    const FarEnd far = FarEndOf(connector);
+    QORMathPoint2D farTopLeft;
+    QORMathPoint2D farBottomRight;
+    if (far.node && BoxOf(far.node, farTopLeft, farBottomRight)) {
+        const double dx = (farTopLeft.x + farBottomRight.x) / 2.0 - centre.x;
+        const double dy = (farTopLeft.y + farBottomRight.y) / 2.0 - centre.y;
+        // The ray from the centre leaves the box at the first border it meets:
+        // the smaller of the two parameters at which it reaches a vertical or
+        // a horizontal edge. An end whose centre lies inside this box still
+        // gets a point on the border, along the same ray.
+        constexpr double kNever = std::numeric_limits<double>::infinity();
+        const double tx = dx != 0.0 ? (_BottomRight.x - _TopLeft.x) / 2.0 / std::fabs(dx) : kNever;
+        const double ty = dy != 0.0 ? (_BottomRight.y - _TopLeft.y) / 2.0 / std::fabs(dy) : kNever;
+        const double t = std::min(tx, ty);
+        if (std::isfinite(t)) position = QORMathPoint2D(centre.x + t * dx, centre.y + t * dy);
+    }
+    connector->SetPosition(position);
+}
+
+void QORMdgNodeAdapter::PlaceReflexiveLink(QORIMdgLink* link, int index, int count) {
+    const double height = _BottomRight.y - _TopLeft.y;
+    const double slots = 2.0 * count + 1.0;
+    for (int end : {QORMdgFrom, QORMdgTo}) {
+        QORIMdgConnector* connector = nullptr;
+        if (FAILED(link->GetConnector(end, connector))) continue;
+        const double slot = 2.0 * index + end + 1.0;
+        connector->SetPosition(QORMathPoint2D(_BottomRight.x, _TopLeft.y + height * slot / slots));
+        connector->Release();
+    }
+}
+
+void QORMdgNodeAdapter::Dump(std::ostream& out) const {
+    out << IsA() << ' ';
+    if (_HasBox) {
+        out << '(' << _TopLeft.x << ", " << _TopLeft.y << ")-(" << _BottomRight.x << ", " << _BottomRight.y << ')';
+    } else {
+        out << "(no box)";
+    }
+    const auto incoming = std::count_if(_Connectors.begin(), _Connectors.end(),
+                                        [](const QORIMdgConnector_var& c) { return c->GetEnd() == QORMdgTo; });
+    out << " in:" << incoming << " out:" << static_cast<long>(_Connectors.size()) - incoming << '\n';
+}
+
+QORBaseUnknown_var QORMdgNodeAdapter::GetUnderlyingObject() { return QORBaseUnknown_var(); }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "QORBaseUnknown.h"
+#include "QORClassMacros.h"
+#include "QORIMdgGraphManager.h"
+#include "QORListVal.h"
+#include "QORPlatformExport.h"
+
+namespace qor::layout {
+struct Graph;
+}
+
+// What both layout algorithms share: they read a graph manager's nodes and
+// links, lay the boxes out as plain data, and write the result back.
+//
+// DoLayout:
+// - E_FAIL for a null manager; a failure of GetNodes or GetLinks is passed on,
+//   before anything moves.
+// - Entries that are not QORIMdgNode are ignored, and so is a node that
+//   appears a second time.
+// - A node keeps its size: the width and height of its current box. A node
+//   without points, or whose box is not a finite non-negative size, gets the
+//   default box, DefaultNodeWidth x DefaultNodeHeight, and no start point.
+// - Links whose two ends are not both among the manager's nodes are skipped.
+// - Every node ends with both corners set; then its connectors are arranged in
+//   the algorithm's style (after all boxes moved, as placement reads the boxes
+//   at the far ends).
+// - When list is given it is emptied and filled with the nodes laid out, in
+//   the manager's order.
+class QOR_PLATFORM_EXPORT QORMdgAlgoLayoutAdapter : public QORBaseUnknown {
+    QOR_DECLARE_CLASS(QORMdgAlgoLayoutAdapter)
+public:
+    static constexpr double DefaultNodeWidth = 80.0;
+    static constexpr double DefaultNodeHeight = 40.0;
+
+    HRESULT DoLayout(QORIMdgGraphManager* manager, QORListValQORBaseUnknown_var* list);
+
+protected:
+    QORMdgAlgoLayoutAdapter() = default;
+
+    virtual void RunLayout(qor::layout::Graph& graph) const = 0;
+    // The QORMdgArrange... style for the nodes' connectors.
+    virtual int ConnectorStyle() const = 0;
+};

@@ -1,0 +1,22 @@
+#include "QORMdgAlgoLayoutSugiyamaAdapter.h"
+
+#include "QORIMdgNode.h"
+#include "layered/LayeredLayout.h"
+
+QOR_IMPLEMENT_CLASS(QORMdgAlgoLayoutSugiyamaAdapter, QORMdgAlgoLayoutAdapter, "QORMdg")
+
+HRESULT QORMdgAlgoLayoutSugiyamaAdapter::SetValues(long layerGap, long nodeGap) {
+    if (layerGap < 0 || nodeGap < 0) return E_INVALIDARG;
+    _LayerGap = static_cast<double>(layerGap);
+    _NodeGap = static_cast<double>(nodeGap);
+    return S_OK;
+}
+
+void QORMdgAlgoLayoutSugiyamaAdapter::RunLayout(qor::layout::Graph& graph) const {
+    qor::layout::LayeredOptions options;
+    options.layerGap = _LayerGap;
+    options.nodeGap = _NodeGap;
+    qor::layout::LayoutLayered(graph, options);
+}
+
+int QORMdgAlgoLayoutSugiyamaAdapter::ConnectorStyle() const { return QORMdgArrangeLayered; }
