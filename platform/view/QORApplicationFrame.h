@@ -1,0 +1,15 @@
+#pragma once
+
+#include "QORPlatformExport.h"
+
+// The application's main window as far as views and models need it: the busy
+// cursor. A busy cursor lasts until the host is idle again, that is until the
+// host's idle step calls OnIdle().
+class QOR_PLATFORM_EXPORT QORApplicationFrame {
+public:
+    QORApplicationFrame() = delete;
+
+    static void SetBusyCursor();
+    static bool IsBusy();
+    static void OnIdle();
+};

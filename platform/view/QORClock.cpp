@@ -1,0 +1,3 @@
+#include "QORClock.h"
+
+QORClock::~QORClock() = default;

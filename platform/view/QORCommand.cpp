@@ -1,0 +1,27 @@
+#include "QORCommand.h"
+
+#include <algorithm>
+
+#include "QORApplication.h"
+
+QOR_IMPLEMENT_CLASS(QORCommand, QOREventSubscriber, "QORView")
+
+QORCommand::QORCommand(QORCommand* father, const QORString& name) : _Father(father), _Name(name) {
+    if (_Father) _Father->_Children.push_back(this);
+}
+
+QORCommand::~QORCommand() {
+    if (QORApplication* application = QORApplication::MainApplication()) application->ForgetCommand(this);
+    for (QORCommand* child : _Children) child->_Father = nullptr;
+    if (_Father) std::erase(_Father->_Children, this);
+}
+
+void QORCommand::RequestDelayedDestruction() {
+    if (_DestructionRequested) return;
+    _DestructionRequested = true;
+    if (QORApplication* application = QORApplication::MainApplication()) {
+        application->ScheduleDestruction(this);
+    } else {
+        Release();
+    }
+}

@@ -1,0 +1,3 @@
+#include "QORDrawSurface.h"
+
+QORDrawSurface::~QORDrawSurface() = default;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "QORGraphicAttributeSet.h"
+#include "QORHResult.h"
+#include "QORPlatformExport.h"
+#include "QORUnicodeString.h"
+
+class QORPixelImage;
+
+// What a view draws on. Coordinates are window pixels (float), x to the
+// right, y downward. Every drawing call uses the attribute set last given to
+// SetGAS. A backend (recording, Cairo) implements all of it.
+//
+// Text sizes: a size of 0 or less means the surface's own text size. A font
+// index names a size the surface can measure with; GetTextFontIndex gives it.
+class QOR_PLATFORM_EXPORT QORDrawSurface {
+public:
+    virtual ~QORDrawSurface();
+
+    virtual HRESULT SetGAS(const QORGraphicAttributeSet& attributes) = 0;
+
+    // The image's top-left corner at (x, y), at the image's own pixel size.
+    // factor is an alpha cut-off in [0, 1]: pixels whose alpha is below it
+    // are left out, the others are composited with their own alpha.
+    virtual HRESULT DrawImage(float x, float y, QORPixelImage* image, float factor) = 0;
+    // The text's top-left corner at (x, y).
+    virtual HRESULT DrawTextW(float x, float y, const QORUnicodeString& text, float size) = 0;
+    virtual HRESULT DrawRect(float x, float y, float width, float height) = 0;
+    virtual HRESULT FillRect(float x, float y, float width, float height) = 0;
+    // points holds count (x, y) pairs; DrawLines joins them in order.
+    virtual HRESULT DrawLines(const float* points, int count) = 0;
+    virtual HRESULT FillPolygon(const float* points, int count) = 0;
+    // Nonzero when the surface's background is dark.
+    virtual int IsDarkBackground() = 0;
+
+    // Height of one line of text at the surface's own size.
+    virtual float GetTextSize() = 0;
+    virtual int GetTextFontIndex(float size) = 0;
+    virtual float GetTextWidth(const QORUnicodeString& text, float size) = 0;
+    // text cut to at most width pixels in the font, ending with an ellipsis
+    // when it was cut.
+    virtual QORUnicodeString CropString(const QORUnicodeString& text, int font, float width) = 0;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "QORDrawSurface.h"
+#include "QORFixedTextMetrics.h"
+#include "QORGraphicAttributeSet.h"
+#include "QORViewBase.h"
+
+// A view that paints itself through a drawing surface, which the host
+// attaches (not owned). The drawing operations forward to the surface; with
+// no surface attached they draw nothing and give E_FAIL, IsDarkBackground
+// gives 0, and the text metrics are QORFixedTextMetrics' defaults, so a view
+// can lay out before it has a surface.
+class QOR_PLATFORM_EXPORT QORDrawView : public QORViewBase {
+    QOR_DECLARE_CLASS(QORDrawView)
+public:
+    QORDrawView(QORCommand* father, const QORString& name);
+    ~QORDrawView() override;
+
+    void SetSurface(QORDrawSurface* surface) { _Surface = surface; }
+    QORDrawSurface* GetSurface() const { return _Surface; }
+
+    // Called by the host with the surface attached. The base draws nothing.
+    virtual void Paint() {}
+    // The pick pass: draws areas that the host reads back to find objects.
+    // The base draws nothing.
+    virtual void PaintForPick() {}
+
+    HRESULT SetGAS(const QORGraphicAttributeSet& attributes);
+    HRESULT DrawImage(float x, float y, QORPixelImage* image, float factor);
+    HRESULT DrawTextW(float x, float y, const QORUnicodeString& text, float size);
+    HRESULT DrawRect(float x, float y, float width, float height);
+    HRESULT FillRect(float x, float y, float width, float height);
+    HRESULT DrawLines(const float* points, int count);
+    HRESULT FillPolygon(const float* points, int count);
+    int IsDarkBackground();
+
+    float GetTextSize();
+    int GetTextFontIndex(float size);
+    float GetTextWidth(const QORUnicodeString& text, float size);
+    QORUnicodeString CropString(const QORUnicodeString& text, int font, float width);
+
+protected:
+    // The view's own attribute sets: for fills, and for lines, text and images.
+    QORGraphicAttributeSet _FillGAS{0xFF040400u, 0xFFFFFFFFu};
+    QORGraphicAttributeSet _DrawGAS{0xFF040400u, 0x000000FFu};
+
+private:
+    QORDrawSurface* _Surface = nullptr;
+    QORFixedTextMetrics _DefaultMetrics;
+};

@@ -1,0 +1,88 @@
+#include "QORHeadlessHost.h"
+
+#include "QORApplication.h"
+#include "QORApplicationFrame.h"
+#include "QORBasicViewController.h"
+#include "QORScrollableView.h"
+
+QORHeadlessHost::QORHeadlessHost(QORScrollableView& view) : _View(view) {
+    _View.SetHost(this);
+    _View.UpdateState();
+}
+
+QORHeadlessHost::~QORHeadlessHost() {
+    _View.SetHost(nullptr);
+    _View.SetSurface(nullptr);
+    RemoveLayoutWidget();
+}
+
+void QORHeadlessHost::SetWindowSize(int width, int height) { _View.SetPosition(_View.GetX(), _View.GetY(), width, height); }
+
+void QORHeadlessHost::SetScrollPosition(float x, float y) {
+    _View.SetScrollX(x, QORScrollableView::ScrollExact);
+    _View.SetScrollY(y, QORScrollableView::ScrollExact);
+}
+
+void QORHeadlessHost::ScrollBySteps(int stepsX, int stepsY) {
+    _View.SetScrollX(_View.GetScrollX() + static_cast<float>(stepsX) * _View.GetScrollStepX(),
+                     QORScrollableView::ScrollClamped);
+    _View.SetScrollY(_View.GetScrollY() + static_cast<float>(stepsY) * _View.GetScrollStepY(),
+                     QORScrollableView::ScrollClamped);
+}
+
+void QORHeadlessHost::SetLayoutWidget(float width, float height, int firstStepX, int firstStepY) {
+    _Widget.SetDimension(QORMathPoint2Df(width, height));
+    _Widget.SetFirstStep(QORVidLayScrollable::AxisX, firstStepX);
+    _Widget.SetFirstStep(QORVidLayScrollable::AxisY, firstStepY);
+    _View.SetLayoutWidget(&_Widget);
+}
+
+void QORHeadlessHost::RemoveLayoutWidget() { _View.SetLayoutWidget(nullptr); }
+
+void QORHeadlessHost::Highlight(const QORBaseUnknown_var& object) {
+    const bool same = object ? object->IsEqual(_UnderPointer) != 0 : !_UnderPointer;
+    if (same) return;
+    _UnderPointer = object;
+    if (QORBasicViewController* controller = _View.GetController()) controller->SetHighlighted(object);
+    _View.UpdateHightlight(object);
+}
+
+void QORHeadlessHost::MovePointer(float x, float y) {
+    _View.SetMousePosition(x, y);
+    QORBaseUnknown_var object;
+    _View.AnalysePosition(x, y, object);
+    Highlight(object);
+}
+
+void QORHeadlessHost::LeavePointer() {
+    Highlight(nullptr);
+    _View.OnLeave();
+}
+
+void QORHeadlessHost::Click(float x, float y) {
+    MovePointer(x, y);
+    _View.OnClick(x, y);
+}
+
+QORUnicodeString QORHeadlessHost::ShowTooltip() { return _View.GetTooltip(); }
+
+void QORHeadlessHost::AttachSurface(QORDrawSurface* surface) { _View.SetSurface(surface); }
+
+int QORHeadlessHost::RequestRepaint(QORViewBase&) {
+    ++_Requests;
+    _Pending = true;
+    return 1;
+}
+
+bool QORHeadlessHost::RunPendingPaint() {
+    if (!_Pending) return false;
+    _Pending = false;
+    _View.Paint();
+    return true;
+}
+
+void QORHeadlessHost::RunIdle() {
+    RunPendingPaint();
+    if (QORApplication* application = QORApplication::MainApplication()) application->ProcessDelayedDestructions();
+    QORApplicationFrame::OnIdle();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "QORBaseUnknown.h"
+#include "QORDrawSurface.h"
+#include "QORUnicodeString.h"
+#include "QORVar.h"
+#include "QORVidLayScrollable.h"
+#include "QORViewHost.h"
+
+class QORScrollableView;
+
+// A host without a window, for tests and tools: it plays the window system
+// for one view. It sets the window size, the scroll position, an optional
+// hosting layout widget and the pointer; it forwards pointer events; it
+// counts repaint requests and paints on demand with the attached surface.
+// The view must outlive the host; the surface must stay valid while attached.
+class QOR_PLATFORM_EXPORT QORHeadlessHost : public QORViewHost {
+public:
+    // Attaches itself to the view and calls its UpdateState.
+    explicit QORHeadlessHost(QORScrollableView& view);
+    ~QORHeadlessHost() override;
+
+    void SetWindowSize(int width, int height);
+    // Exact: not bounded by the view's canvas.
+    void SetScrollPosition(float x, float y);
+    // Scrolls by whole steps of the view's scroll steps, bounded by its canvas.
+    void ScrollBySteps(int stepsX, int stepsY);
+
+    // Hosts the view in a layout widget of that dimension and first steps.
+    void SetLayoutWidget(float width, float height, int firstStepX, int firstStepY);
+    void RemoveLayoutWidget();
+
+    // The pointer moves to window point (x, y): the view learns the position,
+    // and when the object under it changes, the view's controller (if any)
+    // highlights it and the view's UpdateHightlight is called with it.
+    void MovePointer(float x, float y);
+    // The pointer leaves the window: the highlight is cleared and OnLeave called.
+    void LeavePointer();
+    // Moves the pointer there, then OnClick.
+    void Click(float x, float y);
+    // The view's tooltip at the current pointer position.
+    QORUnicodeString ShowTooltip();
+
+    void AttachSurface(QORDrawSurface* surface);
+
+    int RequestRepaint(QORViewBase& view) override;
+    int GetRepaintRequests() const { return _Requests; }
+    // Paints once if any repaint was requested since the last paint.
+    bool RunPendingPaint();
+    // The host's idle step: the pending paint, the application's delayed
+    // destructions, then the end of a busy cursor.
+    void RunIdle();
+
+private:
+    void Highlight(const QORBaseUnknown_var& object);
+
+    QORScrollableView& _View;
+    QORVidLayScrollable _Widget;
+    QORBaseUnknown_var _UnderPointer;
+    int _Requests = 0;
+    bool _Pending = false;
+};

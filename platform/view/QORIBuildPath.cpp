@@ -1,0 +1,6 @@
+#include "QORIBuildPath.h"
+
+// {2F6A9D41-7B3C-4D15-8E62-C0B4A1D9E573}
+const IID IID_QORIBuildPath = {0x2F6A9D41, 0x7B3C, 0x4D15, {0x8E, 0x62, 0xC0, 0xB4, 0xA1, 0xD9, 0xE5, 0x73}};
+
+QOR_IMPLEMENT_INTERFACE(QORIBuildPath, QORBaseUnknown, IID_QORIBuildPath, "QORView");

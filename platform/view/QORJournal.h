@@ -1,0 +1,38 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "QORJournalEntry.h"
+#include "QORPlatformExport.h"
+
+// A list of recorded user actions that can be written to and read from text.
+//
+// Format (UTF-8, lines end with LF):
+//   line 1:  QORJournal 1
+//   then one line per entry: time <TAB> name <TAB> record id <TAB> extra
+// The time is a decimal count of milliseconds, never smaller than the
+// previous entry's; the name is not empty. In the three text fields a
+// backslash, tab, line feed and carriage return are written as \\, \t, \n
+// and \r; every other character stands for itself, and no other backslash
+// pair is allowed.
+class QOR_PLATFORM_EXPORT QORJournal {
+public:
+    void Append(const QORJournalEntry& entry) { _Entries.push_back(entry); }
+    const std::vector<QORJournalEntry>& GetEntries() const { return _Entries; }
+    int Size() const { return static_cast<int>(_Entries.size()); }
+    void Clear() { _Entries.clear(); }
+
+    void Write(std::ostream& out) const;
+    // Replaces the entries with those read. On a broken text gives false, a
+    // message "line N: what is wrong" in error, and leaves the entries as
+    // they were.
+    bool Read(std::istream& in, std::string& error);
+
+    bool Save(const std::string& path, std::string& error) const;
+    bool Load(const std::string& path, std::string& error);
+
+private:
+    std::vector<QORJournalEntry> _Entries;
+};

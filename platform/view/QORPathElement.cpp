@@ -1,0 +1,3 @@
+#include "QORPathElement.h"
+
+QOR_IMPLEMENT_CLASS(QORPathElement, QORBaseUnknown, "QORView")

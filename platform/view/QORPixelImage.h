@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "QORBaseUnknown.h"
+#include "QORClassMacros.h"
+
+// A counted RGBA image. Pixels are 0xRRGGBBAA words, row by row from the top
+// left, straight (not premultiplied) alpha; a new image is transparent.
+// Images given by Duplicate and Resize carry one reference for the caller.
+class QOR_PLATFORM_EXPORT QORPixelImage : public QORBaseUnknown {
+    QOR_DECLARE_CLASS(QORPixelImage)
+public:
+    enum ResizeMode : int { ResizeNearest = 1, ResizeBilinear = 2 };
+
+    // A size below 0 counts as 0.
+    QORPixelImage(int width, int height);
+
+    void GetSize(int& width, int& height) const;
+    int GetWidth() const { return _Width; }
+    int GetHeight() const { return _Height; }
+
+    // Outside the image: GetPixel gives 0 (transparent) and SetPixel does nothing.
+    std::uint32_t GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, std::uint32_t rgba);
+    void FillRect(int x, int y, int width, int height, std::uint32_t rgba);
+
+    QORPixelImage* Duplicate() const;
+    // A new image of width by height: ResizeBilinear (2) blends the four
+    // nearest source pixels (in premultiplied alpha, so transparent pixels
+    // lend no colour); any other mode takes the nearest source pixel. Null for
+    // a width or height below 1, or from an empty image.
+    QORPixelImage* Resize(int width, int height, int mode) const;
+
+private:
+    int _Width;
+    int _Height;
+    std::vector<std::uint32_t> _Pixels;
+};

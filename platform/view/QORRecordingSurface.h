@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "QORDrawSurface.h"
+#include "QORFixedTextMetrics.h"
+#include "QORSurfaceCall.h"
+
+// A surface that draws nothing and keeps every drawing call (SetGAS included)
+// with its exact arguments and the attributes in force. Metric queries and
+// IsDarkBackground are answered, not recorded. The metrics are
+// QORFixedTextMetrics (line height 12, 7 per code point, "…") until a test
+// changes them.
+class QOR_PLATFORM_EXPORT QORRecordingSurface : public QORDrawSurface {
+public:
+    HRESULT SetGAS(const QORGraphicAttributeSet& attributes) override;
+    HRESULT DrawImage(float x, float y, QORPixelImage* image, float factor) override;
+    HRESULT DrawTextW(float x, float y, const QORUnicodeString& text, float size) override;
+    HRESULT DrawRect(float x, float y, float width, float height) override;
+    HRESULT FillRect(float x, float y, float width, float height) override;
+    HRESULT DrawLines(const float* points, int count) override;
+    HRESULT FillPolygon(const float* points, int count) override;
+    int IsDarkBackground() override { return _Dark; }
+
+    float GetTextSize() override { return _Metrics.LineHeight; }
+    int GetTextFontIndex(float size) override { return _Metrics.FontIndex(size); }
+    float GetTextWidth(const QORUnicodeString& text, float size) override { return _Metrics.TextWidth(text, size); }
+    QORUnicodeString CropString(const QORUnicodeString& text, int font, float width) override {
+        return _Metrics.Crop(text, font, width);
+    }
+
+    const std::vector<QORSurfaceCall>& GetCalls() const { return _Calls; }
+    void ClearCalls() { _Calls.clear(); }
+    QORFixedTextMetrics& Metrics() { return _Metrics; }
+    void SetDarkBackground(int dark) { _Dark = dark; }
+
+private:
+    QORSurfaceCall& Add(QORSurfaceCall::Kind kind);
+    HRESULT AddPoints(QORSurfaceCall::Kind kind, const float* points, int count);
+
+    std::vector<QORSurfaceCall> _Calls;
+    QORGraphicAttributeSet _Current;
+    QORFixedTextMetrics _Metrics;
+    int _Dark = 0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "QORVidWidget.h"
+
+// A scrolling widget of a dialog layout that hosts a view: its dimension is
+// the view's window and its first steps are the scroll offsets, in pixels.
+class QOR_PLATFORM_EXPORT QORVidLayScrollable : public QORVidWidget {
+public:
+    enum Axis : int { AxisY = 0, AxisX = 1 };
+
+    // Axis 1 is horizontal, 0 vertical; any other axis gives 0.
+    virtual int GetFirstStep(int axis) const;
+    void SetFirstStep(int axis, int step);
+
+private:
+    int _FirstStepX = 0;
+    int _FirstStepY = 0;
+};

@@ -1,0 +1,3 @@
+#include "QORViewHost.h"
+
+QORViewHost::~QORViewHost() = default;
