@@ -37,6 +37,24 @@ void HopDistances(const Adjacency& adjacency, std::span<const std::size_t> nodes
 // hash of (seed, i), so the result is deterministic; the two calls need
 // different seeds, or the second start has no component along the first
 // eigenvalue's other eigenvectors (a cycle's two round axes).
+// Removes from v its component along the unit vector against (when given).
+void ProjectOut(std::vector<double>& v, const std::vector<double>* against) {
+    if (against == nullptr) return;
+    double dot = 0.0;
+    for (std::size_t i = 0; i < v.size(); ++i) dot += v[i] * (*against)[i];
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] -= dot * (*against)[i];
+}
+
+// Scales v to unit length; false (v untouched) when it is zero.
+bool Normalise(std::vector<double>& v) {
+    double norm = 0.0;
+    for (double c : v) norm += c * c;
+    norm = std::sqrt(norm);
+    if (norm == 0.0) return false;
+    for (double& c : v) c /= norm;
+    return true;
+}
+
 double PowerIteration(const std::vector<double>& m, std::size_t k, const std::vector<double>* against,
                       unsigned long long seed, std::vector<double>& v) {
     v.resize(k);
@@ -48,16 +66,8 @@ double PowerIteration(const std::vector<double>& m, std::size_t k, const std::ve
     std::vector<double> next(k);
     double lambda = 0.0;
     for (int it = 0; it < kPowerIterations; ++it) {
-        if (against != nullptr) {
-            double dot = 0.0;
-            for (std::size_t i = 0; i < k; ++i) dot += v[i] * (*against)[i];
-            for (std::size_t i = 0; i < k; ++i) v[i] -= dot * (*against)[i];
-        }
-        double norm = 0.0;
-        for (double c : v) norm += c * c;
-        norm = std::sqrt(norm);
-        if (norm == 0.0) return 0.0;
-        for (double& c : v) c /= norm;
+        ProjectOut(v, against);
+        if (!Normalise(v)) return 0.0;
         for (std::size_t i = 0; i < k; ++i) {
             double s = 0.0;
             for (std::size_t j = 0; j < k; ++j) s += m[i * k + j] * v[j];
@@ -77,16 +87,8 @@ double PowerIteration(const std::vector<double>& m, std::size_t k, const std::ve
         lambda = rayleigh;
         if (settled) break;
     }
-    if (against != nullptr) {
-        double dot = 0.0;
-        for (std::size_t i = 0; i < k; ++i) dot += v[i] * (*against)[i];
-        for (std::size_t i = 0; i < k; ++i) v[i] -= dot * (*against)[i];
-    }
-    double norm = 0.0;
-    for (double c : v) norm += c * c;
-    norm = std::sqrt(norm);
-    if (norm > 0.0)
-        for (double& c : v) c /= norm;
+    ProjectOut(v, against);
+    Normalise(v);
     return std::max(lambda, 0.0);
 }
 
