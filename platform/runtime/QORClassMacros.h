@@ -9,7 +9,9 @@
 //   QOR_IMPLEMENT_CLASS(MyNode, QORLumGraphNodeAdapter, "MyFramework")   // in MyNode.cpp
 //
 // An implementation class's metaclass is retrieved by name (class kind 1, late
-// type "QORNull") on first use. An interface's metaclass is built on first use
+// type "QORNull") on first use, and its cast registered under its class
+// identifier, so a handle of the class (QORVar<MyNode>) can be made from any
+// handle of an object of that class. An interface's metaclass is built on first use
 // with its identifier (class kind 8), entered in the dictionary, and its cast
 // registered so QueryInterface answers it for every class that inherits it;
 // a static filler does the same when the module loads.
@@ -26,15 +28,19 @@ public:                                                \
     static QORBaseUnknown* CreateItself();             \
     QORMetaClass* GetMetaObject() const override;      \
     const char* IsA() const override;                  \
-    int IsAKindOf(const char* name) const override;    \
+    int IsAKindOf(const char* kindName) const override;\
                                                        \
 private:
 
 #define QOR_IMPLEMENT_CLASS(Class, Base, FrameworkName)                                                      \
     QORMetaClass* Class::MetaObject() {                                                                      \
-        static QORMetaClass* meta = fct_RetrieveMetaObject(#Class, QORMetaClass::KindImplementation,          \
-                                                           Base::MetaObject(), "QORNull", FrameworkName,     \
-                                                           sizeof(Class));                                   \
+        static QORMetaClass* meta = [] {                                                                     \
+            QORMetaClass* m = fct_RetrieveMetaObject(#Class, QORMetaClass::KindImplementation,                \
+                                                     Base::MetaObject(), "QORNull", FrameworkName,           \
+                                                     sizeof(Class));                                         \
+            QORRegisterInterfaceCast(m->GetClassId(), &QORInterfaceCast<Class>);                             \
+            return m;                                                                                        \
+        }();                                                                                                 \
         return meta;                                                                                         \
     }                                                                                                        \
     const char* Class::ClassName() { return MetaObject()->GetName(); }                                      \
@@ -42,7 +48,7 @@ private:
     QORBaseUnknown* Class::CreateItself() { return nullptr; }                                               \
     QORMetaClass* Class::GetMetaObject() const { return MetaObject(); }                                     \
     const char* Class::IsA() const { return MetaObject()->GetName(); }                                      \
-    int Class::IsAKindOf(const char* name) const { return MetaObject()->IsAKindOf(name); }
+    int Class::IsAKindOf(const char* kindName) const { return MetaObject()->IsAKindOf(kindName); }
 
 #define QOR_DECLARE_INTERFACE(Interface)   \
 public:                                    \

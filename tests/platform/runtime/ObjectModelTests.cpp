@@ -82,6 +82,14 @@ TEST_F(ObjectModel, TypedHandleIsNullWhenTheInterfaceIsNotOffered) {
     EXPECT_EQ(2u, square->GetRefCount());  // only the shape handle added one
 }
 
+TEST_F(ObjectModel, HandleOfAnImplementationClassIsNullForObjectsOfOtherClasses) {
+    QORBaseUnknown_var painted = QORBaseUnknown_var::Adopt(new TestPainted);
+    QORBaseUnknown_var square = QORBaseUnknown_var::Adopt(new TestSquare);
+    EXPECT_NE(nullptr, QORVar<TestPainted>(painted).get());
+    EXPECT_NE(nullptr, QORVar<TestSquare>(painted).get());  // a base class of the object
+    EXPECT_EQ(nullptr, QORVar<TestPainted>(square).get());
+}
+
 TEST_F(ObjectModel, ReachingThroughANullHandleThrowsTheRuntimeError) {
     QORITestShape_var none;
     EXPECT_THROW(none->Corners(), QORNullHandleError);

@@ -1,0 +1,445 @@
+#include "QORLumGraphViewModelBase.h"
+
+#include <cstdint>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "QORApplicationFrame.h"
+#include "QORIMdgConnector.h"
+#include "QORMdgAlgoLayoutSEMAdapter.h"
+#include "QORMdgAlgoLayoutSugiyamaAdapter.h"
+#include "QORMdgLinkImpl.h"
+
+QOR_IMPLEMENT_CLASS(QORLumGraphViewModelBase, QORViewModel, "LumenSharedUI")
+
+namespace {
+
+// The node key: the implementation of the application object a node stands
+// for, or of the object itself when it is not a graph node; null for a node
+// without application object.
+QORBaseUnknown* NodeKey(QORBaseUnknown* p) {
+    QORBaseUnknown_var object(p);
+    const QORIMdgNode_var node(object);
+    if (node) object = node->GetUnderlyingObject();
+    return object ? object->GetImpl(0) : nullptr;
+}
+
+QORBaseUnknown* Entry(void* tableEntry) { return static_cast<QORBaseUnknown*>(tableEntry); }
+
+}  // namespace
+
+QORLumGraphViewModelBase::QORLumGraphViewModelBase()
+    : _LayoutAlgorithm(QORILumGraphViewModel::LayeredLayout),
+      _NodeTable(nullptr),
+      _UpTable(nullptr),
+      _DownTable(nullptr),
+      _LayoutNeeded(1),
+      _ActiveChanged(1) {}
+
+namespace {
+QORSysSimpleHashTable* CopyOf(const QORSysSimpleHashTable* table) {
+    return table ? new QORSysSimpleHashTable(*table) : nullptr;
+}
+}  // namespace
+
+QORLumGraphViewModelBase::QORLumGraphViewModelBase(const QORLumGraphViewModelBase& other)
+    : QORBaseUnknown(other),
+      QORViewModel(other),
+      _LayoutAlgorithm(other._LayoutAlgorithm),
+      _ActiveNode(other._ActiveNode),
+      _Nodes(other._Nodes),
+      _Links(other._Links),
+      _NodeTable(CopyOf(other._NodeTable)),
+      _UpTable(CopyOf(other._UpTable)),
+      _DownTable(CopyOf(other._DownTable)),
+      _LayoutNeeded(other._LayoutNeeded),
+      _ActiveChanged(other._ActiveChanged) {}
+
+QORLumGraphViewModelBase& QORLumGraphViewModelBase::operator=(const QORLumGraphViewModelBase& other) {
+    if (this == &other) return *this;
+    QORViewModel::operator=(other);
+    // The copies are made before the old tables go, so nothing is left
+    // half-assigned if an allocation fails.
+    QORSysSimpleHashTable* nodeTable = CopyOf(other._NodeTable);
+    QORSysSimpleHashTable* upTable = CopyOf(other._UpTable);
+    QORSysSimpleHashTable* downTable = CopyOf(other._DownTable);
+    _DeleteTable(_NodeTable);
+    _DeleteTable(_UpTable);
+    _DeleteTable(_DownTable);
+    _NodeTable = nodeTable;
+    _UpTable = upTable;
+    _DownTable = downTable;
+    _LayoutAlgorithm = other._LayoutAlgorithm;
+    _ActiveNode = other._ActiveNode;
+    _Nodes = other._Nodes;
+    _Links = other._Links;
+    _LayoutNeeded = other._LayoutNeeded;
+    _ActiveChanged = other._ActiveChanged;
+    return *this;
+}
+
+QORLumGraphViewModelBase::~QORLumGraphViewModelBase() {
+    _Cleanup();
+    _DeleteTable(_NodeTable);
+    _DeleteTable(_UpTable);
+    _DeleteTable(_DownTable);
+}
+
+QORSysSimpleHashTable* QORLumGraphViewModelBase::_NewNodeTable() {
+    return new QORSysSimpleHashTable(0, &QORLumGraphViewModelBase::_HashNode, &QORLumGraphViewModelBase::_CompareNodes);
+}
+
+QORSysSimpleHashTable* QORLumGraphViewModelBase::_NewNeighbourhoodTable() {
+    return new QORSysSimpleHashTable(0, &QORSimpleHashIt, &QORSimpleHashCompare);
+}
+
+void QORLumGraphViewModelBase::_DeleteTable(QORSysSimpleHashTable*& table) {
+    delete table;
+    table = nullptr;
+}
+
+// ---- node identity ----
+
+unsigned int QORLumGraphViewModelBase::_HashNode(QORBaseUnknown* p) {
+    return static_cast<unsigned int>(reinterpret_cast<std::uint64_t>(NodeKey(p)) >> 3);
+}
+
+int QORLumGraphViewModelBase::_CompareNodes(QORBaseUnknown* a, QORBaseUnknown* b) {
+    return NodeKey(a) == NodeKey(b) ? 1 : 0;
+}
+
+QORBaseUnknown_var QORLumGraphViewModelBase::_GetUnderlyingObject(const QORBaseUnknown_var& object) {
+    QORBaseUnknown_var result = object;
+    const QORIMdgNode_var node(object);
+    if (node) result = node->GetUnderlyingObject();
+    return result;
+}
+
+int QORLumGraphViewModelBase::_SortCompareNodeHandlers(QORBaseUnknown_var* a, QORBaseUnknown_var* b) {
+    const auto keyA = reinterpret_cast<std::uintptr_t>(NodeKey(a->get()));
+    const auto keyB = reinterpret_cast<std::uintptr_t>(NodeKey(b->get()));
+    if (keyA == keyB) return 0;
+    return keyA < keyB ? -1 : 1;
+}
+
+// ---- node store ----
+
+unsigned char QORLumGraphViewModelBase::Contains(const QORBaseUnknown_var& object) {
+    if (!_NodeTable || !object) return 0;
+    return _NodeTable->Locate(object->GetImpl(0)) ? 1 : 0;
+}
+
+HRESULT QORLumGraphViewModelBase::AddNode(const QORIMdgNode_var& node) {
+    if (!node) return E_FAIL;
+    if (!_NodeTable) _NodeTable = _NewNodeTable();
+    if (Contains(QORBaseUnknown_var(node.get()))) return E_FAIL;
+    _NodeTable->Insert(node->GetImpl(0));
+    _Nodes.Append(QORBaseUnknown_var(node.get()));
+    node->Initialize();
+    return S_OK;
+}
+
+void QORLumGraphViewModelBase::CleanupNode(const QORIMdgNode_var& node) {
+    if (node) node->Disconnect();
+}
+
+HRESULT QORLumGraphViewModelBase::Update() { return E_NOTIMPL; }
+
+HRESULT QORLumGraphViewModelBase::GetNodes(QORListValQORBaseUnknown_var& nodes) {
+    nodes.RemoveAll(0);
+    const HRESULT rc = _Update();
+    if (FAILED(rc)) return rc;
+    nodes = _Nodes;
+    return rc;
+}
+
+HRESULT QORLumGraphViewModelBase::GetLinks(QORListValQORBaseUnknown_var& links) {
+    links.RemoveAll(0);
+    const HRESULT rc = _Update();
+    if (FAILED(rc)) return rc;
+    links = _Links;
+    return rc;
+}
+
+// ---- active node and neighbourhood ----
+
+HRESULT QORLumGraphViewModelBase::SetActiveObject(const QORBaseUnknown_var& object) {
+    if (_CompareNodes(_ActiveNode.get(), object.get())) return S_OK;
+    _ActiveNode = QORIMdgNode_var(object);
+    _ActiveChanged = 1;
+    return S_OK;
+}
+
+QORBaseUnknown_var QORLumGraphViewModelBase::GetActiveObject() { return QORBaseUnknown_var(_ActiveNode.get()); }
+
+HRESULT QORLumGraphViewModelBase::_Update() {
+    const HRESULT rc = Update();
+    if (_ActiveChanged) {
+        _DeleteTable(_UpTable);
+        _DeleteTable(_DownTable);
+        if (_ActiveNode) AddConnectedNodes(_ActiveNode, 1, 1);
+        _ActiveChanged = 0;
+    }
+    return rc;
+}
+
+HRESULT QORLumGraphViewModelBase::AddConnectedNodes(const QORIMdgNode_var& node, unsigned char incoming,
+                                                    unsigned char outgoing) {
+    if (!node) return E_FAIL;
+    // Depth first in list order, as a recursion would go, but on an explicit
+    // stack: a chain of a million connections must not exhaust the thread's
+    // stack. A frame is one node being walked on one side (the first frame
+    // may walk both: incoming first, then outgoing).
+    struct Frame {
+        Frame(QORIMdgNode_var walked, bool up, bool down) : node(std::move(walked)), incoming(up), outgoing(down) {}
+        QORIMdgNode_var node;
+        bool incoming;
+        bool outgoing;
+        bool entered = false;
+        bool onOutgoingSide = false;
+        QORListValQORBaseUnknown_var list;
+        int position = 0;
+    };
+    std::vector<Frame> stack;
+    stack.emplace_back(node, incoming != 0, outgoing != 0);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (!frame.entered) {
+            frame.entered = true;
+            int inserted = 0;
+            if (frame.incoming) {
+                if (!_UpTable) _UpTable = _NewNeighbourhoodTable();
+                inserted = _UpTable->Insert(frame.node->GetImpl(0));
+            }
+            if (frame.outgoing) {
+                if (!_DownTable) _DownTable = _NewNeighbourhoodTable();
+                inserted = _DownTable->Insert(frame.node->GetImpl(0));
+            }
+            // Only the last insertion decides: a node already met on that
+            // side ends the walk there, which is what makes it end on cycles.
+            if (inserted != 1) {
+                stack.pop_back();
+                continue;
+            }
+            frame.onOutgoingSide = !frame.incoming;
+            if (frame.incoming) {
+                frame.node->GetIncomingNodes(frame.list);
+            } else {
+                frame.node->GetOutgoingLinks(frame.list);
+            }
+        }
+        if (frame.position >= frame.list.Size()) {
+            if (!frame.onOutgoingSide && frame.outgoing) {
+                frame.onOutgoingSide = true;
+                frame.position = 0;
+                frame.node->GetOutgoingLinks(frame.list);
+                continue;
+            }
+            stack.pop_back();
+            continue;
+        }
+        const QORBaseUnknown_var entry = frame.list[++frame.position];
+        if (!frame.onOutgoingSide) {
+            QORIMdgNode_var parent(entry);
+            if (parent) stack.emplace_back(std::move(parent), true, false);  // frame is stale from here
+            continue;
+        }
+        const QORIMdgLink_var link(entry);
+        if (!link || !link->IsActivated()) continue;
+        QORIMdgNode* target = nullptr;
+        link->GetNode(QORMdgTo, target);
+        if (target) stack.emplace_back(QORIMdgNode_var::Adopt(target), false, true);
+    }
+    return S_OK;
+}
+
+HRESULT QORLumGraphViewModelBase::GetConnectedNodes(QORListValQORBaseUnknown_var& nodes, unsigned char direct) {
+    nodes.RemoveAll(0);
+    const HRESULT rc = _Update();
+    if (FAILED(rc)) return rc;
+    if (direct) {
+        if (_ActiveNode) {
+            QORListValQORBaseUnknown_var neighbours;
+            _ActiveNode->GetIncomingNodes(neighbours);
+            nodes.Append(neighbours);
+            _ActiveNode->GetOutgoingNodes(neighbours);
+            nodes.Append(neighbours);
+        }
+        return rc;
+    }
+    for (const QORSysSimpleHashTable* table : {_UpTable, _DownTable}) {
+        if (!table) continue;
+        for (int i = 0; i < table->Size(); ++i) nodes.Append(QORBaseUnknown_var(Entry(table->Get(i))));
+    }
+    return rc;
+}
+
+HRESULT QORLumGraphViewModelBase::IsConnectedToActiveNode(const QORIMdgNode_var& node, unsigned char& incoming,
+                                                          unsigned char& outgoing) {
+    incoming = 0;
+    outgoing = 0;
+    if (!node) return E_FAIL;
+    void* p = node->GetImpl(0);
+    incoming = _UpTable && _UpTable->Locate(p) ? 1 : 0;
+    outgoing = _DownTable && _DownTable->Locate(p) ? 1 : 0;
+    return S_OK;
+}
+
+void QORLumGraphViewModelBase::_Cleanup() {
+    for (int i = 1; i <= _Nodes.Size(); ++i) {
+        const QORIMdgNode_var node(_Nodes[i]);
+        if (!node) continue;
+        node->Disconnect();
+        CleanupNode(node);
+    }
+    for (int i = 1; i <= _Links.Size(); ++i) {
+        const QORIMdgLink_var link(_Links[i]);
+        if (link) link->Disconnect();
+    }
+    _DeleteTable(_NodeTable);
+    // The neighbourhood tables hold raw pointers to the nodes that the lists
+    // are about to release: they go too, and the next refresh walks again.
+    _DeleteTable(_UpTable);
+    _DeleteTable(_DownTable);
+    _ActiveChanged = 1;
+    _Nodes.RemoveAll(0);
+    _Links.RemoveAll(0);
+}
+
+// ---- links ----
+
+HRESULT QORLumGraphViewModelBase::AddLink(const QORIMdgNode_var& from, const QORIMdgNode_var& to,
+                                          const QORUnicodeString& name) {
+    if (!from || !to) return E_FAIL;
+    QORListValQORBaseUnknown_var existing;
+    from->GetOutgoingLinks(existing);
+    for (int i = 1; i <= existing.Size(); ++i) {
+        const QORIMdgLink_var link(existing[i]);
+        if (!link) continue;
+        QORIMdgConnector* connector = nullptr;
+        link->GetConnector(QORMdgTo, connector);
+        const QORVar<QORIMdgConnector> heldConnector = QORVar<QORIMdgConnector>::Adopt(connector);
+        if (!heldConnector) continue;
+        QORIMdgNode* owner = nullptr;
+        heldConnector->GetOwnerNode(owner);
+        const QORIMdgNode_var heldOwner = QORIMdgNode_var::Adopt(owner);
+        if (heldOwner && heldOwner->IsEqual(to.get())) return E_FAIL;
+    }
+    const QORIMdgLink_var link = CreateNewLink(from, to, name);
+    if (!link) return E_FAIL;
+    link->Initialize();
+    QORIMdgConnector* connector = nullptr;
+    link->GetConnector(QORMdgFrom, connector);
+    HRESULT rc = from->AddConnector(connector);
+    if (connector) connector->Release();
+    if (FAILED(rc)) return rc;
+    connector = nullptr;
+    link->GetConnector(QORMdgTo, connector);
+    rc = to->AddConnector(connector);
+    if (connector) connector->Release();
+    _Links.Append(QORBaseUnknown_var(link.get()));
+    return rc;
+}
+
+QORIMdgLink_var QORLumGraphViewModelBase::CreateNewLink(const QORIMdgNode_var&, const QORIMdgNode_var&,
+                                                        const QORUnicodeString& name) {
+    auto* created = new (std::nothrow) QORMdgLinkImpl(name, 1);
+    if (!created) return QORIMdgLink_var();
+    QORIMdgLink_var link(created);
+    created->Release();
+    return link;
+}
+
+unsigned char QORLumGraphViewModelBase::IsExpanded(const QORIMdgNode_var& node,
+                                                    QORILumGraphNode::GraphDirection direction) {
+    const QORILumGraphNode_var graphNode(node);
+    return graphNode ? graphNode->IsExpanded(direction) : 1;
+}
+
+unsigned char QORLumGraphViewModelBase::IsLinkInversed(const QORIMdgLink_var&) { return 0; }
+
+HRESULT QORLumGraphViewModelBase::AddGroupOfLinks(QORIMdgGroupOfLinks*&) { return E_FAIL; }
+HRESULT QORLumGraphViewModelBase::GetGroupsOfLinks(QORListValQORBaseUnknown_var&) { return E_FAIL; }
+HRESULT QORLumGraphViewModelBase::LookForGroupOfLinks(QORIMdgLink*, QORIMdgGroupOfLinks*&, int) { return E_FAIL; }
+HRESULT QORLumGraphViewModelBase::RemoveGroupOfLinks(QORIMdgGroupOfLinks*) { return E_FAIL; }
+void QORLumGraphViewModelBase::ResynchronizeSource() {}
+void QORLumGraphViewModelBase::Dump() const {}
+
+// ---- presentation ----
+
+QORUnicodeString QORLumGraphViewModelBase::GetNodeIcon(const QORIMdgNode_var& node) {
+    const QORILumGraphNode_var graphNode(node);
+    return graphNode ? graphNode->GetIcon() : QORUnicodeString();
+}
+
+QORUnicodeString QORLumGraphViewModelBase::GetNodeIconMask(const QORIMdgNode_var& node, int& x, int& y) {
+    x = 0;
+    y = 0;
+    const QORILumGraphNode_var graphNode(node);
+    return graphNode ? graphNode->GetIconMask(x, y) : QORUnicodeString();
+}
+
+QORPixelImage* QORLumGraphViewModelBase::GetNodeImage(const QORIMdgNode_var& node) {
+    const QORILumGraphNode_var graphNode(node);
+    return graphNode ? graphNode->GetImage() : nullptr;
+}
+
+// ---- layout ----
+
+unsigned char QORLumGraphViewModelBase::IsLayoutNeeded() { return _LayoutNeeded; }
+
+void QORLumGraphViewModelBase::SetLayoutAlgorithm(QORILumGraphViewModel::LayoutAlgorithm algorithm) {
+    _LayoutAlgorithm = algorithm;
+}
+
+void QORLumGraphViewModelBase::GetLayoutValues(long& a, long& b) {
+    a = 162;
+    b = 60;
+}
+
+HRESULT QORLumGraphViewModelBase::PerformLayout() {
+    const QORIMdgGraphManager_var manager(static_cast<QORBaseUnknown*>(this));
+    HRESULT rc = _Update();
+    if (FAILED(rc)) return rc;
+    _Nodes.QuickSort(&QORLumGraphViewModelBase::_SortCompareNodeHandlers);
+
+    QORMdgAlgoLayoutAdapter* algorithm = nullptr;
+    if (_LayoutAlgorithm == 0) {
+        auto* layered = new (std::nothrow) QORMdgAlgoLayoutSugiyamaAdapter;
+        if (layered) {
+            long a = 162;
+            long b = 60;
+            GetLayoutValues(a, b);
+            layered->SetValues(a, b);
+        }
+        algorithm = layered;
+    } else {
+        QORApplicationFrame::SetBusyCursor();
+        auto* force = new (std::nothrow) QORMdgAlgoLayoutSEMAdapter;
+        if (force) force->SetValues(100.0, 100.0, 150.0, 100.0, 80);
+        algorithm = force;
+        // Unplaced nodes start on a diagonal, 20 apart in the sorted order,
+        // each keeping its size; the offset counts skipped entries too.
+        for (int i = 1; i <= _Nodes.Size(); ++i) {
+            const double o = static_cast<double>(20 * i);
+            const QORIMdgNode_var node(_Nodes[i]);
+            if (!node) continue;
+            QORMathPoint2D* p1 = nullptr;
+            QORMathPoint2D* p2 = nullptr;
+            QORMathPoint2D* p3 = nullptr;
+            node->GetPoints(p1, p2, p3);
+            if (!p1 || !p2 || p1->x != 0.0 || p1->y != 0.0) continue;
+            const double width = p2->x - p1->x;
+            const double height = p2->y - p1->y;
+            node->SetPoints(QORMathPoint2D(o, o), QORMathPoint2D(o + width, o + height));
+        }
+    }
+    if (algorithm) {
+        QORListValQORBaseUnknown_var list;
+        rc = algorithm->DoLayout(manager.get(), &list);
+        algorithm->Release();
+        _LayoutNeeded = 0;
+    }
+    return rc;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "QORClassMacros.h"
+#include "QORIMdgGraphManager.h"
+#include "QORIMdgGroupOfLinks.h"
+#include "QORIMdgLink.h"
+#include "QORIMdgNode.h"
+#include "QORILumGraphNode.h"
+#include "QORILumGraphViewModel.h"
+#include "QORListVal.h"
+#include "QORLumExport.h"
+#include "QORSysSimpleHashTable.h"
+#include "QORViewModel.h"
+
+class QORPixelImage;
+
+// The base of every graph view model: the node and link store, node identity,
+// the active node and its neighbourhood, and the layout driver.
+//
+// A deriving model overrides Update, where it fills the store with AddNode
+// and AddLink; answers GetNodeTexts, GetNodeTooltip, GetNodeBackground and
+// GetLinkAttributes; and offers QORILumGraphViewModel through its tie
+// (TIEQORILumGraphViewModel.h). The model is also the graph library's
+// QORIMdgGraphManager, through a tie the library registers for this class.
+//
+// Identity: a node stands for an application object (its
+// GetUnderlyingObject); two node objects for one application object are one
+// node here, and an application object finds the node that stands for it.
+//
+// Every structural query (GetNodes, GetLinks, GetConnectedNodes,
+// PerformLayout) first runs _Update: the deriving Update, then, after a
+// change of active node, the walk of the new neighbourhood.
+class QORLUM_EXPORT QORLumGraphViewModelBase : public QORViewModel {
+    QOR_DECLARE_CLASS(QORLumGraphViewModelBase)
+public:
+    QORLumGraphViewModelBase();
+    // A copy has the layout choice, the active node, both lists and both
+    // flags of its source, and tables of its own with the same entries.
+    QORLumGraphViewModelBase(const QORLumGraphViewModelBase& other);
+    QORLumGraphViewModelBase& operator=(const QORLumGraphViewModelBase& other);
+    ~QORLumGraphViewModelBase() override;
+
+    // The deriving module's hook; the base has nothing to show (E_NOTIMPL).
+    virtual HRESULT Update();
+    // Makes the node standing for object active (none when object is not a
+    // graph node); the same application object again changes nothing.
+    virtual HRESULT SetActiveObject(const QORBaseUnknown_var& object);
+    virtual QORBaseUnknown_var GetActiveObject();
+    virtual HRESULT GetNodes(QORListValQORBaseUnknown_var& nodes);
+    // Only the links made through AddLink, in creation order.
+    virtual HRESULT GetLinks(QORListValQORBaseUnknown_var& links);
+    virtual unsigned char IsLayoutNeeded();
+    // Takes effect at the next PerformLayout; does not ask for one.
+    virtual void SetLayoutAlgorithm(QORILumGraphViewModel::LayoutAlgorithm algorithm);
+    // Sorts the nodes and runs the chosen algorithm over this model; the
+    // layout then counts as done, even when the algorithm failed.
+    virtual HRESULT PerformLayout();
+    virtual HRESULT GetConnectedNodes(QORListValQORBaseUnknown_var& nodes, unsigned char direct);
+    // Reads the neighbourhood as it stands; does not refresh it.
+    virtual HRESULT IsConnectedToActiveNode(const QORIMdgNode_var& node, unsigned char& incoming,
+                                            unsigned char& outgoing);
+    virtual QORUnicodeString GetNodeIcon(const QORIMdgNode_var& node);
+    virtual QORUnicodeString GetNodeIconMask(const QORIMdgNode_var& node, int& x, int& y);
+    // The node's image, with the node's reference going to the caller.
+    virtual QORPixelImage* GetNodeImage(const QORIMdgNode_var& node);
+    // A node that is not a QORILumGraphNode counts as expanded.
+    virtual unsigned char IsExpanded(const QORIMdgNode_var& node, QORILumGraphNode::GraphDirection direction);
+    virtual unsigned char IsLinkInversed(const QORIMdgLink_var& link);
+
+    // Called for every node by _Cleanup, after the node's Disconnect.
+    virtual void CleanupNode(const QORIMdgNode_var& node);
+    // Makes the link object for AddLink: an activated QORMdgLinkImpl.
+    virtual QORIMdgLink_var CreateNewLink(const QORIMdgNode_var& from, const QORIMdgNode_var& to,
+                                          const QORUnicodeString& name);
+    // The layered algorithm's two values: the gap between layers (162) and
+    // between neighbouring boxes (60), in canvas units.
+    virtual void GetLayoutValues(long& a, long& b);
+    // E_FAIL for a null node or one whose application object is there already.
+    virtual HRESULT AddNode(const QORIMdgNode_var& node);
+
+    unsigned char Contains(const QORBaseUnknown_var& object);
+    // Records node on the requested sides of the neighbourhood and, if it is
+    // new there, walks on from it: upwards through incoming nodes, downwards
+    // through activated outgoing links, depth first in list order.
+    HRESULT AddConnectedNodes(const QORIMdgNode_var& node, unsigned char incoming, unsigned char outgoing);
+    // E_FAIL for a null end or when a link from -> to exists already.
+    HRESULT AddLink(const QORIMdgNode_var& from, const QORIMdgNode_var& to, const QORUnicodeString& name);
+
+    // The model keeps no groups of links: these answer E_FAIL.
+    HRESULT AddGroupOfLinks(QORIMdgGroupOfLinks*& group);
+    HRESULT GetGroupsOfLinks(QORListValQORBaseUnknown_var& groups);
+    HRESULT LookForGroupOfLinks(QORIMdgLink* link, QORIMdgGroupOfLinks*& group, int mode);
+    HRESULT RemoveGroupOfLinks(QORIMdgGroupOfLinks* group);
+    // The graph manager's synchronisation and dump hooks: nothing to do here.
+    void ResynchronizeSource();
+    void Dump() const;
+
+protected:
+    HRESULT _Update();
+    // Disconnects and drops every node and link, and forgets the
+    // neighbourhood (it is walked again at the next refresh).
+    void _Cleanup();
+
+    static unsigned int _HashNode(QORBaseUnknown* p);
+    static int _CompareNodes(QORBaseUnknown* a, QORBaseUnknown* b);
+    static QORBaseUnknown_var _GetUnderlyingObject(const QORBaseUnknown_var& object);
+    static int _SortCompareNodeHandlers(QORBaseUnknown_var* a, QORBaseUnknown_var* b);
+
+    QORILumGraphViewModel::LayoutAlgorithm _LayoutAlgorithm;
+    QORIMdgNode_var _ActiveNode;
+    QORListValQORBaseUnknown_var _Nodes;
+    QORListValQORBaseUnknown_var _Links;
+    QORSysSimpleHashTable* _NodeTable;
+    QORSysSimpleHashTable* _UpTable;
+    QORSysSimpleHashTable* _DownTable;
+    unsigned char _LayoutNeeded;
+    unsigned char _ActiveChanged;
+
+private:
+    static QORSysSimpleHashTable* _NewNodeTable();
+    static QORSysSimpleHashTable* _NewNeighbourhoodTable();
+    static void _DeleteTable(QORSysSimpleHashTable*& table);
+};
