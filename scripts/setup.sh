@@ -3,7 +3,10 @@
 # Without root it prints the exact command to run and stops.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev)
+packages=(
+    cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
+    libcairo2-dev libpango1.0-dev libgraphviz-dev nlohmann-json3-dev libcli11-dev libapt-pkg-dev
+)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,231 @@
+// DOT through Graphviz's cgraph. cgraph keeps its parser and its error
+// handler in globals, so a load installs its own handler for the length of
+// one read and puts the previous one back.
+
+#include "FileText.h"
+#include "Sources.h"
+
+#include <graphviz/cgraph.h>
+
+#include <algorithm>
+#include <memory>
+#include <regex>
+
+namespace lumgraph {
+
+namespace {
+
+// cgraph hands each message over in pieces: its level ("Error" or
+// "Warning"), ": ", then the text; a continuation comes without a level.
+struct DotMessage {
+    bool error = false;
+    std::string text;
+};
+std::vector<DotMessage>* gDotMessages = nullptr;
+
+int CollectDotMessage(char* piece)
+{
+    if (gDotMessages == nullptr || piece == nullptr)
+        return 0;
+    const std::string_view text(piece);
+    if (text == "Error" || text == "Warning")
+        gDotMessages->push_back(DotMessage{text == "Error", {}});
+    else if (gDotMessages->empty())
+        gDotMessages->push_back(DotMessage{false, std::string(text)});
+    else if (!(gDotMessages->back().text.empty() && text == ": "))
+        gDotMessages->back().text += text;
+    return 0;
+}
+
+class DotErrorCapture {
+public:
+    // Warnings too come to the handler (not to standard error): the level
+    // at which cgraph reports is set to the lowest while capturing.
+    explicit DotErrorCapture(std::vector<DotMessage>& messages)
+        : _Previous(agseterrf(CollectDotMessage)), _PreviousLevel(agseterr(AGWARN))
+    {
+        gDotMessages = &messages;
+    }
+    ~DotErrorCapture()
+    {
+        gDotMessages = nullptr;
+        agseterr(_PreviousLevel);
+        agseterrf(_Previous);
+    }
+    DotErrorCapture(const DotErrorCapture&) = delete;
+    DotErrorCapture& operator=(const DotErrorCapture&) = delete;
+
+private:
+    agusererrf _Previous;
+    agerrlevel_t _PreviousLevel;
+};
+
+struct GraphCloser {
+    void operator()(Agraph_t* graph) const { agclose(graph); }
+};
+using GraphPtr = std::unique_ptr<Agraph_t, GraphCloser>;
+
+// An attribute's value; null when no object of the graph declares it, and
+// empty when this one does not set it.
+char* RawAttribute(void* object, const char* name)
+{
+    return agget(object, const_cast<char*>(name));
+}
+
+std::string Attribute(void* object, const char* name)
+{
+    const char* value = RawAttribute(object, name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+// DOT's escString lines: \n, \l and \r end a line, \N stands for the node's
+// name and \G for the graph's, a backslash before anything else keeps that
+// character. A break at the very end closes the last line rather than
+// opening an empty one.
+std::vector<std::string> EscapedLines(const std::string& text, const std::string& nodeName,
+                                      const std::string& graphName)
+{
+    std::vector<std::string> lines(1);
+    bool endsWithBreak = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        endsWithBreak = false;
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            lines.back() += text[i];
+            continue;
+        }
+        const char escaped = text[++i];
+        if (escaped == 'n' || escaped == 'l' || escaped == 'r') {
+            lines.emplace_back();
+            endsWithBreak = true;
+        } else if (escaped == 'N') {
+            lines.back() += nodeName;
+        } else if (escaped == 'G') {
+            lines.back() += graphName;
+        } else {
+            lines.back() += escaped;
+        }
+    }
+    if (endsWithBreak)
+        lines.pop_back();
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? "" : "\n") + lines[i];
+    return text;
+}
+
+SourceObject DotObject(Agnode_t* node, const std::string& graphName)
+{
+    const char* rawName = agnameof(node);
+    const std::string name = rawName != nullptr ? rawName : "";
+    SourceObject object;
+    object.id = name;
+    // An HTML-like label is markup, not lines of text: the name stands in,
+    // as it does for a label left empty.
+    char* label = RawAttribute(node, "label");
+    if (label != nullptr && *label != '\0' && !aghtmlstr(label))
+        object.lines = EscapedLines(label, name, graphName);
+    object.kind = Attribute(node, "kind");
+    if (object.kind.empty())
+        object.kind = Attribute(node, "shape");
+    const std::string tooltip = Attribute(node, "tooltip");
+    if (!tooltip.empty())
+        object.tooltip = Joined(EscapedLines(tooltip, name, graphName));
+    return object;
+}
+
+// cgraph's syntax error reads "... in line N near 'x'" and may go on with
+// more lines quoting the input; the line number goes into the error's
+// position, the first line of the rest stays as the problem.
+[[noreturn]] void ThrowDotError(const std::string& name, std::string message)
+{
+    static const std::regex inLine(R"( in line ([0-9]+))");
+    message = message.substr(0, message.find('\n'));
+    std::size_t line = 0;
+    std::smatch match;
+    if (std::regex_search(message, match, inLine)) {
+        line = std::stoul(match[1].str());
+        message = match.prefix().str() + match.suffix().str();
+    }
+    if (message.ends_with(" near ''"))
+        message.erase(message.size() - 8);
+    // cgraph puts the input's name in front; ours goes there anyway.
+    const std::string ownName = name + ": ";
+    if (message.starts_with(ownName))
+        message.erase(0, ownName.size());
+    if (message.empty())
+        message = "not a DOT graph";
+    throw SourceError(name, line, 0, message);
+}
+
+// cgraph flushes its scanner only when a read gives no graph. An error after
+// the graph was started (the parser's stack overflowing on deep nesting)
+// hands back the partial graph and leaves the rest of the input in the
+// scanner, to be read as the start of the next file. A read that fails goes
+// through the flush; it may first hand back whole graphs still buffered.
+void ResetDotReader()
+{
+    std::vector<DotMessage> discarded;
+    const DotErrorCapture capture(discarded);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        GraphPtr stale(agmemread("}"));
+        if (!stale)
+            break;
+    }
+}
+
+}  // namespace
+
+SourceGraph LoadDotText(const std::string& text, const std::string& name)
+{
+    std::vector<DotMessage> messages;
+    GraphPtr graph;
+    {
+        DotErrorCapture capture(messages);
+        std::string inputName = name;
+        agsetfile(inputName.data());
+        graph.reset(agmemread(text.c_str()));
+        static char noInput[] = "<none>";
+        agsetfile(noInput);
+    }
+    const auto error = std::find_if(messages.begin(), messages.end(), [](const DotMessage& m) { return m.error; });
+    if (error != messages.end()) {
+        graph.reset();
+        ResetDotReader();
+        ThrowDotError(name, error->text);
+    }
+    if (!graph)
+        throw SourceError(name, "holds no DOT graph");
+
+    const char* rawGraphName = agnameof(graph.get());
+    const std::string graphName = rawGraphName != nullptr ? rawGraphName : "";
+    SourceGraphBuilder builder;
+    std::vector<Agedge_t*> edges;
+    for (Agnode_t* node = agfstnode(graph.get()); node != nullptr; node = agnxtnode(graph.get(), node)) {
+        builder.AddObject(DotObject(node, graphName));
+        for (Agedge_t* edge = agfstout(graph.get(), node); edge != nullptr; edge = agnxtout(graph.get(), edge))
+            edges.push_back(edge);
+    }
+    // Edges in the order written; cgraph lists them by tail node.
+    std::sort(edges.begin(), edges.end(), [](Agedge_t* a, Agedge_t* b) { return AGSEQ(a) < AGSEQ(b); });
+    for (Agedge_t* edge : edges) {
+        const char* tail = agnameof(agtail(edge));
+        const char* head = agnameof(aghead(edge));
+        const auto from = tail != nullptr ? builder.IndexOf(tail) : std::nullopt;
+        const auto to = head != nullptr ? builder.IndexOf(head) : std::nullopt;
+        if (from && to)
+            builder.AddLink(*from, *to, Attribute(edge, "label"));
+    }
+    return std::move(builder).Build();
+}
+
+SourceGraph LoadDotFile(const std::string& path)
+{
+    return LoadDotText(ReadFileText(path), path);
+}
+
+}  // namespace lumgraph

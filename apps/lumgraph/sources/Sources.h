@@ -1,0 +1,37 @@
+#pragma once
+
+#include "SourceGraph.h"
+
+#include <string>
+
+namespace lumgraph {
+
+// Every loader gives a complete graph or throws SourceError; none keeps
+// state between calls. Call them from one thread at a time: cgraph and apt
+// keep their parser and configuration in globals.
+
+// A small process plant (pumps, valves, tanks, sensors, heat exchangers,
+// controllers, pipes) along its process flow, with its measurement and
+// control links.
+SourceGraph LoadBuiltInSample();
+
+// A Graphviz DOT file (digraph or graph; subgraphs flattened). FORMAT.md
+// says which attributes become what.
+SourceGraph LoadDotFile(const std::string& path);
+SourceGraph LoadDotText(const std::string& text, const std::string& name);
+
+// Our own JSON format, described in FORMAT.md.
+SourceGraph LoadJsonFile(const std::string& path);
+SourceGraph LoadJsonText(const std::string& text, const std::string& name);
+
+// The packages installed on this machine, with their Depends and
+// Pre-Depends, read through apt's library.
+SourceGraph LoadDebianPackages();
+// The same from a dpkg status file alone (say, a copy of another machine's
+// /var/lib/dpkg/status).
+SourceGraph LoadDebianStatusFile(const std::string& path);
+
+// .dot and .gv files as DOT, .json as JSON; any other name by its content.
+SourceGraph LoadGraphFile(const std::string& path);
+
+}  // namespace lumgraph
