@@ -28,8 +28,10 @@ class QORPixelImage;
 // method of the same name. MyModel must supply the four the base class leaves
 // open: GetNodeTexts, GetNodeTooltip, GetNodeBackground and GetLinkAttributes.
 //
-// Ownership: lists given to a query are emptied by it, then filled; an image
-// given back carries one reference for the caller, who releases it.
+// Ownership: lists given to a query are emptied by it, then filled. The
+// image of GetNodeImage carries one reference for the caller, who releases
+// it; the image of GetNodeBackground stays the model's (the view draws a
+// resized copy of it and keeps nothing).
 class QORLUM_EXPORT QORILumGraphViewModel : public virtual QORBaseUnknown {
     QOR_DECLARE_INTERFACE(QORILumGraphViewModel)
 public:
@@ -70,7 +72,7 @@ public:
     virtual QORUnicodeString GetNodeIconMask(const QORIMdgNode_var& node, int& x, int& y) = 0;
     virtual QORPixelImage* GetNodeImage(const QORIMdgNode_var& node) = 0;
     // An image for the node's box of width x height pixels in the given
-    // state, or null.
+    // state, or null; it stays the model's, valid until the model goes.
     virtual QORPixelImage* GetNodeBackground(const QORIMdgNode_var& node, int highlighted, int selected, int width,
                                              int height) = 0;
     // Adjusts in place the attributes the link is drawn with.

@@ -16,21 +16,19 @@ struct PlusColours {
     std::uint32_t plus;
 };
 
-// A framed square inset by size/8 with a plus centred on the middle stroke,
-// its arms ending one pixel short of the frame; strokes are size/12 wide (at
-// least 1).
+// The expand button: an 11 x 11 framed square with a plus, centred on the
+// icon's middle pixel (size / 2) whatever the icon's size, so that it covers
+// the 10 x 10 square (bounds included) in which a click counts as a click on
+// the button. The rest of the icon is transparent.
 QORPixelImage* DrawBoxedPlus(int size, const PlusColours& colours) {
+    constexpr int kBox = 11;
     auto* image = new QORPixelImage(size, size);
-    const int stroke = std::max(1, size / 12);
-    const int inset = size / 8;
-    const int outer = size - 2 * inset;
-    image->FillRect(inset, inset, outer, outer, colours.frame);
-    image->FillRect(inset + stroke, inset + stroke, outer - 2 * stroke, outer - 2 * stroke, colours.fill);
-    const int armStart = inset + stroke + 1;
-    const int middle = (size - stroke) / 2;
-    const int armLength = 2 * (middle - armStart) + stroke;
-    image->FillRect(armStart, middle, armLength, stroke, colours.plus);
-    image->FillRect(middle, armStart, stroke, armLength, colours.plus);
+    const int middle = size / 2;
+    const int start = middle - kBox / 2;
+    image->FillRect(start, start, kBox, kBox, colours.frame);
+    image->FillRect(start + 1, start + 1, kBox - 2, kBox - 2, colours.fill);
+    image->FillRect(start + 2, middle, kBox - 4, 1, colours.plus);
+    image->FillRect(middle, start + 2, 1, kBox - 4, colours.plus);
     return image;
 }
 

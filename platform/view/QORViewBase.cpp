@@ -49,11 +49,7 @@ void QORViewBase::OnEvent(QORCallbackManager* sender, const QORString& event, vo
     }
 }
 
-void QORViewBase::SetController(QORBasicViewController* controller) {
-    if (controller) controller->AddRef();
-    if (_Controller) _Controller->Release();
-    _Controller = controller;
-}
+void QORViewBase::SetController(QORBasicViewController* controller) { _Controller = controller; }
 
 void QORViewBase::SetMousePosition(float x, float y) {
     _MouseX = x;

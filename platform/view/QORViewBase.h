@@ -41,7 +41,9 @@ public:
     virtual void OnModelChange();  // repaints
     void OnEvent(QORCallbackManager* sender, const QORString& event, void* data) override;
 
-    // The controller that the base OnClick and Replay hand clicks to.
+    // The controller that the base OnClick and Replay hand clicks to. The
+    // view holds no reference on it: whoever binds it keeps it alive and
+    // unbinds it (null) before letting it go.
     void SetController(QORBasicViewController* controller);
     QORBasicViewController* GetController() const { return _Controller; }
 

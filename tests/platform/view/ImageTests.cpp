@@ -82,8 +82,9 @@ TEST(PixelImage, ResizeToNothingOrFromNothingGivesNull) {
 
 class BuiltInIcon : public ::testing::TestWithParam<int> {};
 
-// The plus crosses the middle, the box around it is white (or near white),
-// and the corners are transparent.
+// The button is an 11 x 11 box centred on the icon's middle pixel: the plus
+// crosses that pixel, the box around it is white (or near white), and
+// everything outside the box is transparent.
 TEST_P(BuiltInIcon, BothPlusIconsAreDrawnAtEverySize) {
     const int size = GetParam();
     QORPixelImage* plus = QORGetStaticIcon("I_LumTreePlus", size);
@@ -94,16 +95,19 @@ TEST_P(BuiltInIcon, BothPlusIconsAreDrawnAtEverySize) {
     EXPECT_EQ(size, grayed->GetHeight());
     EXPECT_EQ(plus, QORGetStaticIcon("I_LumTreePlus", size));  // shared, not a new image
 
-    const int mid = (size - 1) / 2;  // on the plus's middle stroke
-    const int nearEdge = size / 4;   // inside the box, on the plus's arms
-    const int offArm = size / 2 - size / 5;  // inside the box, between the arms
+    const int mid = size / 2;         // on the plus's middle stroke
+    const int nearEdge = mid - 3;     // inside the box, on the plus's arms
+    const int offArm = mid - 2;       // inside the box, between the arms
     const auto grey = [](std::uint32_t p) { return static_cast<int>(p >> 24); };
     const auto isGrey = [](std::uint32_t p) {
         return (p >> 24) == ((p >> 16) & 0xFFu) && (p >> 24) == ((p >> 8) & 0xFFu) && (p & 0xFFu) == 0xFFu;
     };
     for (QORPixelImage* icon : {plus, grayed}) {
         EXPECT_EQ(0u, icon->GetPixel(0, 0) & 0xFFu);
-        EXPECT_EQ(0u, icon->GetPixel(size - 1, size - 1) & 0xFFu);
+        EXPECT_EQ(0u, icon->GetPixel(mid - 6, mid) & 0xFFu);  // just outside the box
+        EXPECT_NE(0u, icon->GetPixel(mid - 5, mid) & 0xFFu);  // its frame
+        EXPECT_NE(0u, icon->GetPixel(mid + 5, mid + 5) & 0xFFu);
+        EXPECT_EQ(0u, icon->GetPixel(mid + 6, mid) & 0xFFu);
         for (const auto& [x, y] : {std::pair{mid, mid}, {nearEdge, mid}, {mid, nearEdge}, {2 * mid - nearEdge, mid}}) {
             EXPECT_TRUE(isGrey(icon->GetPixel(x, y))) << x << "," << y;
         }

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "QORClassMacros.h"
+#include "QORILumGraphViewModel.h"
+#include "QORIMdgLink.h"
+#include "QORIMdgNode.h"
+#include "QORListVal.h"
+#include "QORLumExport.h"
+#include "QORScrollableView.h"
+#include "QORString.h"
+#include "QORUnicodeString.h"
+
+class QORBasicViewController;
+class QORLumAnimation;
+class QORPixelImage;
+
+// The scrollable view of a graph view model. A deriving module constructs it
+// with a father command, binds it to a model (SetGraphModel) and a controller
+// (SetGraphController), and may override the drawing of nodes and links, the
+// text limits and the node sizing.
+//
+// Units: canvas coordinates are view pixels, origin at the top-left corner of
+// the virtual canvas, y downward; window coordinates are canvas coordinates
+// minus the scroll position (which counts as (0, 0) while the view is hosted
+// in a layout widget).
+//
+// The view pulls everything from its model at every paint; it stores no node
+// positions (each node keeps its own box). It owns its animation command and
+// the two expand-button images; it holds one reference on the controller.
+class QORLUM_EXPORT QORLumGraphViewBase : public QORScrollableView {
+    QOR_DECLARE_CLASS(QORLumGraphViewBase)
+public:
+    QORLumGraphViewBase(QORCommand* father, const QORString& name);
+    ~QORLumGraphViewBase() override;
+
+    // ---- bindings ----
+    // Binds the model and hands its QORIViewModel facet (or null) to the
+    // framework; no layout, no repaint.
+    void SetGraphModel(const QORILumGraphViewModel_var& model);
+    QORILumGraphViewModel_var GetGraphModel();
+    // Takes a reference on the new controller before dropping the old one;
+    // null unbinds. The framework base borrows the same pointer, so that its
+    // replay of "OnClick" and the host's highlighting reach it.
+    void SetGraphController(QORBasicViewController* controller);
+    // No reference is taken for the caller.
+    QORBasicViewController* GetGraphController();
+
+    // ---- window: the hosting layout widget answers when there is one ----
+    int GetWidth() const;
+    int GetHeight() const override;
+    float GetScrollX() const;
+    float GetScrollY() const;
+
+    // ---- layout pass ----
+    // Sizes, lays out, keeps the active node in place, moves the graph to the
+    // margins (20, 15) and sizes the canvas; only when the model asks for a
+    // layout. animate: spread the move to the margins over the animation.
+    HRESULT DoLayout(unsigned char animate);
+    // A copy of the nodes whose box meets the window, rebuilt first if stale.
+    HRESULT GetVisibleNodes(QORListValQORBaseUnknown_var& nodes);
+
+    // ---- navigation ----
+    // Makes object active in the model, selects it, lays out again and, with
+    // makeVisible, scrolls it and its neighbourhood into sight.
+    HRESULT SetActiveObject(const QORBaseUnknown_var& object, unsigned char makeVisible);
+
+    // ---- operations for deriving views ----
+    virtual HRESULT DrawGraphNode(const QORIMdgNode_var& node);
+    virtual HRESULT DrawGraphLink(const QORIMdgLink_var& link);
+    // Opens the editor of the application object behind node.
+    virtual HRESULT EditNode(const QORIMdgNode_var& node);
+    // The width every text line of a node is cropped to (128).
+    virtual int GetMaxTextWidth();
+    // The smallest width of a node box (0).
+    virtual float GetMinNodeWidth();
+
+protected:
+    // ---- framework overrides ----
+    int Invalidate() override;
+    void UpdateHightlight(QORBaseUnknown* object) override;
+    void OnClick(float x, float y) override;
+    void OnLeave() override;
+    void UpdateState() override;
+    HRESULT AnalysePosition(float x, float y, QORBaseUnknown_var& object) override;
+    HRESULT Replay(const char* name, QORBaseUnknown_var object) override;
+    QORUnicodeString GetRecordId(QORBaseUnknown_var object) override;
+    QORBaseUnknown_var GetReplayObject(const QORUnicodeString& id) override;
+    QORUnicodeString GetTooltip() override;
+    void Paint() override;
+    void PaintForPick() override;
+    void OnAfterResized() override;
+    void OnScroll() override;
+
+    // The box that the node's text lines and image need, at its top-left corner.
+    virtual HRESULT ComputeNodeSize(const QORIMdgNode_var& node);
+
+    // ---- layout helpers ----
+    HRESULT _ComputeVisibleNodes();
+    // The nodes' bounding box as they will stand once the pending shift is
+    // applied; -1.0 for all four when no node has a box. Always 0.
+    HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY, double& maxX,
+                                  double& maxY);
+    HRESULT _TranslateAllNodes(const QORListValQORBaseUnknown_var& nodes, double dx, double dy);
+
+    // ---- painting helpers ----
+    // A framed message in the middle of the window, for derived views.
+    void _ShowCenteredText(const QORUnicodeString& text, const QORUnicodeString& iconName);
+
+    // ---- pointer ----
+    // The first visible node (in model order) whose hit area holds the window
+    // point; the two flags are always 0. Always 0.
+    HRESULT AnalysePosition(float x, float y, QORBaseUnknown_var& object, unsigned char& flag1, unsigned char& flag2);
+
+    // ---- navigation and animation ----
+    HRESULT _EnsureActiveNodeVisible();
+    HRESULT _StartAnimation(int startX, int startY, int endX, int endY, int shiftX, int shiftY);
+    // The animation's progress in percent (-4 idle, 101 finished); -4 without
+    // an animation command.
+    int _GetAnimationProgress() const;
+
+    // ---- tooltips ----
+    // Records "OnTooltip" and gives the model's text unchanged.
+    QORUnicodeString _GetTooltip(const QORBaseUnknown_var& object);
+
+    QORListValQORBaseUnknown_var _VisibleNodes;
+    QORILumGraphViewModel_var _GraphModel;
+    QORBasicViewController* _GraphController;
+    QORLumAnimation* _Animation;
+    // Animation state, in canvas units: the scroll from start to end, and a
+    // translation of all nodes of which the Done part is already applied.
+    int _AnimStartScrollX;
+    int _AnimStartScrollY;
+    int _AnimEndScrollX;
+    int _AnimEndScrollY;
+    int _AnimShiftX;
+    int _AnimShiftDoneX;
+    int _AnimShiftY;
+    int _AnimShiftDoneY;
+    QORPixelImage* _PlusIcon;
+    QORPixelImage* _PlusGrayedIcon;
+    unsigned char _VisibleNodesDirty;
+    unsigned char _InInvalidate;
+
+private:
+    // The scroll offset that turns canvas into window coordinates: none while
+    // a layout widget hosts the view (it scrolls the window itself).
+    void _GetDrawOffset(float& sx, float& sy) const;
+    // One frame of the running animation, at the command's progress.
+    void _RunAnimationFrame();
+    void _RestartAnimation();
+};

@@ -1,0 +1,236 @@
+// The layout pass: node sizes, the model's layout, the move to the margins,
+// the canvas, and the nodes that meet the window.
+
+#include <cstdio>
+
+#include "QORLumGraphViewBase.h"
+#include "QORPixelImage.h"
+
+namespace {
+
+// Where the graph's bounding box starts after a layout, and how far the
+// canvas reaches beyond it.
+constexpr double kMarginX = 20.0;
+constexpr double kMarginY = 15.0;
+
+// Space inside a node box: 6 above the first line and 5 below the last
+// (with the gaps of 1 between lines), 7 left and right.
+constexpr float kInnerHeight = 12.0f;
+constexpr float kInnerWidth = 14.0f;
+// The first line shares its row with the node icon.
+constexpr float kIconRoom = 24.0f;
+constexpr int kImageGap = 6;
+
+bool GetCorners(const QORIMdgNode_var& node, QORMathPoint2D*& topLeft, QORMathPoint2D*& bottomRight) {
+    topLeft = nullptr;
+    bottomRight = nullptr;
+    if (!node) return false;
+    QORMathPoint2D* unused = nullptr;
+    node->GetPoints(topLeft, bottomRight, unused);
+    return topLeft && bottomRight;
+}
+
+}  // namespace
+
+HRESULT QORLumGraphViewBase::ComputeNodeSize(const QORIMdgNode_var& node) {
+    if (!_GraphModel || !node) return E_FAIL;
+    QORMathPoint2D* topLeft = nullptr;
+    QORMathPoint2D* bottomRight = nullptr;
+    if (!GetCorners(node, topLeft, bottomRight)) return E_FAIL;
+    const QORMathPoint2D corner = *topLeft;
+    const auto x0 = static_cast<float>(corner.x);
+    const auto y0 = static_cast<float>(corner.y);
+
+    QORListValQORUnicodeString lines;
+    _GraphModel->GetNodeTexts(node, lines);
+    const int n = lines.Size();
+    const float ts = GetTextSize();
+    // n lines of ts, a gap of 1 between consecutive lines, the inner space.
+    float bottom = ts * static_cast<float>(n) + y0 + static_cast<float>(n - 1) + kInnerHeight;
+
+    float textWidth = 0.0f;
+    for (int i = 1; i <= lines.Size(); ++i) {
+        if (lines[i].IsEmpty()) continue;
+        const QORUnicodeString cropped =
+            CropString(lines[i], GetTextFontIndex(0.0f), static_cast<float>(GetMaxTextWidth()));
+        float lineWidth = GetTextWidth(cropped, 0.0f);
+        if (i == 1) lineWidth += kIconRoom;
+        if (lineWidth > textWidth) textWidth = lineWidth;
+    }
+    float width = textWidth + kInnerWidth;
+    const float minWidth = GetMinNodeWidth();
+    if (minWidth > width) width = minWidth;
+
+    if (QORPixelImage* image = _GraphModel->GetNodeImage(node)) {
+        int iw = 0;
+        int ih = 0;
+        image->GetSize(iw, ih);
+        bottom += static_cast<float>(ih + kImageGap);
+        if (static_cast<float>(iw) + kInnerWidth > width) width = static_cast<float>(iw) + kInnerWidth;
+        image->Release();
+    }
+    const float right = width + x0;
+    return node->SetPoints(corner, QORMathPoint2D(right, bottom));
+}
+
+HRESULT QORLumGraphViewBase::DoLayout(unsigned char animate) {
+    if (!_GraphModel || !_GraphModel->IsLayoutNeeded()) return S_OK;
+
+    QORListValQORBaseUnknown_var nodes;
+    if (SUCCEEDED(_GraphModel->GetNodes(nodes))) {
+        for (int i = 1; i <= nodes.Size(); ++i) {
+            const QORIMdgNode_var node(nodes[i]);
+            if (!node) continue;
+            node->Initialize();
+            ComputeNodeSize(node);
+        }
+    }
+
+    // The active node stays where the user saw it; (0, 0) means it had no
+    // place yet, and the graph then goes to the margins at once.
+    double oldX = 0.0;
+    double oldY = 0.0;
+    const QORIMdgNode_var active(_GraphModel->GetActiveObject());
+    QORMathPoint2D* topLeft = nullptr;
+    QORMathPoint2D* bottomRight = nullptr;
+    if (GetCorners(active, topLeft, bottomRight)) {
+        oldX = topLeft->x;
+        oldY = topLeft->y;
+    }
+    const bool placedBefore = oldX != 0.0 || oldY != 0.0;
+
+    const HRESULT rc = _GraphModel->PerformLayout();
+
+    if (placedBefore && GetCorners(active, topLeft, bottomRight)) {
+        const double newX = topLeft->x;
+        const double newY = topLeft->y;
+        if (newX != oldX || newY != oldY) _TranslateAllNodes(nodes, oldX - newX, oldY - newY);
+    }
+
+    double minX = 0.0;
+    double minY = 0.0;
+    double maxX = 0.0;
+    double maxY = 0.0;
+    _GetMinMaxCoordinates(nodes, minX, minY, maxX, maxY);
+    const double offsetX = kMarginX - minX;
+    const double offsetY = kMarginY - minY;
+
+    const bool movedAtOnce = !placedBefore;
+    if (movedAtOnce) {
+        _TranslateAllNodes(nodes, offsetX, offsetY);
+    } else if (animate) {
+        _AnimShiftX = static_cast<int>(_AnimShiftX + offsetX);
+        _AnimShiftY = static_cast<int>(_AnimShiftY + offsetY);
+    }
+
+    // The canvas holds the graph where it ends up plus both margins. A graph
+    // that is not moved keeps its extent: it ends at (maxX, maxY).
+    double canvasWidth = maxX;
+    double canvasHeight = maxY;
+    if (animate || movedAtOnce) {
+        canvasWidth = maxX + (offsetX + kMarginX);
+        canvasHeight = maxY + (offsetY + kMarginY);
+    }
+
+    std::fprintf(stderr,
+                 "DoLayout() minX:%d minY:%d offsetX:%f offsetY:%f widthMax:%d, heightMax:%d height:%d width:%d\n",
+                 static_cast<int>(minX), static_cast<int>(minY), offsetX, offsetY, static_cast<int>(canvasWidth),
+                 static_cast<int>(canvasHeight), GetHeight(), GetWidth());
+
+    SetVirtualHeight(static_cast<float>(canvasHeight));
+    SetVirtualWidth(static_cast<float>(canvasWidth));
+    // One scroll step is one text line.
+    SetScrollStepY(GetTextSize());
+    SetScrollStepX(GetTextSize());
+    _VisibleNodesDirty = 1;
+
+    if (_AnimShiftX != 0 || _AnimShiftY != 0) {
+        // This animation moves the nodes and does not scroll. It starts
+        // afresh from the part of the shift not applied yet: what a running
+        // animation has moved already is not moved twice.
+        _AnimShiftX -= _AnimShiftDoneX;
+        _AnimShiftY -= _AnimShiftDoneY;
+        _AnimStartScrollX = 0;
+        _AnimStartScrollY = 0;
+        _AnimEndScrollX = 0;
+        _AnimEndScrollY = 0;
+        _AnimShiftDoneX = 0;
+        _AnimShiftDoneY = 0;
+        _RestartAnimation();
+    }
+    return rc;
+}
+
+HRESULT QORLumGraphViewBase::GetVisibleNodes(QORListValQORBaseUnknown_var& nodes) {
+    const HRESULT rc = _ComputeVisibleNodes();
+    if (FAILED(rc)) return rc;
+    nodes = _VisibleNodes;
+    return rc;
+}
+
+HRESULT QORLumGraphViewBase::_ComputeVisibleNodes() {
+    if (!_VisibleNodesDirty || !_GraphModel) return S_OK;
+    _VisibleNodes.RemoveAll(1);
+    QORListValQORBaseUnknown_var nodes;
+    const HRESULT rc = _GraphModel->GetNodes(nodes);
+    if (SUCCEEDED(rc)) {
+        const int left = static_cast<int>(GetScrollX());
+        const int top = static_cast<int>(GetScrollY());
+        const int right = GetWidth() + left;
+        const int bottom = top + GetHeight();
+        for (int i = 1; i <= nodes.Size(); ++i) {
+            QORMathPoint2D* p1 = nullptr;
+            QORMathPoint2D* p2 = nullptr;
+            if (!GetCorners(QORIMdgNode_var(nodes[i]), p1, p2)) continue;
+            // Touching the window's edge counts as meeting it.
+            if (right >= p1->x && p2->x >= left && bottom >= p1->y && p2->y >= top) _VisibleNodes.Append(nodes[i]);
+        }
+    }
+    _VisibleNodesDirty = 0;
+    return rc;
+}
+
+HRESULT QORLumGraphViewBase::_GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY,
+                                                   double& maxX, double& maxY) {
+    minX = -1.0;
+    minY = -1.0;
+    maxX = -1.0;
+    maxY = -1.0;
+    // "No value yet" is a state of its own: a graph may lie anywhere, at -1
+    // or left of it, before the pass moves it to the margins.
+    bool found = false;
+    for (int i = 1; i <= nodes.Size(); ++i) {
+        QORMathPoint2D* p1 = nullptr;
+        QORMathPoint2D* p2 = nullptr;
+        if (!GetCorners(QORIMdgNode_var(nodes[i]), p1, p2)) continue;
+        const double x1 = _AnimShiftX + p1->x - _AnimShiftDoneX;
+        const double y1 = _AnimShiftY + p1->y - _AnimShiftDoneY;
+        const double x2 = _AnimShiftX + p2->x - _AnimShiftDoneX;
+        const double y2 = _AnimShiftY + p2->y - _AnimShiftDoneY;
+        if (!found || minX > x1) minX = x1;
+        if (!found || minY > y1) minY = y1;
+        if (!found || x2 > maxX) maxX = x2;
+        if (!found || y2 > maxY) maxY = y2;
+        found = true;
+    }
+    return S_OK;
+}
+
+HRESULT QORLumGraphViewBase::_TranslateAllNodes(const QORListValQORBaseUnknown_var& nodes, double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return S_OK;
+    for (int i = 1; i <= nodes.Size(); ++i) {
+        const QORIMdgNode_var node(nodes[i]);
+        QORMathPoint2D* p1 = nullptr;
+        QORMathPoint2D* p2 = nullptr;
+        if (!GetCorners(node, p1, p2)) continue;
+        node->SetPoints(QORMathPoint2D(p1->x + dx, p1->y + dy), QORMathPoint2D(p2->x + dx, p2->y + dy));
+    }
+    // Connectors are placed against the other ends' boxes: every node has
+    // moved before the first one places its connectors again.
+    for (int i = 1; i <= nodes.Size(); ++i) {
+        const QORIMdgNode_var node(nodes[i]);
+        if (node) node->ArrangeConnectors(QORMdgArrangeAsBefore, nullptr);
+    }
+    _VisibleNodesDirty = 1;
+    return S_OK;
+}
