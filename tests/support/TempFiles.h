@@ -14,7 +14,7 @@ public:
     {
         static int counter = 0;
         _Dir = std::filesystem::temp_directory_path() /
-               ("lumgraph-sources-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+               ("lumgraph-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::create_directories(_Dir);
     }
     ~TempFiles()

@@ -1,0 +1,38 @@
+#include "AppController.h"
+
+#include "AppModel.h"
+#include "AppView.h"
+
+namespace lumgraph {
+
+QOR_IMPLEMENT_CLASS(AppView, QORLumGraphViewBase, "lumgraph")
+QOR_IMPLEMENT_CLASS(AppController, QORBasicViewController, "lumgraph")
+
+namespace {
+
+// Which part of node the canvas point is on: -1 the box, 0 the incoming
+// (top) expand button, 1 the outgoing (bottom) one.
+int PartUnder(const QORIMdgNode_var& node, double x, double y) {
+    QORMathPoint2D* p1 = nullptr;
+    QORMathPoint2D* p2 = nullptr;
+    QORMathPoint2D* p3 = nullptr;
+    node->GetPoints(p1, p2, p3);
+    if (!p1 || !p2 || (x >= p1->x && x <= p2->x && y >= p1->y && y <= p2->y)) return -1;
+    return y < (p1->y + p2->y) / 2 ? 0 : 1;
+}
+
+}  // namespace
+
+HRESULT AppController::HandleClick(const QORBaseUnknown_var& object) {
+    const QORIMdgNode_var node(object);
+    if (!node) return ResetSelection(0);
+    float x = 0.0f, y = 0.0f;
+    _View.GetMousePosition(x, y);
+    const int part = _Replaying ? -1 : PartUnder(node, x + _View.GetScrollX(), y + _View.GetScrollY());
+    if (part < 0) return _View.SetActiveObject(object, 1);
+    _Model.Expand(object, part);
+    static_cast<QORViewBase&>(_View).Invalidate();
+    return S_OK;
+}
+
+}  // namespace lumgraph

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "QORBasicViewController.h"
+
+namespace lumgraph {
+
+class AppModel;
+class AppView;
+
+// What a click does in the example: on a node's box, the node becomes active
+// and its neighbourhood is shown; on one of its expand buttons, the node's
+// neighbours on that side are added; on nothing, the selection is cleared.
+//
+// The controller keeps raw pointers to its view and model: the view holds
+// the controller, and both outlive it in the tool.
+class AppController : public QORBasicViewController {
+    QOR_DECLARE_CLASS(AppController)
+public:
+    AppController(AppView& view, AppModel& model) : _View(view), _Model(model) {}
+
+    HRESULT HandleClick(const QORBaseUnknown_var& object) override;
+    // A journal holds which node was clicked, not where: while replaying,
+    // every click on a node makes it active.
+    void SetReplaying(bool replaying) { _Replaying = replaying; }
+
+private:
+    bool _Replaying = false;
+    AppView& _View;
+    AppModel& _Model;
+};
+
+}  // namespace lumgraph

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumgraph {
+
+// What the render and replay commands are given on the command line.
+struct ViewOptions {
+    std::string graph;   // a file, "@sample" (the default) or "@debian"
+    std::string active;  // empty: the source's usual starting object
+    int depth = 1;
+    std::string layout = "layered";
+    bool dark = false;
+    std::string output = "lumgraph.png";
+};
+
+struct RenderOptions : ViewOptions {
+    std::vector<std::string> clicks;  // objects clicked in turn before drawing
+    std::string record;               // where to save the journal of those clicks
+};
+
+struct ReplayOptions : ViewOptions {
+    std::string journal;
+};
+
+// Each gives the process's exit status: 0 done, 2 bad input (after a
+// message on standard error), 1 an unexpected failure. No output file is
+// left behind unless the command succeeded.
+int RunRender(const RenderOptions& options);
+int RunReplay(const ReplayOptions& options);
+
+}  // namespace lumgraph

@@ -1,0 +1,57 @@
+// lumgraph: shows the neighbourhood of one object of a graph, drawn by the
+// graph view library, as a picture.
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "Commands.h"
+
+namespace {
+
+void AddViewOptions(CLI::App& command, lumgraph::ViewOptions& options) {
+    command.add_option("--active", options.active,
+                       "the object to centre on, by id or first text line (default: the source's usual one)");
+    command.add_option("--depth", options.depth, "how many links away to show on each side")->capture_default_str();
+    command.add_option("--layout", options.layout, "layered or force")->capture_default_str();
+    command.add_flag("--dark", options.dark, "a dark background");
+    command.add_option("-o,--output", options.output, "the picture to write: .png, .svg or .pdf")
+        ->capture_default_str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{
+        "lumgraph: draws the neighbourhood of one object of a graph.\n"
+        "GRAPH is a .dot/.gv or .json file, @sample (a small process plant, the default) or @debian (the packages "
+        "installed on this machine).\n"
+        "Example: lumgraph render @debian --active libc6 --depth 1 -o libc6.svg"};
+    app.require_subcommand(1);
+
+    lumgraph::RenderOptions render;
+    CLI::App* renderCommand = app.add_subcommand("render", "draw the neighbourhood of an object");
+    renderCommand->add_option("graph", render.graph, "the graph (default @sample)");
+    AddViewOptions(*renderCommand, render);
+    renderCommand->add_option("--click", render.clicks, "click an object's box before drawing (repeatable)");
+    renderCommand->add_option("--record", render.record, "save the clicks as a journal for `lumgraph replay`");
+
+    lumgraph::ReplayOptions replay;
+    CLI::App* replayCommand = app.add_subcommand("replay", "play a journal of clicks and tooltips back, then draw");
+    replayCommand->add_option("journal", replay.journal, "the journal")->required();
+    replayCommand->add_option("graph", replay.graph, "the graph it was recorded on (default @sample)");
+    AddViewOptions(*replayCommand, replay);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "lumgraph: " << e.what() << "\n" << "Run `lumgraph --help` for the commands and options.\n";
+        return 2;
+    }
+    if (renderCommand->parsed()) return lumgraph::RunRender(render);
+    return lumgraph::RunReplay(replay);
+}

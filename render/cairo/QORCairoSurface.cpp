@@ -1,0 +1,233 @@
+#include "QORCairoSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <pango/pangocairo.h>
+
+#include "QORCairoImage.h"
+#include "QORPixelImage.h"
+
+namespace {
+
+const char kEllipsis[] = "\xE2\x80\xA6";  // U+2026
+
+// Pango wants valid UTF-8; a string read from anywhere may not be.
+std::string ValidUtf8(const std::string& text) {
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    std::string result(valid);
+    g_free(valid);
+    return result;
+}
+
+bool Finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
+bool Finite(float a, float b, float c, float d) { return Finite(a, b) && Finite(c, d); }
+
+// The two pixel edges nearest to start and start + length, in order.
+void Edges(float start, float length, double& low, double& high) {
+    low = std::round(static_cast<double>(start));
+    high = std::round(static_cast<double>(start) + static_cast<double>(length));
+    if (high < low) std::swap(low, high);
+}
+
+}  // namespace
+
+QORCairoSurface::QORCairoSurface(cairo_t* cr)
+    : _Cairo(cairo_reference(cr)), _Context(pango_cairo_create_context(cr)), _Layout(nullptr), _Fonts(_Context) {
+    // The same metrics on every target: no metrics hinting, a fixed
+    // resolution, so a layout made for a PNG is the layout of the PDF.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(_Context, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(_Context, QORCairoFontTable::kDpi);
+    _Layout = pango_layout_new(_Context);
+    pango_layout_set_single_paragraph_mode(_Layout, TRUE);
+}
+
+QORCairoSurface::~QORCairoSurface() {
+    g_object_unref(_Layout);
+    // The font table's descriptions do not refer to the context.
+    g_object_unref(_Context);
+    cairo_destroy(_Cairo);
+}
+
+void QORCairoSurface::SetDefaultFont(const std::string& family, double points) {
+    _Fonts.SetDefaultFont(family, points);
+}
+
+HRESULT QORCairoSurface::Status() const { return cairo_status(_Cairo) == CAIRO_STATUS_SUCCESS ? S_OK : E_FAIL; }
+
+HRESULT QORCairoSurface::SetGAS(const QORGraphicAttributeSet& attributes) {
+    _Current = attributes;
+    return S_OK;
+}
+
+void QORCairoSurface::UseColour() {
+    const double alpha = (_Current.Colour & 0xFFu) / 255.0 * (_Current.GetOpacity() / 255.0);
+    cairo_set_source_rgba(_Cairo, _Current.GetRed() / 255.0, _Current.GetGreen() / 255.0,
+                          _Current.GetBlue() / 255.0, alpha);
+}
+
+void QORCairoSurface::UseLine() {
+    UseColour();
+    cairo_set_line_width(_Cairo, _Current.GetLineWidth());
+    cairo_set_line_join(_Cairo, CAIRO_LINE_JOIN_MITER);
+    if (const int dash = _Current.GetDashLength(); dash > 0) {
+        const double pattern[] = {static_cast<double>(dash), static_cast<double>(dash)};
+        cairo_set_dash(_Cairo, pattern, 2, 0.0);
+        cairo_set_line_cap(_Cairo, CAIRO_LINE_CAP_BUTT);
+    } else {
+        cairo_set_dash(_Cairo, nullptr, 0, 0.0);
+        // A solid line covers the pixels its ends name.
+        cairo_set_line_cap(_Cairo, CAIRO_LINE_CAP_SQUARE);
+    }
+}
+
+HRESULT QORCairoSurface::DrawImage(float x, float y, QORPixelImage* image, float factor) {
+    if (!image) return E_POINTER;
+    if (!Finite(x, y)) return E_INVALIDARG;
+    if (image->GetWidth() == 0 || image->GetHeight() == 0) return Status();
+    cairo_surface_t* pixels = QORCairoSurfaceFromImage(*image, factor);
+    cairo_set_source_surface(_Cairo, pixels, std::round(static_cast<double>(x)), std::round(static_cast<double>(y)));
+    cairo_paint_with_alpha(_Cairo, _Current.GetOpacity() / 255.0);
+    cairo_surface_destroy(pixels);
+    return Status();
+}
+
+void QORCairoSurface::Prepare(const QORUnicodeString& text, int index) {
+    const std::string valid = ValidUtf8(text.Utf8());
+    pango_layout_set_text(_Layout, valid.data(), static_cast<int>(valid.size()));
+    PangoFontDescription* font = pango_font_description_copy_static(_Fonts.Get(index));
+    const int weight = std::clamp(_Current.GetFontWeight(), 100, 1000);
+    pango_font_description_set_weight(font, static_cast<PangoWeight>(weight));
+    pango_layout_set_font_description(_Layout, font);
+    pango_font_description_free(font);
+}
+
+float QORCairoSurface::LayoutWidth() const {
+    PangoRectangle logical;
+    pango_layout_get_extents(_Layout, nullptr, &logical);
+    return static_cast<float>(logical.width) / PANGO_SCALE;
+}
+
+HRESULT QORCairoSurface::DrawTextW(float x, float y, const QORUnicodeString& text, float size) {
+    if (!Finite(x, y)) return E_INVALIDARG;
+    if (text.IsEmpty()) return Status();
+    Prepare(text, QORCairoFontTable::IndexForSize(size));
+    UseColour();
+    cairo_move_to(_Cairo, x, y);
+    pango_cairo_show_layout(_Cairo, _Layout);
+    cairo_new_path(_Cairo);
+    return Status();
+}
+
+HRESULT QORCairoSurface::FillRect(float x, float y, float width, float height) {
+    if (!Finite(x, y, width, height)) return E_INVALIDARG;
+    double left, right, top, bottom;
+    Edges(x, width, left, right);
+    Edges(y, height, top, bottom);
+    if (right > left && bottom > top) {
+        UseColour();
+        cairo_rectangle(_Cairo, left, top, right - left, bottom - top);
+        cairo_fill(_Cairo);
+    }
+    return Status();
+}
+
+HRESULT QORCairoSurface::DrawRect(float x, float y, float width, float height) {
+    if (!Finite(x, y, width, height)) return E_INVALIDARG;
+    const double line = _Current.GetLineWidth();
+    double left, right, top, bottom;
+    Edges(x, width, left, right);
+    Edges(y, height, top, bottom);
+    if (line <= 0.0 || right <= left || bottom <= top) return Status();
+    UseLine();
+    if (right - left <= 2.0 * line || bottom - top <= 2.0 * line) {
+        // The frame would cover the whole inside.
+        cairo_rectangle(_Cairo, left, top, right - left, bottom - top);
+        cairo_fill(_Cairo);
+        return Status();
+    }
+    const double half = line / 2.0;
+    cairo_rectangle(_Cairo, left + half, top + half, right - left - line, bottom - top - line);
+    cairo_stroke(_Cairo);
+    return Status();
+}
+
+HRESULT QORCairoSurface::Path(const float* points, int count, int least) {
+    if (count < 0 || (count > 0 && !points)) return E_INVALIDARG;
+    for (int i = 0; i < 2 * count; ++i) {
+        if (!std::isfinite(points[i])) return E_INVALIDARG;
+    }
+    if (count < least) return S_FALSE;
+    cairo_new_path(_Cairo);
+    for (int i = 0; i < count; ++i) cairo_line_to(_Cairo, points[2 * i] + 0.5, points[2 * i + 1] + 0.5);
+    return S_OK;
+}
+
+HRESULT QORCairoSurface::DrawLines(const float* points, int count) {
+    const HRESULT rc = Path(points, count, 2);
+    if (rc != S_OK) return FAILED(rc) ? rc : Status();
+    if (_Current.GetLineWidth() > 0.0f) {
+        UseLine();
+        cairo_stroke(_Cairo);
+    }
+    cairo_new_path(_Cairo);
+    return Status();
+}
+
+HRESULT QORCairoSurface::FillPolygon(const float* points, int count) {
+    const HRESULT rc = Path(points, count, 3);
+    if (rc != S_OK) return FAILED(rc) ? rc : Status();
+    cairo_close_path(_Cairo);
+    UseColour();
+    cairo_fill(_Cairo);
+    return Status();
+}
+
+float QORCairoSurface::GetTextSize() { return _Fonts.GetLineHeight(); }
+
+int QORCairoSurface::GetTextFontIndex(float size) { return QORCairoFontTable::IndexForSize(size); }
+
+float QORCairoSurface::GetTextWidth(const QORUnicodeString& text, float size) {
+    if (text.IsEmpty()) return 0.0f;
+    Prepare(text, QORCairoFontTable::IndexForSize(size));
+    return LayoutWidth();
+}
+
+QORUnicodeString QORCairoSurface::CropString(const QORUnicodeString& text, int font, float width) {
+    if (std::isnan(width)) return QORUnicodeString();
+    if (GetTextWidth(text, static_cast<float>(font)) <= width) return text;
+    Prepare(QORUnicodeString(kEllipsis), font);
+    if (LayoutWidth() > width) return QORUnicodeString();
+
+    // Byte offsets where a prefix may end: grapheme cluster boundaries.
+    const std::string valid = ValidUtf8(text.Utf8());
+    Prepare(QORUnicodeString(valid), font);
+    int attributeCount = 0;
+    const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(_Layout, &attributeCount);
+    std::vector<std::size_t> ends{0};
+    const char* at = valid.c_str();
+    for (int i = 1; i + 1 < attributeCount; ++i) {
+        at = g_utf8_next_char(at);
+        if (attributes[i].is_cursor_position) ends.push_back(static_cast<std::size_t>(at - valid.c_str()));
+    }
+    const auto fits = [&](std::size_t end) {
+        Prepare(QORUnicodeString(valid.substr(0, end) + kEllipsis), font);
+        return LayoutWidth() <= width;
+    };
+    // ends[low] fits (the bare ellipsis does); find the last end that fits.
+    std::size_t low = 0, high = ends.size();
+    while (high - low > 1) {
+        const std::size_t middle = (low + high) / 2;
+        if (fits(ends[middle])) low = middle;
+        else high = middle;
+    }
+    return QORUnicodeString(valid.substr(0, ends[low]) + kEllipsis);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <string>
+
+#include <cairo.h>
+#include <pango/pango.h>
+
+#include "QORCairoExport.h"
+#include "QORCairoFontTable.h"
+#include "QORDrawSurface.h"
+
+// A drawing surface that draws for real on a cairo_t, with text laid out and
+// measured by Pango. One unit of the cairo context's user space is one window
+// pixel.
+//
+// Attributes (QORGraphicAttributeSet): the colour with its alpha times the
+// opacity for lines, fills and text; the opacity alone for images. Lines (and
+// rectangle frames) are the word's width in quarter pixels, dashed with dash
+// and gap both the dash length when it is not 0; a width of 0 draws no line.
+// Text is drawn in the word's font weight, and measured in it too.
+//
+// Pixel grid: rectangles take their edges to the nearest whole pixel, so
+// FillRect(x, y, w, h) with whole numbers covers exactly the pixels
+// [x, x + w) x [y, y + h), and DrawRect with the same values frames the
+// inside of those pixels (a 1-pixel frame covers the outermost row and column
+// of them, never a blur over two). Points of DrawLines and FillPolygon name
+// pixels: the point (x, y) is the centre of pixel (x, y), so a 1-pixel line
+// from (10, 0) to (10, 20) covers pixel column 10 exactly and an arrowhead
+// drawn at the line's end sits on it. Images go to the nearest whole pixel
+// so that icons stay sharp.
+//
+// Text: see QORCairoFontTable for sizes and font indices. Text is laid out as
+// one line (a line break is shown, not followed), with Pango's logical
+// rectangle as its box: its top-left corner is placed at (x, y), its width is
+// GetTextWidth. Metrics are the same on every target (image, SVG, PDF):
+// metrics hinting is off and the resolution is fixed at 96 dpi. Text that is
+// not valid UTF-8 is drawn and measured with U+FFFD for the bad bytes.
+//
+// Metrics follow the cairo context as it was when the surface was made; the
+// owner draws with an identity or pure-translation transform on an image.
+class QOR_CAIRO_EXPORT QORCairoSurface : public QORDrawSurface {
+public:
+    // Takes a reference of its own on cr.
+    explicit QORCairoSurface(cairo_t* cr);
+    ~QORCairoSurface() override;
+    QORCairoSurface(const QORCairoSurface&) = delete;
+    QORCairoSurface& operator=(const QORCairoSurface&) = delete;
+
+    HRESULT SetGAS(const QORGraphicAttributeSet& attributes) override;
+    // factor is an alpha cut-off in [0, 1]: pixels whose alpha is below
+    // factor x 255 are left out, the others are composited with their own
+    // alpha times the opacity. E_POINTER for a null image.
+    HRESULT DrawImage(float x, float y, QORPixelImage* image, float factor) override;
+    // size is a line height in pixels, 0 or less for the default font.
+    HRESULT DrawTextW(float x, float y, const QORUnicodeString& text, float size) override;
+    HRESULT DrawRect(float x, float y, float width, float height) override;
+    HRESULT FillRect(float x, float y, float width, float height) override;
+    // Fewer than two points (three for a polygon) draw nothing.
+    // E_INVALIDARG for a negative count or null points.
+    HRESULT DrawLines(const float* points, int count) override;
+    HRESULT FillPolygon(const float* points, int count) override;
+    int IsDarkBackground() override { return _Dark; }
+
+    float GetTextSize() override;
+    int GetTextFontIndex(float size) override;
+    float GetTextWidth(const QORUnicodeString& text, float size) override;
+    // Whole grapheme clusters only (a letter keeps its accents): the text
+    // when it fits; otherwise its longest prefix that fits together with
+    // "…", plus "…"; the empty string when not even "…" fits.
+    QORUnicodeString CropString(const QORUnicodeString& text, int font, float width) override;
+
+    void SetDarkBackground(int dark) { _Dark = dark; }
+    // The family and size in points of the default font ("DejaVu Sans", 9).
+    // A points value of 0 or less, or an empty family, keeps the current one.
+    void SetDefaultFont(const std::string& family, double points);
+    const std::string& GetFontFamily() const { return _Fonts.GetFamily(); }
+    double GetFontPoints() const { return _Fonts.GetPoints(); }
+
+    cairo_t* GetCairo() const { return _Cairo; }
+
+private:
+    // Readies the layout with text in the font of index and the weight in force.
+    void Prepare(const QORUnicodeString& text, int index);
+    float LayoutWidth() const;
+    void UseColour();
+    void UseLine();
+    HRESULT Status() const;
+    HRESULT Path(const float* points, int count, int least);
+
+    cairo_t* _Cairo;
+    PangoContext* _Context;
+    PangoLayout* _Layout;
+    QORCairoFontTable _Fonts;
+    QORGraphicAttributeSet _Current;
+    int _Dark = 0;
+};

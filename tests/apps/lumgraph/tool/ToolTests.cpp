@@ -1,0 +1,163 @@
+// The lumgraph tool end to end, as a user runs it.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "TempFiles.h"
+#include "sources/Sources.h"
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string output;  // standard output and standard error together
+};
+
+ToolRun Lumgraph(const std::string& arguments) {
+    ToolRun run;
+    const std::string command = std::string(LUMGRAPH_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct FormatCase {
+    const char* extension;
+    const char* magic;
+};
+
+class RenderFormats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(RenderFormats, TheSampleRendersToAFileOfThatFormat) {
+    TempFiles files;
+    const std::string output = files.PathOf(std::string("sample.") + GetParam().extension);
+    const ToolRun run = Lumgraph("render -o " + Quote(output));
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("wrote " + output));
+    const std::string content = ReadFile(output);
+    EXPECT_NE(std::string::npos, content.substr(0, 64).find(GetParam().magic)) << content.substr(0, 64);
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(files.PathOf("")), {}))
+        << "only the picture is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RenderFormats,
+                         ::testing::Values(FormatCase{"png", "\x89PNG"}, FormatCase{"svg", "<svg"},
+                                           FormatCase{"pdf", "%PDF"}),
+                         [](const auto& row) { return std::string(row.param.extension); });
+
+TEST(Render, PdfHoldsTheTextOfTheActiveNodeAndItsNeighbours) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+    TempFiles files;
+    const std::string pdf = files.PathOf("pump.pdf");
+    ASSERT_EQ(0, Lumgraph("render --active 'Pump 12' -o " + Quote(pdf)).status);
+    ASSERT_EQ(0, std::system(("pdftotext " + Quote(pdf) + " " + Quote(files.PathOf("pump.txt"))).c_str()));
+    const std::string text = ReadFile(files.PathOf("pump.txt"));
+    const lumgraph::SourceGraph sample = lumgraph::LoadBuiltInSample();
+    const std::size_t pump = *sample.FindByName("Pump 12");
+    EXPECT_NE(std::string::npos, text.find("Pump 12"));
+    EXPECT_NE(std::string::npos, text.find("Type B"));
+    for (const std::size_t link : sample.Incoming(pump)) {
+        const std::string& name = sample.Object(sample.Link(link).from).lines.front();
+        EXPECT_NE(std::string::npos, text.find(name)) << name;
+    }
+    for (const std::size_t link : sample.Outgoing(pump)) {
+        const std::string& name = sample.Object(sample.Link(link).to).lines.front();
+        EXPECT_NE(std::string::npos, text.find(name)) << name;
+    }
+}
+
+TEST(Replay, GivesTheSamePictureAsTheClicksItRecorded) {
+    TempFiles files;
+    const std::string journal = files.PathOf("clicks.journal");
+    const ToolRun recorded = Lumgraph("render --click 'Valve 3' --record " + Quote(journal) + " -o " +
+                                  Quote(files.PathOf("clicked.png")));
+    ASSERT_EQ(0, recorded.status) << recorded.output;
+    EXPECT_NE(std::string::npos, ReadFile(journal).find("OnClick\tValve 3"));
+    const ToolRun replayed = Lumgraph("replay " + Quote(journal) + " -o " + Quote(files.PathOf("replayed.png")));
+    ASSERT_EQ(0, replayed.status) << replayed.output;
+    EXPECT_EQ(ReadFile(files.PathOf("clicked.png")), ReadFile(files.PathOf("replayed.png")));
+    // And clicking changed the picture: Valve 3 is active now.
+    ASSERT_EQ(0, Lumgraph("render -o " + Quote(files.PathOf("unclicked.png"))).status);
+    EXPECT_NE(ReadFile(files.PathOf("clicked.png")), ReadFile(files.PathOf("unclicked.png")));
+}
+
+struct BadInputCase {
+    const char* name;
+    const char* arguments;  // {dir} stands for the test's directory
+    const char* message;    // a fragment of what standard error must say
+};
+
+class BadInput : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(BadInput, GivesAClearMessageStatusTwoAndNoOutputFile) {
+    TempFiles files;
+    files.Write("broken.dot", "digraph {\n  a -> b\n  c -> \n}\n");
+    files.Write("broken.json", "{\"nodes\": [\n  {\"id\": \"a\",}\n]}\n");
+    files.Write("broken.journal", "QORJournal 1\n0\tOnClick\n");
+    std::string arguments = GetParam().arguments;
+    for (std::size_t at; (at = arguments.find("{dir}")) != std::string::npos;) {
+        arguments.replace(at, 5, files.PathOf(""));
+    }
+    const ToolRun run = Lumgraph(arguments);
+    EXPECT_EQ(2, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(GetParam().message)) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(files.PathOf("out.png")));
+    for (const auto& entry : std::filesystem::directory_iterator(files.PathOf(""))) {
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::Values(
+        BadInputCase{"missing_file", "render {dir}/none.dot -o {dir}/out.png", "none.dot"},
+        BadInputCase{"directory_as_graph", "render {dir} -o {dir}/out.png", "lumgraph: "},
+        BadInputCase{"dot_syntax_error_with_its_line", "render {dir}/broken.dot -o {dir}/out.png", "broken.dot:4"},
+        BadInputCase{"json_syntax_error_with_line_and_column", "render {dir}/broken.json -o {dir}/out.png",
+                     "broken.json:2:"},
+        BadInputCase{"unknown_active_name_with_closest", "render --active 'Pmup 12' -o {dir}/out.png",
+                     "closest: \"Pump 12\""},
+        BadInputCase{"unknown_output_format", "render -o {dir}/out.bmp", ".png, .svg or .pdf"},
+        BadInputCase{"unwritable_output", "render -o {dir}/no/such/dir/out.png", "out.png"},
+        BadInputCase{"unknown_option", "render --colour red -o {dir}/out.png", "--colour"},
+        BadInputCase{"unknown_layout", "render --layout circular -o {dir}/out.png", "circular"},
+        BadInputCase{"negative_depth", "render --depth -1 -o {dir}/out.png", "--depth"},
+        BadInputCase{"no_command", "", "lumgraph --help"},
+        BadInputCase{"journal_missing", "replay {dir}/none.journal -o {dir}/out.png", "none.journal"},
+        BadInputCase{"journal_broken_with_its_line", "replay {dir}/broken.journal -o {dir}/out.png", "line 2"},
+        BadInputCase{"click_on_an_unknown_object", "render --click 'Pump 99' -o {dir}/out.png", "Pump 99"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Help, NamesTheCommandsAndExitsZero) {
+    const ToolRun run = Lumgraph("--help");
+    EXPECT_EQ(0, run.status);
+    for (const char* word : {"render", "replay", "@sample", "@debian"}) {
+        EXPECT_NE(std::string::npos, run.output.find(word)) << word;
+    }
+    const ToolRun renderHelp = Lumgraph("render --help");
+    EXPECT_EQ(0, renderHelp.status);
+    for (const char* word : {"--active", "--depth", "--layout", "--dark", "--output", "--click", "--record"}) {
+        EXPECT_NE(std::string::npos, renderHelp.output.find(word)) << word;
+    }
+}
+
+}  // namespace
