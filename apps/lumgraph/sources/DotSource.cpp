@@ -8,6 +8,10 @@
 #include <graphviz/cgraph.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <memory>
 #include <regex>
 
@@ -118,6 +122,27 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
+// A positive number of inches as points, or nothing for a missing or
+// unreadable value.
+std::optional<double> Points(const std::string& inches)
+{
+    char* end = nullptr;
+    const double value = std::strtod(inches.c_str(), &end);
+    if (inches.empty() || end == inches.c_str() || !std::isfinite(value) || value <= 0.0)
+        return std::nullopt;
+    return value * 72.0;
+}
+
+// DOT's "x,y" (points, optionally ending in "!"), or nothing.
+std::optional<std::pair<double, double>> Position(const std::string& pos)
+{
+    double x = 0.0;
+    double y = 0.0;
+    if (std::sscanf(pos.c_str(), "%lf,%lf", &x, &y) != 2 || !std::isfinite(x) || !std::isfinite(y))
+        return std::nullopt;
+    return std::make_pair(x, y);
+}
+
 SourceObject DotObject(Agnode_t* node, const std::string& graphName)
 {
     const char* rawName = agnameof(node);
@@ -135,6 +160,9 @@ SourceObject DotObject(Agnode_t* node, const std::string& graphName)
     const std::string tooltip = Attribute(node, "tooltip");
     if (!tooltip.empty())
         object.tooltip = Joined(EscapedLines(tooltip, name, graphName));
+    object.width = Points(Attribute(node, "width"));
+    object.height = Points(Attribute(node, "height"));
+    object.position = Position(Attribute(node, "pos"));
     return object;
 }
 

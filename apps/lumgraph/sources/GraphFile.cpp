@@ -56,4 +56,13 @@ SourceGraph LoadGraphFile(const std::string& path)
     throw SourceError(path, "unknown graph format: expected a DOT file (.dot, .gv) or a JSON graph (.json)");
 }
 
+SourceGraph LoadNamedGraph(const std::string& name)
+{
+    if (name.empty() || name == "@sample")
+        return LoadBuiltInSample();
+    if (name == "@debian")
+        return LoadDebianPackages();
+    return LoadGraphFile(name);
+}
+
 }  // namespace lumgraph

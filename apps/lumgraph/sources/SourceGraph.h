@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace lumgraph {
@@ -18,6 +19,11 @@ struct SourceObject {
     std::vector<std::string> lines;
     std::string kind;     // "pump", "valve", "package", a DOT shape, ... ; may be empty
     std::string tooltip;  // may hold tabs and newlines
+    // A box size and a point the source gives (DOT's width, height and pos),
+    // in points (1/72 inch); the point is the box centre, y upward.
+    std::optional<double> width = std::nullopt;
+    std::optional<double> height = std::nullopt;
+    std::optional<std::pair<double, double>> position = std::nullopt;
 
     bool operator==(const SourceObject&) const = default;
 };

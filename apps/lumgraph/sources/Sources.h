@@ -34,4 +34,8 @@ SourceGraph LoadDebianStatusFile(const std::string& path);
 // .dot and .gv files as DOT, .json as JSON; any other name by its content.
 SourceGraph LoadGraphFile(const std::string& path);
 
+// A graph as the tool's users name it: "@sample" (also the empty name),
+// "@debian", or a graph file.
+SourceGraph LoadNamedGraph(const std::string& name);
+
 }  // namespace lumgraph

@@ -1,33 +1,19 @@
 #include "Commands.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 
-#include "QORCairoCaches.h"
 #include "QORCairoDocument.h"
 #include "Session.h"
+#include "ToolSupport.h"
 #include "sources/Sources.h"
 
 namespace lumgraph {
 
 namespace {
-
-// Bad input: the message goes to standard error and the status is 2.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-std::shared_ptr<const SourceGraph> LoadGraph(const std::string& name) {
-    if (name.empty() || name == "@sample") return std::make_shared<const SourceGraph>(LoadBuiltInSample());
-    if (name == "@debian") return std::make_shared<const SourceGraph>(LoadDebianPackages());
-    return std::make_shared<const SourceGraph>(LoadGraphFile(name));
-}
 
 std::size_t FindObject(const SourceGraph& graph, const std::string& name, const char* what) {
     if (const auto index = graph.FindByName(name)) return *index;
@@ -55,7 +41,7 @@ std::unique_ptr<Session> OpenSession(const ViewOptions& options) {
     if (!QORCairoDocument::FormatForPath(options.output, format)) {
         throw UsageError("-o " + options.output + ": the name must end in .png, .svg or .pdf");
     }
-    std::shared_ptr<const SourceGraph> graph = LoadGraph(options.graph);
+    auto graph = std::make_shared<const SourceGraph>(LoadNamedGraph(options.graph));
     const std::size_t start = StartObject(*graph, options);
     auto session = std::make_unique<Session>(
         graph, Session::Options{options.depth, options.layout == "force", options.dark});
@@ -77,8 +63,7 @@ double WritePicture(Session& session, const std::string& output) {
     const int height = std::max(session.CanvasHeight(), 1);
     const int side = std::max(width, height);
     const double scale = format == QORCairoDocument::Png && side > kMaxPngSide ? double(kMaxPngSide) / side : 1.0;
-    const std::string temporary = output + ".tmp" + std::to_string(::getpid());
-    {
+    ReplaceAtomically(output, [&](const std::string& temporary) {
         QORCairoDocument document;
         HRESULT rc = document.Open(temporary, format, std::max(1, int(width * scale)), std::max(1, int(height * scale)),
                                    session.Background());
@@ -88,13 +73,7 @@ double WritePicture(Session& session, const std::string& output) {
             rc = document.Finish();
         }
         if (FAILED(rc)) throw UsageError("-o " + output + ": " + document.GetError());
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, output, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw UsageError("-o " + output + ": cannot write it: " + error.message());
-    }
+    });
     return scale;
 }
 
@@ -102,25 +81,6 @@ std::string Described(Session& session, double scale) {
     std::string text = std::to_string(session.CanvasWidth()) + " x " + std::to_string(session.CanvasHeight());
     if (scale < 1.0) text += ", scaled by " + std::to_string(scale) + " to fit a PNG";
     return text;
-}
-
-template <class Body>
-int Guarded(Body body) {
-    int status = 0;
-    try {
-        body();
-    } catch (const UsageError& e) {
-        std::cerr << "lumgraph: " << e.what() << "\n";
-        status = 2;
-    } catch (const SourceError& e) {
-        std::cerr << "lumgraph: " << e.what() << "\n";
-        status = 2;
-    } catch (const std::exception& e) {
-        std::cerr << "lumgraph: internal error: " << e.what() << "\n";
-        status = 1;
-    }
-    QORCairoReleaseCaches();
-    return status;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "Commands.h"
+#include "LayoutCommand.h"
 
 namespace {
 
@@ -42,6 +43,18 @@ int main(int argc, char** argv) {
     replayCommand->add_option("graph", replay.graph, "the graph it was recorded on (default @sample)");
     AddViewOptions(*replayCommand, replay);
 
+    lumgraph::LayoutOptions layout;
+    CLI::App* layoutCommand =
+        app.add_subcommand("layout", "lay out every object of a graph and write Graphviz's plain format");
+    layoutCommand->add_option("graph", layout.graph, "the graph")->required();
+    layoutCommand->add_option("--algorithm", layout.algorithm, "layered or force")->capture_default_str();
+    layoutCommand->add_option("--node-gap", layout.nodeGap, "layered: least gap between boxes in a layer, in points")
+        ->capture_default_str();
+    layoutCommand->add_option("--layer-gap", layout.layerGap, "layered: gap between layers, in points")
+        ->capture_default_str();
+    layoutCommand->add_option("-o,--output", layout.output, "the file to write (- for standard output)")
+        ->capture_default_str();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -53,5 +66,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (renderCommand->parsed()) return lumgraph::RunRender(render);
+    if (layoutCommand->parsed()) return lumgraph::RunLayout(layout);
     return lumgraph::RunReplay(replay);
 }

@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <cmath>
+#include <iomanip>
 #include <iterator>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "TempFiles.h"
@@ -144,13 +148,81 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"no_command", "", "lumgraph --help"},
         BadInputCase{"journal_missing", "replay {dir}/none.journal -o {dir}/out.png", "none.journal"},
         BadInputCase{"journal_broken_with_its_line", "replay {dir}/broken.journal -o {dir}/out.png", "line 2"},
-        BadInputCase{"click_on_an_unknown_object", "render --click 'Pump 99' -o {dir}/out.png", "Pump 99"}),
+        BadInputCase{"click_on_an_unknown_object", "render --click 'Pump 99' -o {dir}/out.png", "Pump 99"},
+        BadInputCase{"layout_of_a_missing_file", "layout {dir}/none.dot -o {dir}/out.png", "none.dot"},
+        BadInputCase{"layout_with_an_unknown_algorithm", "layout @sample --algorithm radial -o {dir}/out.png",
+                     "radial"},
+        BadInputCase{"layout_with_a_negative_gap", "layout @sample --node-gap -5 -o {dir}/out.png", "gaps"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The node lines of a plain-format output: name, centre x, y, width, height (inches).
+struct PlainNode {
+    std::string name;
+    double x, y, width, height;
+};
+
+std::vector<PlainNode> PlainNodes(const std::string& plain) {
+    std::vector<PlainNode> nodes;
+    std::istringstream lines(plain);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind;
+        PlainNode node;
+        if (fields >> kind && kind == "node" && fields >> std::quoted(node.name) >> node.x >> node.y >> node.width >> node.height) {
+            nodes.push_back(node);
+        }
+    }
+    return nodes;
+}
+
+TEST(Layout, WritesEveryNodeInGraphvizPlainFormatWithTheGivenBoxes) {
+    TempFiles files;
+    const std::string graph = files.Write("g.dot",
+                                          "digraph { a [width=2, height=1]; b; c [pos=\"300,400\"];"
+                                          " a -> b; b -> c; a -> c; \"x y\" -> a }");
+    for (const char* algorithm : {"layered", "force"}) {
+        SCOPED_TRACE(algorithm);
+        const std::string output = files.PathOf(std::string(algorithm) + ".plain");
+        const ToolRun run = Lumgraph("layout " + Quote(graph) + " --algorithm " + algorithm + " -o " + Quote(output));
+        ASSERT_EQ(0, run.status) << run.output;
+        const std::string plain = ReadFile(output);
+        EXPECT_EQ(0u, plain.rfind("graph 1 ", 0));
+        EXPECT_NE(std::string::npos, plain.find("\nstop\n"));
+        EXPECT_NE(std::string::npos, plain.find("edge a b 2 "));
+        const std::vector<PlainNode> nodes = PlainNodes(plain);
+        ASSERT_EQ(4u, nodes.size());
+        EXPECT_EQ("x y", nodes[3].name);  // written quoted
+        EXPECT_DOUBLE_EQ(2.0, nodes[0].width);
+        EXPECT_DOUBLE_EQ(1.0, nodes[0].height);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            for (std::size_t j = i + 1; j < nodes.size(); ++j) {
+                const PlainNode& p = nodes[i];
+                const PlainNode& q = nodes[j];
+                const bool apart = std::abs(p.x - q.x) * 2 >= p.width + q.width - 1e-3 ||
+                                   std::abs(p.y - q.y) * 2 >= p.height + q.height - 1e-3;
+                EXPECT_TRUE(apart) << p.name << " and " << q.name << " overlap";
+            }
+        }
+    }
+}
+
+TEST(Layout, LayeredLinksPointDownAndTheGapsAreHonoured) {
+    TempFiles files;
+    const std::string graph = files.Write("chain.dot", "digraph { a -> b -> c }");
+    const ToolRun run = Lumgraph("layout " + Quote(graph) + " --layer-gap 36 --node-gap 18");
+    ASSERT_EQ(0, run.status) << run.output;
+    const std::vector<PlainNode> nodes = PlainNodes(run.output);
+    ASSERT_EQ(3u, nodes.size());
+    EXPECT_GT(nodes[0].y, nodes[1].y);  // y grows upward in the plain format
+    EXPECT_GT(nodes[1].y, nodes[2].y);
+    const double gap = (nodes[0].y - nodes[0].height / 2) - (nodes[1].y + nodes[1].height / 2);
+    EXPECT_NEAR(0.5, gap, 1e-3);  // 36 points
+}
 
 TEST(Help, NamesTheCommandsAndExitsZero) {
     const ToolRun run = Lumgraph("--help");
     EXPECT_EQ(0, run.status);
-    for (const char* word : {"render", "replay", "@sample", "@debian"}) {
+    for (const char* word : {"render", "replay", "layout", "@sample", "@debian"}) {
         EXPECT_NE(std::string::npos, run.output.find(word)) << word;
     }
     const ToolRun renderHelp = Lumgraph("render --help");

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace lumgraph {
+
+// Bad input to a command: the message goes to standard error and the exit
+// status is 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs a command's body and gives its exit status: 0, 2 after a UsageError
+// or a graph file's SourceError, 1 after any other failure (as an internal
+// error). Font caches are freed at the end either way.
+int Guarded(const std::function<void()>& body);
+
+// Has write make the output under a temporary name beside it, then renames
+// it into place; on any failure nothing is left under either name.
+void ReplaceAtomically(const std::string& output, const std::function<void(const std::string& temporary)>& write);
+
+}  // namespace lumgraph
