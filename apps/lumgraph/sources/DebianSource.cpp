@@ -74,7 +74,8 @@ std::optional<pkgCache::PkgIterator> InstalledTarget(pkgCache& cache, const pkgC
     for (pkgCache::Version** target = targets.get(); *target != nullptr; ++target) {
         const pkgCache::VerIterator version(cache, *target);
         const pkgCache::PkgIterator package = version.ParentPkg();
-        if (package.CurrentVer() == version)
+        // By index in the cache: apt's iterator == is ambiguous in C++20.
+        if (package.CurrentVer().Index() == version.Index())
             return package;
     }
     return std::nullopt;
@@ -120,7 +121,7 @@ SourceGraph ReadInstalled(pkgCache& cache, const std::string& name)
                         builder.AddLink(from, to, pre ? "Pre-Depends" : "Depends");
                     break;
                 }
-                if (alternative == last)
+                if (alternative.Index() == last.Index())
                     break;
             }
         }

@@ -117,6 +117,19 @@ TEST_P(BadInput, GivesAClearMessageStatusTwoAndNoOutputFile) {
     files.Write("broken.dot", "digraph {\n  a -> b\n  c -> \n}\n");
     files.Write("broken.json", "{\"nodes\": [\n  {\"id\": \"a\",}\n]}\n");
     files.Write("broken.journal", "QORJournal 1\n0\tOnClick\n");
+    files.Write("empty.dot", "");
+    files.Write("empty.json", "");
+    files.Write("truncated.json", "{\"nodes\": [{\"id\": \"a\", \"lines\": [\"A");
+    files.Write("truncated.dot", "digraph { a -> b; b -> ");
+    files.Write("duplicate.json", "{\"nodes\": [{\"id\": \"a\"}, {\"id\": \"a\"}]}");
+    files.Write("deep.json", std::string(200000, '['));
+    std::string nested = "digraph {";
+    for (int i = 0; i < 20000; ++i) nested += "subgraph{";
+    files.Write("deep.dot", nested);
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
+    files.Write("binary.dot", binary);
+    files.Write("binary.json", "{" + binary);
     std::string arguments = GetParam().arguments;
     for (std::size_t at; (at = arguments.find("{dir}")) != std::string::npos;) {
         arguments.replace(at, 5, files.PathOf(""));
@@ -150,6 +163,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"journal_broken_with_its_line", "replay {dir}/broken.journal -o {dir}/out.png", "line 2"},
         BadInputCase{"click_on_an_unknown_object", "render --click 'Pump 99' -o {dir}/out.png", "Pump 99"},
         BadInputCase{"layout_of_a_missing_file", "layout {dir}/none.dot -o {dir}/out.png", "none.dot"},
+        BadInputCase{"empty_dot_file", "render {dir}/empty.dot -o {dir}/out.png", "empty.dot"},
+        BadInputCase{"empty_json_file", "render {dir}/empty.json -o {dir}/out.png", "empty.json"},
+        BadInputCase{"truncated_json", "render {dir}/truncated.json -o {dir}/out.png", "truncated.json:1:"},
+        BadInputCase{"truncated_dot", "render {dir}/truncated.dot -o {dir}/out.png", "truncated.dot:1"},
+        BadInputCase{"duplicate_json_ids", "render {dir}/duplicate.json -o {dir}/out.png", "duplicate"},
+        BadInputCase{"deeply_nested_json", "render {dir}/deep.json -o {dir}/out.png", "deep.json"},
+        BadInputCase{"deeply_nested_dot", "render {dir}/deep.dot -o {dir}/out.png", "deep.dot"},
+        BadInputCase{"binary_as_dot", "render {dir}/binary.dot -o {dir}/out.png", "binary.dot"},
+        BadInputCase{"binary_as_json", "render {dir}/binary.json -o {dir}/out.png", "binary.json"},
+        BadInputCase{"depth_not_a_number", "render --depth two -o {dir}/out.png", "--depth"},
+        BadInputCase{"output_without_a_name", "render -o", "-o"},
+        BadInputCase{"replay_without_a_journal", "replay", "journal"},
+        BadInputCase{"layout_without_a_graph", "layout", "graph"},
+        BadInputCase{"gap_not_a_number", "layout @sample --node-gap wide -o {dir}/out.png", "--node-gap"},
         BadInputCase{"layout_with_an_unknown_algorithm", "layout @sample --algorithm radial -o {dir}/out.png",
                      "radial"},
         BadInputCase{"layout_with_a_negative_gap", "layout @sample --node-gap -5 -o {dir}/out.png", "gaps"}),
@@ -218,6 +245,38 @@ TEST(Layout, LayeredLinksPointDownAndTheGapsAreHonoured) {
     const double gap = (nodes[0].y - nodes[0].height / 2) - (nodes[1].y + nodes[1].height / 2);
     EXPECT_NEAR(0.5, gap, 1e-3);  // 36 points
 }
+
+struct HardInputCase {
+    const char* name;
+    const char* file;
+    const char* content;
+};
+
+class HardButValidInput : public ::testing::TestWithParam<HardInputCase> {};
+
+// Graphs that are awkward but not wrong draw like any other.
+TEST_P(HardButValidInput, IsDrawn) {
+    TempFiles files;
+    const std::string graph = files.Write(GetParam().file, GetParam().content);
+    const ToolRun run = Lumgraph("render " + Quote(graph) + " --depth 3 -o " + Quote(files.PathOf("out.svg")));
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(files.PathOf("out.svg")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HardButValidInput,
+    ::testing::Values(
+        HardInputCase{"cycle", "cycle.dot", "digraph { a -> b -> c -> a }"},
+        HardInputCase{"self_links", "loops.dot", "digraph { a -> a; a -> b; b -> b }"},
+        HardInputCase{"parallel_links", "parallel.dot", "digraph { a -> b; a -> b; b -> a }"},
+        HardInputCase{"repeated_node_names_merge", "repeat.dot", "digraph { a; a; a -> b; b -> a; a }"},
+        HardInputCase{"one_node", "one.json", "{\"nodes\": [{\"id\": \"alone\"}]}"},
+        HardInputCase{"names_in_many_scripts", "scripts.json",
+                      "{\"nodes\": [{\"id\": \"a\", \"lines\": [\"Pompe n\u00b0 12\", \"\u540d\u524d\"]},"
+                      " {\"id\": \"b\", \"lines\": [\"\u0645\u0631\u062d\u0628\u0627\", \"\u03b1\u03b2\u03b3\"]}],"
+                      " \"links\": [{\"from\": \"a\", \"to\": \"b\"}]}"},
+        HardInputCase{"undirected", "undirected.gv", "graph { a -- b -- c; c -- a }"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Help, NamesTheCommandsAndExitsZero) {
     const ToolRun run = Lumgraph("--help");
