@@ -170,6 +170,10 @@ SourceGraph LoadJsonText(const std::string& text, const std::string& name)
         document = json::parse(text);
     } catch (const json::parse_error& error) {
         throw SyntaxError(name, text, error);
+    } catch (const json::exception& error) {
+        // Not a syntax error, so without a position: a number too large for
+        // a double ("1e999") is the one nlohmann reports this way.
+        throw SourceError(name, std::string("JSON value out of range: ") + error.what());
     }
     return JsonReader(name).Read(document);
 }

@@ -51,6 +51,10 @@ const BadInput kBadInputs[] = {
      ": (top level): expected an object with \"nodes\" and \"links\", got an array"},
     {"JSON nested too deep", "deep.json", Repeated("[", 100000) + Repeated("]", 100000), lumgraph::LoadJsonFile,
      ": (top level): expected an object"},
+    // Found by fuzzing: nlohmann reports such a number as out of range, not
+    // as a syntax error, and it escaped the reader and ended the tool.
+    {"JSON number too large for a double", "huge-number.json", R"({"nodes": [], "x": 1e999})", lumgraph::LoadJsonFile,
+     ": JSON value out of range: "},
     {"JSON without nodes", "nonodes.json", R"({"links": []})", lumgraph::LoadJsonFile, ": nodes: missing"},
     {"JSON nodes not an array", "nodes.json", R"({"nodes": {"id": "a"}})", lumgraph::LoadJsonFile,
      ": nodes: expected an array, got an object"},
