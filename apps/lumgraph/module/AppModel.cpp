@@ -87,6 +87,11 @@ HRESULT AppModel::SetActiveObject(const QORBaseUnknown_var& object) {
     if (index != _Active) {
         _Active = index;
         _Dirty = true;
+        // The view lays the new neighbourhood out as soon as the active
+        // object changes, and asks first whether a layout is needed: the
+        // shown set must be known by then, or the pass comes a step late
+        // and its shift cancels the scroll towards the node.
+        Update();
     }
     return rc;
 }

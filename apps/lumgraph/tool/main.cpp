@@ -7,6 +7,7 @@
 
 #include "Commands.h"
 #include "LayoutCommand.h"
+#include "ViewCommand.h"
 
 namespace {
 
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     layoutCommand->add_option("-o,--output", layout.output, "the file to write (- for standard output)")
         ->capture_default_str();
 
+    // The desktop viewer (apps/lumgraph/gtk).
+    lumgraph::WindowOptions window;
+    CLI::App* viewCommand = lumgraph::AddViewCommand(app, window);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -67,5 +72,6 @@ int main(int argc, char** argv) {
     }
     if (renderCommand->parsed()) return lumgraph::RunRender(render);
     if (layoutCommand->parsed()) return lumgraph::RunLayout(layout);
+    if (viewCommand->parsed()) return lumgraph::RunView(window);
     return lumgraph::RunReplay(replay);
 }

@@ -1,0 +1,234 @@
+#include "GtkViewHost.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "QORApplicationFrame.h"
+#include "QORScrollableView.h"
+
+namespace lumgraph {
+
+namespace {
+
+void SetSourceColour(cairo_t* cr, std::uint32_t rgba) {
+    cairo_set_source_rgba(cr, ((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0,
+                          ((rgba >> 8) & 0xFF) / 255.0, (rgba & 0xFF) / 255.0);
+}
+
+}  // namespace
+
+GtkViewHost::GtkViewHost(QORScrollableView& view)
+    : QORHeadlessHost(view),
+      _Scrollable(view),
+      _Scrolled(gtk_scrolled_window_new()),
+      _Area(gtk_drawing_area_new()),
+      _MeasureImage(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
+      _MeasureContext(cairo_create(_MeasureImage)),
+      _Measure(std::make_unique<QORCairoSurface>(_MeasureContext)) {
+    g_object_ref_sink(_Scrolled);
+    g_object_ref(_Area);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(_Scrolled), _Area);
+    gtk_widget_set_hexpand(_Scrolled, TRUE);
+    gtk_widget_set_vexpand(_Scrolled, TRUE);
+    gtk_widget_set_has_tooltip(_Area, TRUE);
+    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(_Area), &GtkViewHost::OnDraw, this, nullptr);
+
+    // The controllers belong to the area, which may outlive this host
+    // (the window is destroyed after it, and a leave event comes then).
+    _Motion = gtk_event_controller_motion_new();
+    g_signal_connect(_Motion, "motion", G_CALLBACK(&GtkViewHost::OnMotion), this);
+    g_signal_connect(_Motion, "leave", G_CALLBACK(&GtkViewHost::OnLeave), this);
+    gtk_widget_add_controller(_Area, _Motion);
+    _ClickGesture = gtk_gesture_click_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(_ClickGesture), GDK_BUTTON_PRIMARY);
+    g_signal_connect(_ClickGesture, "pressed", G_CALLBACK(&GtkViewHost::OnPressed), this);
+    gtk_widget_add_controller(_Area, GTK_EVENT_CONTROLLER(_ClickGesture));
+    g_signal_connect(_Area, "query-tooltip", G_CALLBACK(&GtkViewHost::OnQueryTooltip), this);
+
+    _HAdjustment = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(_Scrolled));
+    _VAdjustment = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(_Scrolled));
+    g_object_ref(_HAdjustment);
+    g_object_ref(_VAdjustment);
+    for (GtkAdjustment* adjustment : {_HAdjustment, _VAdjustment}) {
+        g_signal_connect(adjustment, "changed", G_CALLBACK(&GtkViewHost::OnAdjustmentChanged), this);
+        g_signal_connect(adjustment, "value-changed", G_CALLBACK(&GtkViewHost::OnScrolled), this);
+    }
+    AttachSurface(_Measure.get());
+    SyncToView();
+}
+
+GtkViewHost::~GtkViewHost() {
+    if (_IdleSource) g_source_remove(_IdleSource);
+    for (gpointer instance : {static_cast<gpointer>(_Area), static_cast<gpointer>(_Motion),
+                              static_cast<gpointer>(_ClickGesture), static_cast<gpointer>(_HAdjustment),
+                              static_cast<gpointer>(_VAdjustment)}) {
+        g_signal_handlers_disconnect_by_data(instance, this);
+    }
+    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(_Area), nullptr, nullptr, nullptr);
+    g_object_unref(_HAdjustment);
+    g_object_unref(_VAdjustment);
+    g_object_unref(_Area);
+    g_object_unref(_Scrolled);
+    AttachSurface(nullptr);
+    _Measure.reset();
+    cairo_destroy(_MeasureContext);
+    cairo_surface_destroy(_MeasureImage);
+}
+
+void GtkViewHost::SetDark(bool dark) {
+    _Dark = dark;
+    _Measure->SetDarkBackground(dark ? 1 : 0);
+    gtk_widget_queue_draw(_Area);
+}
+
+int GtkViewHost::RequestRepaint(QORViewBase&) {
+    // GTK paints at its next frame; the headless host's pending paint is
+    // never set, so its idle step paints nothing on the measuring image.
+    SyncToView();
+    gtk_widget_queue_draw(_Area);
+    ScheduleIdle();
+    return 1;
+}
+
+void GtkViewHost::SyncToView() {
+    const int width = static_cast<int>(std::ceil(_Scrollable.GetVirtualWidth()));
+    const int height = static_cast<int>(std::ceil(_Scrollable.GetVirtualHeight()));
+    GtkDrawingArea* area = GTK_DRAWING_AREA(_Area);
+    if (gtk_drawing_area_get_content_width(area) != width) gtk_drawing_area_set_content_width(area, width);
+    if (gtk_drawing_area_get_content_height(area) != height) gtk_drawing_area_set_content_height(area, height);
+    // GTK learns the new canvas size only at its next allocation and bounds
+    // a value by the extent it knows: the extent goes first, so that the
+    // view's position is taken as it is. The guard keeps these changes from
+    // coming back as the user's scrolling.
+    const auto place = [](GtkAdjustment* adjustment, double value, int extent) {
+        const double page = gtk_adjustment_get_page_size(adjustment);
+        gtk_adjustment_configure(adjustment, value, 0.0, std::max({static_cast<double>(extent), value + page, page}),
+                                 gtk_adjustment_get_step_increment(adjustment),
+                                 gtk_adjustment_get_page_increment(adjustment), page);
+    };
+    _Syncing = true;
+    place(_HAdjustment, _Scrollable.GetScrollX(), width);
+    place(_VAdjustment, _Scrollable.GetScrollY(), height);
+    _Syncing = false;
+}
+
+void GtkViewHost::OnDraw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self) {
+    static_cast<GtkViewHost*>(self)->Paint(cr);
+}
+
+void GtkViewHost::Paint(cairo_t* cr) {
+    SetSourceColour(cr, Background());
+    cairo_paint(cr);
+    // The view draws in window coordinates; the area's are the canvas's.
+    cairo_translate(cr, _Scrollable.GetScrollX(), _Scrollable.GetScrollY());
+    QORCairoSurface surface(cr);
+    surface.SetDarkBackground(_Dark ? 1 : 0);
+    AttachSurface(&surface);
+    _Scrollable.Paint();
+    AttachSurface(_Measure.get());
+    // The paint may have laid the graph out anew: a new canvas size.
+    SyncToView();
+    if (_OnPaint) _OnPaint();
+}
+
+void GtkViewHost::PaintWholeCanvas(QORDrawSurface& surface) {
+    const int width = _Scrollable.GetWidth();
+    const int height = _Scrollable.GetHeight();
+    const float x = _Scrollable.GetScrollX();
+    const float y = _Scrollable.GetScrollY();
+    SetWindowSize(static_cast<int>(std::ceil(_Scrollable.GetVirtualWidth())),
+                  static_cast<int>(std::ceil(_Scrollable.GetVirtualHeight())));
+    SetScrollPosition(0.0f, 0.0f);
+    AttachSurface(&surface);
+    _Scrollable.Paint();
+    AttachSurface(_Measure.get());
+    SetWindowSize(width, height);
+    SetScrollPosition(x, y);
+}
+
+void GtkViewHost::OnMotion(GtkEventControllerMotion*, double x, double y, gpointer self) {
+    auto* host = static_cast<GtkViewHost*>(self);
+    host->MovePointer(static_cast<float>(x) - host->_Scrollable.GetScrollX(),
+                      static_cast<float>(y) - host->_Scrollable.GetScrollY());
+    host->ScheduleIdle();
+}
+
+void GtkViewHost::OnLeave(GtkEventControllerMotion*, gpointer self) {
+    auto* host = static_cast<GtkViewHost*>(self);
+    host->LeavePointer();
+    host->_TooltipObject = nullptr;
+    host->ScheduleIdle();
+}
+
+void GtkViewHost::OnPressed(GtkGestureClick*, int count, double x, double y, gpointer self) {
+    if (count != 1) return;
+    auto* host = static_cast<GtkViewHost*>(self);
+    host->Click(static_cast<float>(x) - host->_Scrollable.GetScrollX(),
+                static_cast<float>(y) - host->_Scrollable.GetScrollY());
+    host->ScheduleIdle();
+}
+
+gboolean GtkViewHost::OnQueryTooltip(GtkWidget*, int x, int y, gboolean keyboard, GtkTooltip* tooltip,
+                                     gpointer self) {
+    auto* host = static_cast<GtkViewHost*>(self);
+    if (keyboard) return FALSE;
+    const float wx = static_cast<float>(x) - host->_Scrollable.GetScrollX();
+    const float wy = static_cast<float>(y) - host->_Scrollable.GetScrollY();
+    host->MovePointer(wx, wy);
+    QORBaseUnknown_var object;
+    static_cast<QORViewBase&>(host->_Scrollable).AnalysePosition(wx, wy, object);
+    if (!object) {
+        host->_TooltipObject = nullptr;
+        return FALSE;
+    }
+    // GTK asks again at every move while a tooltip shows: the view is asked
+    // (and records "OnTooltip") once per object the pointer comes to.
+    if (!host->_TooltipObject || !object->IsEqual(host->_TooltipObject)) {
+        host->_TooltipObject = object;
+        host->_TooltipText = host->ShowTooltip().ConvertToChar();
+        if (host->_OnTooltip && !host->_TooltipText.empty()) host->_OnTooltip(host->_TooltipText);
+        host->ScheduleIdle();
+    }
+    if (host->_TooltipText.empty()) return FALSE;
+    gtk_tooltip_set_text(tooltip, host->_TooltipText.c_str());
+    return TRUE;
+}
+
+void GtkViewHost::OnAdjustmentChanged(GtkAdjustment*, gpointer self) {
+    auto* host = static_cast<GtkViewHost*>(self);
+    if (host->_Syncing) return;
+    const int width = static_cast<int>(gtk_adjustment_get_page_size(host->_HAdjustment));
+    const int height = static_cast<int>(gtk_adjustment_get_page_size(host->_VAdjustment));
+    if (width != host->_Scrollable.GetWidth() || height != host->_Scrollable.GetHeight()) {
+        host->SetWindowSize(width, height);
+    }
+    host->SyncToView();
+}
+
+void GtkViewHost::OnScrolled(GtkAdjustment*, gpointer self) {
+    auto* host = static_cast<GtkViewHost*>(self);
+    if (host->_Syncing) return;
+    const float x = static_cast<float>(gtk_adjustment_get_value(host->_HAdjustment));
+    const float y = static_cast<float>(gtk_adjustment_get_value(host->_VAdjustment));
+    if (x != host->_Scrollable.GetScrollX() || y != host->_Scrollable.GetScrollY()) host->SetScrollPosition(x, y);
+}
+
+void GtkViewHost::ScheduleIdle() {
+    UpdateBusyCursor();
+    if (!_IdleSource) _IdleSource = g_idle_add(&GtkViewHost::OnIdleStep, this);
+}
+
+gboolean GtkViewHost::OnIdleStep(gpointer self) {
+    auto* host = static_cast<GtkViewHost*>(self);
+    host->_IdleSource = 0;
+    host->RunIdle();
+    host->UpdateBusyCursor();
+    if (host->_OnIdle) host->_OnIdle();
+    return G_SOURCE_REMOVE;
+}
+
+void GtkViewHost::UpdateBusyCursor() {
+    gtk_widget_set_cursor_from_name(_Scrolled, QORApplicationFrame::IsBusy() ? "wait" : nullptr);
+}
+
+}  // namespace lumgraph

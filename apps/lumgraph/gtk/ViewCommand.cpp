@@ -1,0 +1,91 @@
+#include "ViewCommand.h"
+
+#include <gtk/gtk.h>
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "ViewWindow.h"
+#include "sources/Sources.h"
+#include "tool/ToolSupport.h"
+
+namespace lumgraph {
+
+namespace {
+
+std::size_t StartObject(const SourceGraph& graph, const std::string& active) {
+    if (!active.empty()) {
+        if (const auto index = graph.FindByName(active)) return *index;
+        std::string message = "--active \"" + active + "\" is not in the graph";
+        const auto closest = graph.ClosestNames(active, 3);
+        for (std::size_t i = 0; i < closest.size(); ++i) {
+            message += (i == 0 ? "; closest: \"" : ", \"") + closest[i] + "\"";
+        }
+        throw UsageError(message);
+    }
+    for (const char* usual : {"Pump 12", "libc6"}) {
+        if (const auto index = graph.FindByName(usual)) return *index;
+    }
+    if (graph.Objects().empty()) throw UsageError("the graph has no objects to show");
+    return 0;
+}
+
+void ParseSize(const std::string& text, int& width, int& height) {
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &rest) != 2 || width < 100 || height < 100) {
+        throw UsageError("--size " + text + ": give WIDTHxHEIGHT, each 100 or more, e.g. 900x640");
+    }
+}
+
+}  // namespace
+
+CLI::App* AddViewCommand(CLI::App& app, WindowOptions& options) {
+    CLI::App* command = app.add_subcommand("view", "explore the graph in a window (needs a display)");
+    command->add_option("graph", options.graph, "the graph (default @sample)");
+    command->add_option("--active", options.active,
+                        "the object to start on, by id or first text line (default: the source's usual one)");
+    command->add_option("--depth", options.depth, "how many links away to show on each side")->capture_default_str();
+    command->add_option("--layout", options.layout, "layered or force")->capture_default_str();
+    command->add_flag("--no-animation", options.noAnimation, "jump to a new active node at once");
+    command->add_option("--size", options.size, "the window's first size, WIDTHxHEIGHT")->capture_default_str();
+    command->add_option("--record", options.record, "save the journal of clicks and tooltips as you work");
+    command->add_option("--replay", options.replay, "play a journal back in the window at its recorded pace");
+    command->add_option("--trace", options.trace, "write a line per frame, tooltip and replayed entry (for tests)");
+    command->add_option("--snapshot", options.snapshot, "write a PNG of the window when it closes");
+    return command;
+}
+
+int RunView(const WindowOptions& options) {
+    return Guarded([&] {
+        if (options.depth < 0) throw UsageError("--depth must be 0 or more");
+        if (options.layout != "layered" && options.layout != "force") {
+            throw UsageError("--layout must be \"layered\" or \"force\", not \"" + options.layout + "\"");
+        }
+        ViewWindow::Options window;
+        ParseSize(options.size, window.width, window.height);
+        window.depth = options.depth;
+        window.forceDirected = options.layout == "force";
+        window.animate = !options.noAnimation;
+        window.record = options.record;
+        window.trace = options.trace;
+        window.snapshot = options.snapshot;
+        if (!options.replay.empty()) {
+            QORJournal journal;
+            std::string error;
+            if (!journal.Load(options.replay, error)) throw UsageError("--replay " + options.replay + ": " + error);
+            window.replay = std::move(journal);
+        }
+        auto graph = std::make_shared<const SourceGraph>(LoadNamedGraph(options.graph));
+        const std::size_t start = StartObject(*graph, options.active);
+        const bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        if (!named || !gtk_init_check()) {
+            throw UsageError("no display to open a window on; `lumgraph render` draws the graph to a file instead");
+        }
+        ViewWindow viewer(graph, start, window);
+        if (viewer.Run() != 0) throw std::runtime_error("the journal or the snapshot could not be written");
+    });
+}
+
+}  // namespace lumgraph

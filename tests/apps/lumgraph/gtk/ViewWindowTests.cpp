@@ -1,0 +1,344 @@
+// `lumgraph view` in a real window, on an X server of the test's own (Xvfb),
+// driven with synthetic input (xdotool) and observed through its trace,
+// journal and snapshot.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempFiles.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+}
+
+int WaitFor(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Box {
+    double x1, y1, x2, y2;
+};
+
+struct Frame {
+    double scrollX = 0.0;
+    double scrollY = 0.0;
+    std::string active;
+};
+
+Frame ParseFrame(const std::string& line) {
+    std::istringstream in(line.substr(6));
+    Frame frame;
+    long long ms = 0;
+    in >> ms >> frame.scrollX >> frame.scrollY >> std::ws;
+    std::getline(in, frame.active);
+    return frame;
+}
+
+// One X server for the whole suite.
+class XServer {
+public:
+    static XServer& Get() {
+        static XServer server;
+        return server;
+    }
+    bool Running() const { return _Pid > 0; }
+    const std::string& Display() const { return _Display; }
+
+private:
+    XServer() {
+        const int number = 90 + static_cast<int>(::getpid() % 400);
+        _Display = ":" + std::to_string(number);
+        _Pid = Spawn({"Xvfb", _Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        if (!Eventually([&] { return std::filesystem::exists(socket); }, 10s)) {
+            ::kill(_Pid, SIGTERM);
+            WaitFor(_Pid);
+            _Pid = -1;
+        }
+    }
+    ~XServer() {
+        if (_Pid <= 0) return;
+        ::kill(_Pid, SIGTERM);
+        WaitFor(_Pid);
+    }
+    pid_t _Pid = -1;
+    std::string _Display;
+};
+
+// A running `lumgraph view` with its trace.
+class Viewer {
+public:
+    Viewer(const TempFiles& files, const std::string& name, std::vector<std::string> options)
+        : _Trace(files.PathOf(name + ".trace")) {
+        std::vector<std::string> arguments{LUMGRAPH_BINARY, "view", "--trace", _Trace};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        _Pid = Spawn(arguments, Environment());
+    }
+    ~Viewer() {
+        if (_Pid > 0) Close();
+    }
+
+    static std::vector<std::string> Environment() {
+        return {"DISPLAY=" + XServer::Get().Display(), "GSK_RENDERER=cairo", "NO_AT_BRIDGE=1", "GTK_A11Y=none",
+                std::string("LSAN_OPTIONS=fast_unwind_on_malloc=0:suppressions=") + GTK_LSAN_SUPPRESSIONS};
+    }
+
+    std::vector<std::string> Trace() const { return Lines(_Trace); }
+    bool Traced(const std::string& prefix) const {
+        for (const std::string& line : Trace()) {
+            if (line.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    }
+    std::vector<Frame> Frames() const {
+        std::vector<Frame> frames;
+        for (const std::string& line : Trace()) {
+            if (line.rfind("frame ", 0) == 0) frames.push_back(ParseFrame(line));
+        }
+        return frames;
+    }
+    // The node boxes traced when name became active.
+    std::vector<std::pair<std::string, Box>> Nodes(const std::string& active) const {
+        std::vector<std::pair<std::string, Box>> nodes;
+        bool inside = false;
+        for (const std::string& line : Trace()) {
+            if (line.rfind("active ", 0) == 0) inside = line.substr(7) == active;
+            if (!inside || line.rfind("node ", 0) != 0) continue;
+            const auto tab = line.find('\t');
+            Box box{};
+            std::istringstream(line.substr(tab + 1)) >> box.x1 >> box.y1 >> box.x2 >> box.y2;
+            nodes.emplace_back(line.substr(5, tab - 5), box);
+        }
+        return nodes;
+    }
+    // Where the canvas window lies in the toplevel window: x1, y1 its
+    // origin, x2, y2 its width and height.
+    Box Area() const {
+        Box area{};
+        for (const std::string& line : Trace()) {
+            if (line.rfind("area ", 0) != 0) continue;
+            std::istringstream(line.substr(5)) >> area.x1 >> area.y1 >> area.x2 >> area.y2;
+        }
+        return area;
+    }
+    // Moves the pointer to the canvas point, as the window now shows it.
+    void PointAt(double canvasX, double canvasY) const {
+        const Box area = Area();
+        const Frame now = Frames().back();
+        Xdotool({"mousemove", "--window", WindowId(), std::to_string(int(area.x1 + canvasX - now.scrollX)),
+                 std::to_string(int(area.y1 + canvasY - now.scrollY))});
+    }
+    static void Xdotool(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "xdotool");
+        ASSERT_EQ(0, WaitFor(Spawn(arguments, Environment())));
+    }
+    // Ends the viewer as a desktop session would; gives its exit status.
+    int Close() {
+        ::kill(_Pid, SIGTERM);
+        const int status = WaitFor(_Pid);
+        _Pid = -1;
+        return status;
+    }
+
+private:
+    std::string WindowId() const {
+        const std::string command = "DISPLAY=" + XServer::Get().Display() + " xdotool search --sync --onlyvisible --pid " +
+                                    std::to_string(_Pid) + " | head -1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[64] = {};
+        const bool read = pipe && std::fgets(buffer, sizeof buffer, pipe);
+        if (pipe) ::pclose(pipe);
+        std::string id = read ? buffer : "";
+        while (!id.empty() && (id.back() == '\n')) id.pop_back();
+        return id;
+    }
+
+    std::string _Trace;
+    pid_t _Pid = -1;
+};
+
+class ViewWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XServer::Get().Running()) GTEST_SKIP() << "Xvfb could not start";
+    }
+
+    // A window on the sample, small enough that the canvas scrolls, high
+    // enough that a layer of the layout and the next fit in it together.
+    static std::vector<std::string> WindowOptions() {
+        return {"--active", "Reactor 1", "--depth", "2", "--size", "420x400"};
+    }
+    static std::vector<std::string> SampleOptions(const TempFiles& files, const std::string& name) {
+        std::vector<std::string> options = WindowOptions();
+        options.insert(options.end(), {"--record", files.PathOf(name + ".journal")});
+        return options;
+    }
+
+    // Waits for the window's first settled frames, then clicks the middle
+    // of the first shown node (other than the active one) that lies inside
+    // the window; gives its name.
+    static std::string ClickANeighbour(Viewer& viewer) {
+        EXPECT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
+        std::this_thread::sleep_for(1s);
+        const Frame now = viewer.Frames().back();
+        const Box area = viewer.Area();
+        for (const auto& [name, box] : viewer.Nodes("Reactor 1")) {
+            const bool inside = box.x1 >= now.scrollX && box.y1 >= now.scrollY &&
+                                box.x2 <= now.scrollX + area.x2 && box.y2 <= now.scrollY + area.y2;
+            if (name == "Reactor 1" || !inside) continue;
+            viewer.PointAt((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+            Viewer::Xdotool({"click", "1"});
+            return name;
+        }
+        ADD_FAILURE() << "no neighbour of Reactor 1 in the window";
+        return "";
+    }
+};
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ViewWindow, AClickMakesTheNodeActiveAndTheViewScrollsTowardsIt) {
+    TempFiles files;
+    Viewer viewer(files, "click", SampleOptions(files, "click"));
+    const std::string clicked = ClickANeighbour(viewer);
+    ASSERT_FALSE(clicked.empty());
+    ASSERT_TRUE(Eventually([&] { return viewer.Traced("active " + clicked); })) << clicked;
+    std::this_thread::sleep_for(1s);
+    std::vector<Frame> after;
+    bool seen = false;
+    for (const Frame& frame : viewer.Frames()) {
+        seen = seen || frame.active == clicked;
+        if (seen) after.push_back(frame);
+    }
+    std::set<std::pair<double, double>> positions;
+    for (const Frame& frame : after) positions.emplace(frame.scrollX, frame.scrollY);
+    // The animation passes through positions between the start and the end.
+    EXPECT_GE(positions.size(), 3u);
+    ASSERT_EQ(0, viewer.Close());
+    EXPECT_NE(std::string::npos, Read(files.PathOf("click.journal")).find("\tOnClick\t" + clicked + "\t"));
+}
+
+TEST_F(ViewWindow, AHoverShowsTheNodesTooltip) {
+    TempFiles files;
+    Viewer viewer(files, "hover", SampleOptions(files, "hover"));
+    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
+    std::this_thread::sleep_for(1s);
+    for (const auto& [name, box] : viewer.Nodes("Reactor 1")) {
+        if (name != "Reactor 1") continue;
+        viewer.PointAt((box.x1 + box.x2) / 2 - 3, (box.y1 + box.y2) / 2);
+        viewer.PointAt((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+    }
+    EXPECT_TRUE(Eventually([&] { return viewer.Traced("tooltip "); }, 10s));
+    ASSERT_EQ(0, viewer.Close());
+    EXPECT_NE(std::string::npos, Read(files.PathOf("hover.journal")).find("\tOnTooltip\tReactor 1\t"));
+}
+
+TEST_F(ViewWindow, AReplayedJournalEndsWhereTheRecordedSessionEnded) {
+    TempFiles files;
+    Frame recorded;
+    {
+        Viewer viewer(files, "record", SampleOptions(files, "record"));
+        const std::string clicked = ClickANeighbour(viewer);
+        ASSERT_TRUE(Eventually([&] { return viewer.Traced("active " + clicked); }));
+        std::this_thread::sleep_for(1s);
+        recorded = viewer.Frames().back();
+        ASSERT_EQ(0, viewer.Close());
+    }
+    std::vector<std::string> options = WindowOptions();
+    options.insert(options.end(), {"--replay", files.PathOf("record.journal")});
+    Viewer replay(files, "replay", options);
+    ASSERT_TRUE(Eventually([&] { return replay.Traced("replay-done "); }));
+    std::this_thread::sleep_for(1s);
+    const Frame replayed = replay.Frames().back();
+    EXPECT_EQ(recorded.active, replayed.active);
+    EXPECT_EQ(recorded.scrollX, replayed.scrollX);
+    EXPECT_EQ(recorded.scrollY, replayed.scrollY);
+    EXPECT_EQ(0, replay.Close());
+}
+
+TEST_F(ViewWindow, TheWindowsSnapshotIsNotBlank) {
+    TempFiles files;
+    const std::string png = files.PathOf("window.png");
+    std::vector<std::string> options = SampleOptions(files, "shot");
+    options.insert(options.end(), {"--snapshot", png});
+    Viewer viewer(files, "shot", options);
+    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area "); }));
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(0, viewer.Close());
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(image));
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < cairo_image_surface_get_height(image); y += 2) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < cairo_image_surface_get_width(image); x += 2) colours.insert(row[x]);
+    }
+    cairo_surface_destroy(image);
+    // Node boxes, their text and the links take many colours; a blank window one or two.
+    EXPECT_GT(colours.size(), 20u);
+}
+
+TEST(ViewWithoutDisplay, SaysSoAndPointsToRender) {
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + LUMGRAPH_BINARY + " view 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(2, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_NE(std::string::npos, output.find("no display")) << output;
+    EXPECT_NE(std::string::npos, output.find("lumgraph render")) << output;
+}
+
+}  // namespace
