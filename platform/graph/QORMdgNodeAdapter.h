@@ -49,6 +49,7 @@ public:
     void SetGraphManager(QORIMdgGraphManager* manager) { _Manager = manager; }
 
 protected:
+    // A connector on one edge of the box, with the rank it is ordered by there.
     struct RankedConnector {
         double rank;
         QORIMdgConnector* connector;

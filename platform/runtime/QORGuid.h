@@ -31,6 +31,7 @@ QOR_PLATFORM_EXPORT std::string QORGuidToString(const GUID& guid);
 // name and were never given an identifier of their own.
 QOR_PLATFORM_EXPORT GUID QORGuidFromName(std::string_view name);
 
+// Hashes identifiers, for unordered containers keyed by GUID.
 struct QORGuidHash {
     std::size_t operator()(const GUID& guid) const noexcept;
 };

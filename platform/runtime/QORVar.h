@@ -35,6 +35,8 @@ Interface* QORCastTo(Source* object) {
     }
 }
 
+// A typed handle on Interface: it holds one reference (see the top of this
+// file for how it is made and what it owns).
 template <class Interface>
 class QORVar {
 public:
