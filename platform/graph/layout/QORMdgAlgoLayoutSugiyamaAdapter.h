@@ -5,16 +5,35 @@
 #include "QORPlatformExport.h"
 
 // The layered layout, top to bottom: links point down wherever a cycle does
-// not forbid it; connectors go along the top and bottom edges.
+// not forbid it; connectors go along the top and bottom edges, in the order
+// of the far ends of their links. See layered/LayeredLayout.h for the phases.
+//
+// A later layout of the same view is stable: nodes that already have points
+// keep their order in each layer and, as far as the separations allow, their
+// x (see layered/LayeredLayout.h), so adding a node moves few of the others.
 class QOR_PLATFORM_EXPORT QORMdgAlgoLayoutSugiyamaAdapter : public QORMdgAlgoLayoutAdapter {
     QOR_DECLARE_CLASS(QORMdgAlgoLayoutSugiyamaAdapter)
 public:
     QORMdgAlgoLayoutSugiyamaAdapter() = default;
 
-    // In canvas units: layerGap, the vertical distance from the bottom of a
-    // layer's tallest box to the top of the next layer; nodeGap, the least
-    // horizontal gap between neighbours in a layer. Defaults 162 and 60.
-    // E_INVALIDARG, keeping the old values, when one is negative.
+    // Both in canvas units (view pixels at zoom 1).
+    //
+    // layerGap: the free vertical band between two consecutive layers, from
+    // the bottom of a layer's tallest box to the top of the next layer's
+    // tallest box (shorter boxes are centred on their layer's middle line, so
+    // their own gap is larger). Every link crosses at least one such band;
+    // a wider band makes slanted links steeper and easier to follow, a
+    // narrower one keeps a deep graph on screen.
+    //
+    // nodeGap: the least free horizontal distance between neighbours in a
+    // layer, box edge to box edge, so centres are at least half of each width
+    // plus nodeGap apart. A link that passes a layer without stopping there
+    // reserves a slot of zero width, so it too keeps nodeGap from the boxes
+    // beside it; that is the corridor straight lines use to avoid boxes.
+    //
+    // Defaults 162 and 60, what the base model passes. Zero is allowed (boxes
+    // then touch); E_INVALIDARG, keeping the old values, when one is negative.
+    // The layout also separates components by nodeGap.
     HRESULT SetValues(long layerGap, long nodeGap);
 
 protected:

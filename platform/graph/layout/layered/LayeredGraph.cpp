@@ -16,7 +16,9 @@ LayeredGraph MakeLayeredGraph(const Graph& graph, const std::vector<Edge>& edges
     g.nodes.reserve(graph.boxes.size());
     std::size_t layerCount = 0;
     for (std::size_t b = 0; b < graph.boxes.size(); ++b) {
-        g.nodes.push_back(LayeredNode{layer[b], b, graph.boxes[b].width, graph.boxes[b].height});
+        const Box& box = graph.boxes[b];
+        g.nodes.push_back(LayeredNode{layer[b], b, box.width, box.height});
+        if (box.placed) g.nodes.back().anchor = box.x + box.width / 2.0;
         layerCount = std::max(layerCount, layer[b] + 1);
     }
     g.up.resize(g.nodes.size());

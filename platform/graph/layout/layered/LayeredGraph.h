@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -33,8 +34,12 @@ struct LayeredNode {
     double height = 0.0;
     double x = 0.0;  // centre, from phase 4
     double y = 0.0;  // top, from phase 4
+    // The centre x the caller's point gave a placed box; NaN for the others
+    // and for dummies. Phases 3 and 4 keep anchored boxes near their anchors.
+    double anchor = std::numeric_limits<double>::quiet_NaN();
 
     bool IsDummy() const { return box == kDummy; }
+    bool IsAnchored() const { return !std::isnan(anchor); }
 };
 
 struct LayeredGraph {

@@ -1,6 +1,7 @@
 #include "layered/LayeredLayout.h"
 
 #include <algorithm>
+#include <vector>
 #include <limits>
 
 #include "layered/Components.h"
@@ -24,21 +25,50 @@ LayeredGraph LayoutComponent(const Graph& component, const LayeredOptions& optio
     return layered;
 }
 
+// Points are worth keeping only when the placed boxes form a drawing: boxes
+// that overlap (say, all at the origin before any layout) carry no order.
+bool PlacedBoxesAreADrawing(const Graph& graph) {
+    std::vector<const Box*> placed;
+    for (const Box& b : graph.boxes) {
+        if (b.placed) placed.push_back(&b);
+    }
+    if (placed.empty()) return false;
+    std::sort(placed.begin(), placed.end(), [](const Box* a, const Box* b) { return a->x < b->x; });
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        // The first overlap ends the search, so a pile of boxes costs little.
+        for (std::size_t j = i + 1; j < placed.size() && placed[j]->x < placed[i]->x + placed[i]->width; ++j) {
+            const Box& a = *placed[i];
+            const Box& b = *placed[j];
+            if (a.y < b.y + b.height && b.y < a.y + a.height) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void LayoutLayered(Graph& graph, const LayeredOptions& options) {
-    double left = 0.0;
+    const bool anchors = PlacedBoxesAreADrawing(graph);
+    double left = -kInfinity;  // where the next component may start; anywhere, at first
     double minX = kInfinity;
     double minY = kInfinity;
-    for (const Component& c : SplitComponents(graph)) {
+    for (Component& c : SplitComponents(graph)) {
+        if (!anchors) {
+            for (Box& b : c.graph.boxes) b.placed = false;
+        }
         const LayeredGraph layered = LayoutComponent(c.graph, options);
         double low = kInfinity;
         double high = -kInfinity;
+        bool anchored = false;
         for (const LayeredNode& n : layered.nodes) {
             low = std::min(low, n.x - n.width / 2.0);
             high = std::max(high, n.x + n.width / 2.0);
+            anchored = anchored || n.IsAnchored();
         }
-        const double shift = left - low;
+        // An anchored component stays where its anchors put it unless that
+        // overlaps the component before; the others pack to the right.
+        const double packed = (left == -kInfinity ? 0.0 : left) - low;
+        const double shift = anchored ? (left == -kInfinity ? 0.0 : std::max(0.0, left - low)) : packed;
         for (const LayeredNode& n : layered.nodes) {
             if (n.IsDummy()) {
                 continue;
@@ -52,7 +82,7 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
         left = high + shift + options.nodeGap;
     }
     for (Box& box : graph.boxes) {
-        box.x -= minX;
+        box.x -= anchors ? 0.0 : minX;
         box.y -= minY;
     }
 }

@@ -1,6 +1,10 @@
 #include "layered/P2Layering.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "layered/NetworkSimplex.h"
 
 namespace qor::layout {
 namespace {
@@ -67,7 +71,7 @@ bool Promote(std::size_t v, const Adjacency& a, std::size_t lastLayer, std::vect
 
 }  // namespace
 
-std::vector<std::size_t> AssignLayers(std::size_t nodeCount, const std::vector<Edge>& edges) {
+std::vector<std::size_t> PromotedLongestPath(std::size_t nodeCount, const std::vector<Edge>& edges) {
     const Adjacency a = MakeAdjacency(nodeCount, edges);
     const std::vector<std::size_t> order = TopologicalOrder(a);
     std::vector<std::size_t> layer(nodeCount, 0);
@@ -90,6 +94,12 @@ std::vector<std::size_t> AssignLayers(std::size_t nodeCount, const std::vector<E
         }
     }
     return layer;
+}
+
+std::vector<std::size_t> AssignLayers(std::size_t nodeCount, const std::vector<Edge>& edges, std::uint64_t budget) {
+    std::vector<std::size_t> start = PromotedLongestPath(nodeCount, edges);
+    std::optional<std::vector<std::size_t>> optimal = NetworkSimplexLayers(nodeCount, edges, start, budget);
+    return optimal ? std::move(*optimal) : std::move(start);
 }
 
 }  // namespace qor::layout

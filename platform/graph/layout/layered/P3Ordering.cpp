@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace {
 constexpr int kMaxSweeps = 24;
 constexpr int kSweepsWithoutGain = 6;
 constexpr int kMaxTransposePasses = 4;
+// How much fewer crossings must be to give up the order of the anchors.
+constexpr double kClearGain = 0.25;
 
 void RenumberAll(LayeredGraph& g) {
     for (std::size_t k = 0; k < g.layers.size(); ++k) {
@@ -20,9 +23,11 @@ void RenumberAll(LayeredGraph& g) {
     }
 }
 
-// Each node joins its layer when a depth-first walk along downward arcs first
-// reaches it; walks start from the nodes in layer order.
-void DepthFirstOrder(LayeredGraph& g) {
+// Each node joins its layer when a depth-first walk first reaches it: along
+// downward arcs from the top layer's nodes in order, or along upward arcs
+// from the bottom layer's, two different starts for the restarts.
+void DepthFirstOrder(LayeredGraph& g, bool fromBottom) {
+    const std::vector<std::vector<Arc>>& arcs = fromBottom ? g.up : g.down;
     std::vector<std::vector<std::size_t>> layers(g.layers.size());
     std::vector<bool> seen(g.nodes.size(), false);
     std::vector<std::pair<std::size_t, std::size_t>> stack;  // node, next arc
@@ -31,19 +36,20 @@ void DepthFirstOrder(LayeredGraph& g) {
         layers[g.nodes[v].layer].push_back(v);
         stack.emplace_back(v, 0);
     };
-    for (const std::vector<std::size_t>& layer : g.layers) {
-        for (std::size_t root : layer) {
+    for (std::size_t step = 0; step < g.layers.size(); ++step) {
+        const std::size_t k = fromBottom ? g.layers.size() - 1 - step : step;
+        for (std::size_t root : g.layers[k]) {
             if (seen[root]) {
                 continue;
             }
             visit(root);
             while (!stack.empty()) {
                 auto& [v, next] = stack.back();
-                if (next == g.down[v].size()) {
+                if (next == arcs[v].size()) {
                     stack.pop_back();
                     continue;
                 }
-                const std::size_t w = g.down[v][next++].node;
+                const std::size_t w = arcs[v][next++].node;
                 if (!seen[w]) {
                     visit(w);
                 }
@@ -54,12 +60,35 @@ void DepthFirstOrder(LayeredGraph& g) {
     RenumberAll(g);
 }
 
+// Anchored nodes take the slots anchored nodes hold, in the order of their
+// anchors; every other node keeps its slot.
+void ApplyAnchorOrder(LayeredGraph& g) {
+    for (std::size_t k = 0; k < g.layers.size(); ++k) {
+        std::vector<std::size_t>& layer = g.layers[k];
+        std::vector<std::size_t> anchored;
+        for (std::size_t v : layer) {
+            if (g.nodes[v].IsAnchored()) anchored.push_back(v);
+        }
+        std::stable_sort(anchored.begin(), anchored.end(),
+                         [&g](std::size_t a, std::size_t b) { return g.nodes[a].anchor < g.nodes[b].anchor; });
+        std::size_t next = 0;
+        for (std::size_t& v : layer) {
+            if (g.nodes[v].IsAnchored()) v = anchored[next++];
+        }
+        g.Renumber(k);
+    }
+}
+
 // Sorts a layer by the mean position of each node's neighbours in the fixed
 // layer; a node without neighbours there keeps its own position as its key.
-void SortByBarycentre(LayeredGraph& g, std::size_t layerIndex, bool towardsAbove) {
+// With keepAnchors, the anchored nodes keep the order of their anchors: their
+// keys are raised to a running maximum and merged with the others', so only
+// the free nodes move between them.
+void SortByBarycentre(LayeredGraph& g, std::size_t layerIndex, bool towardsAbove, bool keepAnchors) {
     std::vector<std::size_t>& layer = g.layers[layerIndex];
-    std::vector<std::pair<double, std::size_t>> keyed;
-    keyed.reserve(layer.size());
+    std::vector<std::pair<double, std::size_t>> free;
+    std::vector<std::pair<double, std::size_t>> anchored;
+    free.reserve(layer.size());
     for (std::size_t v : layer) {
         const std::vector<Arc>& arcs = towardsAbove ? g.up[v] : g.down[v];
         double sum = 0.0;
@@ -68,12 +97,28 @@ void SortByBarycentre(LayeredGraph& g, std::size_t layerIndex, bool towardsAbove
             sum += static_cast<double>(a.weight) * static_cast<double>(g.position[a.node]);
             weight += static_cast<double>(a.weight);
         }
-        keyed.emplace_back(weight > 0.0 ? sum / weight : static_cast<double>(g.position[v]), v);
+        const double key = weight > 0.0 ? sum / weight : static_cast<double>(g.position[v]);
+        if (keepAnchors && g.nodes[v].IsAnchored()) {
+            anchored.emplace_back(key, v);
+        } else {
+            free.emplace_back(key, v);
+        }
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(free.begin(), free.end(), byKey);
+    // Equal anchors say nothing about order: within them the keys decide.
+    std::stable_sort(anchored.begin(), anchored.end(), [&g](const auto& a, const auto& b) {
+        const double x = g.nodes[a.second].anchor;
+        const double y = g.nodes[b.second].anchor;
+        return x != y ? x < y : a.first < b.first;
+    });
+    for (std::size_t i = 1; i < anchored.size(); ++i) {
+        anchored[i].first = std::max(anchored[i].first, anchored[i - 1].first);
+    }
+    std::vector<std::pair<double, std::size_t>> merged(layer.size());
+    std::merge(anchored.begin(), anchored.end(), free.begin(), free.end(), merged.begin(), byKey);
     for (std::size_t i = 0; i < layer.size(); ++i) {
-        layer[i] = keyed[i].second;
+        layer[i] = merged[i].second;
     }
     g.Renumber(layerIndex);
 }
@@ -131,7 +176,7 @@ struct TransposeScratch {
 
 // One left-to-right pass of adjacent swaps over a layer; returns by how much
 // it lowered the crossings.
-std::uint64_t TransposeLayer(LayeredGraph& g, std::size_t layerIndex, TransposeScratch& s) {
+std::uint64_t TransposeLayer(LayeredGraph& g, std::size_t layerIndex, TransposeScratch& s, bool keepAnchors) {
     static const std::vector<std::size_t> kNone;
     std::vector<std::size_t>& layer = g.layers[layerIndex];
     const std::vector<std::size_t>& upper = layerIndex > 0 ? g.layers[layerIndex - 1] : kNone;
@@ -146,6 +191,11 @@ std::uint64_t TransposeLayer(LayeredGraph& g, std::size_t layerIndex, TransposeS
     for (std::size_t i = 0; i + 1 < layer.size(); ++i) {
         const std::size_t a = s.slots[i];
         const std::size_t b = s.slots[i + 1];
+        const LayeredNode& left = g.nodes[layer[i]];
+        const LayeredNode& right = g.nodes[layer[i + 1]];
+        if (keepAnchors && left.IsAnchored() && right.IsAnchored() && left.anchor != right.anchor) {
+            continue;
+        }
         const std::uint64_t kept = s.above.Crossings(a, b) + s.below.Crossings(a, b);
         const std::uint64_t turned = s.above.Crossings(b, a) + s.below.Crossings(b, a);
         // A swap that ties (and leaves crossings) is taken too: it lets the
@@ -161,14 +211,14 @@ std::uint64_t TransposeLayer(LayeredGraph& g, std::size_t layerIndex, TransposeS
     return gain;
 }
 
-void Transpose(LayeredGraph& g, TransposeScratch& scratch) {
+void Transpose(LayeredGraph& g, TransposeScratch& scratch, bool keepAnchors) {
     scratch.slotOf.resize(g.nodes.size());
     // Ties alone never end the passes early, gains do: a pass without any
     // strict gain is the last.
     for (int pass = 0; pass < kMaxTransposePasses; ++pass) {
         std::uint64_t gain = 0;
         for (std::size_t k = 0; k < g.layers.size(); ++k) {
-            gain += TransposeLayer(g, k, scratch);
+            gain += TransposeLayer(g, k, scratch, keepAnchors);
         }
         if (gain == 0) {
             return;
@@ -176,44 +226,93 @@ void Transpose(LayeredGraph& g, TransposeScratch& scratch) {
     }
 }
 
-void Sweep(LayeredGraph& g, bool downwards) {
+void Sweep(LayeredGraph& g, bool downwards, bool keepAnchors) {
     const std::size_t n = g.layers.size();
     for (std::size_t step = 1; step < n; ++step) {
         if (downwards) {
-            SortByBarycentre(g, step, true);
+            SortByBarycentre(g, step, true, keepAnchors);
         } else {
-            SortByBarycentre(g, n - 1 - step, false);
+            SortByBarycentre(g, n - 1 - step, false, keepAnchors);
         }
     }
+}
+
+struct Search {
+    TransposeScratch scratch;
+    std::uint64_t budget;
+    std::uint64_t roundCost;  // steps of one sweep with its transpositions and count
+
+    bool Spend() {
+        if (roundCost > budget) {
+            budget = 0;
+            return false;
+        }
+        budget -= roundCost;
+        return true;
+    }
+};
+
+// Sweeps with transpositions from the current order, for as long as they gain
+// and the budget lasts; leaves the best order seen (the current one included)
+// and returns its crossings.
+std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Search& search) {
+    std::vector<std::vector<std::size_t>> best = g.layers;
+    std::uint64_t bestCrossings = CountCrossings(g);
+    int withoutGain = 0;
+    for (int sweep = 0; sweep < kMaxSweeps && bestCrossings > 0 && withoutGain < kSweepsWithoutGain && search.Spend();
+         ++sweep) {
+        Sweep(g, (sweep % 2 == 0) == firstDownwards, keepAnchors);
+        Transpose(g, search.scratch, keepAnchors);
+        const std::uint64_t crossings = CountCrossings(g);
+        if (crossings < bestCrossings) {
+            bestCrossings = crossings;
+            best = g.layers;
+            withoutGain = 0;
+        } else {
+            ++withoutGain;
+        }
+    }
+    g.layers = std::move(best);
+    RenumberAll(g);
+    return bestCrossings;
 }
 
 }  // namespace
 
-void OrderLayers(LayeredGraph& graph) {
-    std::vector<std::vector<std::size_t>> best = graph.layers;
-    std::uint64_t bestCrossings = CountCrossings(graph);
-    auto keepIfBetter = [&] {
-        const std::uint64_t crossings = CountCrossings(graph);
+void OrderLayers(LayeredGraph& graph, std::uint64_t budget) {
+    const std::vector<std::vector<std::size_t>> input = graph.layers;
+    const std::uint64_t inputCrossings = CountCrossings(graph);
+    const bool anchors = std::any_of(graph.nodes.begin(), graph.nodes.end(),
+                                     [](const LayeredNode& n) { return n.IsAnchored(); });
+    std::uint64_t arcs = 0;
+    for (const std::vector<Arc>& a : graph.down) arcs += a.size();
+    Search search{{}, budget, (graph.nodes.size() + arcs) * (kMaxTransposePasses + 2)};
+
+    std::vector<std::vector<std::size_t>> best;
+    std::uint64_t bestCrossings = std::numeric_limits<std::uint64_t>::max();
+    for (const bool fromBottom : {false, true}) {
+        DepthFirstOrder(graph, fromBottom);
+        if (anchors) ApplyAnchorOrder(graph);
+        const std::uint64_t crossings = Improve(graph, anchors, !fromBottom, search);
         if (crossings < bestCrossings) {
             bestCrossings = crossings;
             best = graph.layers;
-            return true;
         }
-        return false;
-    };
-
-    DepthFirstOrder(graph);
-    keepIfBetter();
-    TransposeScratch scratch;
-    int withoutGain = 0;
-    for (int sweep = 0; sweep < kMaxSweeps && bestCrossings > 0 && withoutGain < kSweepsWithoutGain; ++sweep) {
-        Sweep(graph, sweep % 2 == 0);
-        Transpose(graph, scratch);
-        withoutGain = keepIfBetter() ? 0 : withoutGain + 1;
     }
-    graph.layers = std::move(best);
+    graph.layers = best;
+    RenumberAll(graph);
+    if (anchors) {
+        // The order the caller's points give stays unless dropping it is
+        // clearly better.
+        const std::uint64_t freeCrossings = Improve(graph, false, true, search);
+        if (static_cast<double>(freeCrossings) < (1.0 - kClearGain) * static_cast<double>(bestCrossings)) {
+            return;
+        }
+        graph.layers = std::move(best);
+    } else if (inputCrossings <= bestCrossings) {
+        graph.layers = input;
+    }
     RenumberAll(graph);
 }
 
 }  // namespace qor::layout
-

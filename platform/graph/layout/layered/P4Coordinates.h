@@ -9,15 +9,15 @@
 // nodes are centred on its middle line, and the next layer starts `layerGap`
 // below it.
 //
-// x: minimises the sum over arcs of weight * (x_u - x_v)^2 subject to the
-// order and the minimum separation in each layer. Arcs between dummy nodes
-// weigh most, so long edges run straight. The minimisation is block coordinate
-// descent: one layer at a time, with the others fixed, the best placement is a
-// weighted isotonic regression of the neighbours' barycentres, solved exactly
-// by pool-adjacent-violators in linear time. Sweeps alternate down and up for
-// a fixed number of rounds; each keeps every constraint, and the objective
-// never rises, so a capped run is an approximation of the optimum, not a
-// violation.
+// x: Brandes-Köpf (BrandesKoepf.h), then a few rounds that pull each long
+// edge's dummy points onto the straight segment between its two boxes, which
+// is where the drawn line runs: each layer is placed by weighted isotonic
+// regression (pool-adjacent-violators, exact and linear) towards those points
+// and the boxes' current x, the points weighing more, so the boxes in a
+// straight line's way step aside and the line passes through a gap. Anchored
+// boxes hold to their anchors instead, far harder than the points to their
+// lines, after the whole drawing is translated to fit the anchors best. Every
+// step keeps the order and the separations.
 //
 // Precondition: a proper layered graph in its final order (phase 3).
 // Postcondition: in every layer, consecutive nodes' centres are at least

@@ -38,33 +38,49 @@ std::vector<std::size_t> LongestPathLayers(std::size_t n, const std::vector<Edge
 
 class LayeringOverFamilies : public ::testing::TestWithParam<NamedGraph> {};
 
+// Over the optimal layering, the fallback alone and a budget too small to
+// finish (which must fall back, not stop half-way).
 TEST_P(LayeringOverFamilies, EveryEdgeGoesDownAndNoLayerIsEmpty) {
     const Graph& g = GetParam().graph;
     const std::vector<Edge> edges = BreakCycles(g);
-    const std::vector<std::size_t> layer = AssignLayers(g.boxes.size(), edges);
-    ASSERT_EQ(layer.size(), g.boxes.size());
-    for (const Edge& e : edges) {
-        EXPECT_GT(layer[e.to], layer[e.from]) << "edge " << e.from << "->" << e.to;
+    const struct {
+        const char* name;
+        std::vector<std::size_t> layer;
+    } layerings[] = {
+        {"network simplex", AssignLayers(g.boxes.size(), edges)},
+        {"promoted longest path", PromotedLongestPath(g.boxes.size(), edges)},
+        {"exhausted budget", AssignLayers(g.boxes.size(), edges, 3)},
+    };
+    for (const auto& [name, layer] : layerings) {
+        ASSERT_EQ(layer.size(), g.boxes.size()) << name;
+        for (const Edge& e : edges) {
+            EXPECT_GT(layer[e.to], layer[e.from]) << name << ", edge " << e.from << "->" << e.to;
+        }
+        if (layer.empty()) {
+            continue;
+        }
+        const std::size_t last = *std::max_element(layer.begin(), layer.end());
+        std::vector<bool> used(last + 1, false);
+        for (std::size_t l : layer) {
+            used[l] = true;
+        }
+        EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << name;
     }
-    if (layer.empty()) {
-        return;
-    }
-    const std::size_t last = *std::max_element(layer.begin(), layer.end());
-    std::vector<bool> used(last + 1, false);
-    for (std::size_t l : layer) {
-        used[l] = true;
-    }
-    EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
 }
 
+// Promotion keeps the longest path's height and shortens spans; network
+// simplex may add layers but shortens spans further.
 TEST_P(LayeringOverFamilies, SpansNoLongerThanLongestPath) {
     const Graph& g = GetParam().graph;
     const std::vector<Edge> edges = BreakCycles(g);
     const std::vector<std::size_t> layer = AssignLayers(g.boxes.size(), edges);
+    const std::vector<std::size_t> promoted = PromotedLongestPath(g.boxes.size(), edges);
     const std::vector<std::size_t> baseline = LongestPathLayers(g.boxes.size(), edges);
-    EXPECT_LE(TotalSpan(edges, layer), TotalSpan(edges, baseline));
-    if (!layer.empty()) {
-        EXPECT_EQ(*std::max_element(layer.begin(), layer.end()), *std::max_element(baseline.begin(), baseline.end()));
+    EXPECT_LE(TotalSpan(edges, layer), TotalSpan(edges, promoted));
+    EXPECT_LE(TotalSpan(edges, promoted), TotalSpan(edges, baseline));
+    if (!promoted.empty()) {
+        EXPECT_EQ(*std::max_element(promoted.begin(), promoted.end()),
+                  *std::max_element(baseline.begin(), baseline.end()));
     }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "LayoutGraph.h"
+
+// Layering by network simplex (Gansner, Koutsofios, North, Vo): the layers
+// that minimise the total edge span, sum over edges of layer[to] -
+// layer[from], subject to every span being at least 1.
+//
+// Start from a feasible layering, grow a spanning forest of tight edges (span
+// exactly 1), then pivot: a tree edge whose cut value is negative leaves, the
+// non-tree edge of least slack across the same cut enters, and one side of the
+// cut shifts to make it tight. A cut value is the net weight of the edges
+// crossing a tree edge's cut from its tail side to its head side; for the
+// subtree S under a tree edge it equals the sum over S of each node's
+// out-weight minus its in-weight, because edges inside S cancel, so one
+// post-order pass gives them all.
+//
+// Work is counted in steps (edges and nodes visited), never in time, so the
+// result depends only on the input.
+//
+// Precondition: `start` is a feasible layering of `edges` (layer[to] >
+// layer[from] for every edge); no self-loops.
+// Postcondition: either nullopt (the budget ran out before the optimum was
+// reached) or a layering with the least total span in which every weakly
+// connected component's smallest layer is 0 and its layers are contiguous.
+namespace qor::layout {
+
+std::optional<std::vector<std::size_t>> NetworkSimplexLayers(std::size_t nodeCount, const std::vector<Edge>& edges,
+                                                             const std::vector<std::size_t>& start,
+                                                             std::uint64_t budget);
+
+}  // namespace qor::layout
