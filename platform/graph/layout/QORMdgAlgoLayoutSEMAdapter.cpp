@@ -7,25 +7,25 @@
 
 QOR_IMPLEMENT_CLASS(QORMdgAlgoLayoutSEMAdapter, QORMdgAlgoLayoutAdapter, "QORMdg")
 
-HRESULT QORMdgAlgoLayoutSEMAdapter::SetValues(double springLength, double repulsion, double repulsionRange,
-                                              double initialStep, unsigned long iterations) {
-    for (double d : {springLength, repulsion, repulsionRange, initialStep}) {
+HRESULT QORMdgAlgoLayoutSEMAdapter::SetValues(double linkGap, double distantWeight, double pivots,
+                                              double keptDrift, unsigned long iterations) {
+    for (double d : {linkGap, distantWeight, pivots, keptDrift}) {
         if (!std::isfinite(d) || d < 0.0) return E_INVALIDARG;
     }
-    _SpringLength = springLength;
-    _Repulsion = repulsion;
-    _RepulsionRange = repulsionRange;
-    _InitialStep = initialStep;
+    _LinkGap = linkGap;
+    _DistantWeight = distantWeight;
+    _Pivots = pivots;
+    _KeptDrift = keptDrift;
     _Iterations = iterations;
     return S_OK;
 }
 
 void QORMdgAlgoLayoutSEMAdapter::RunLayout(qor::layout::Graph& graph) const {
     qor::layout::ForceOptions options;
-    options.springLength = _SpringLength;
-    options.repulsion = _Repulsion;
-    options.repulsionRange = _RepulsionRange;
-    options.initialStep = _InitialStep;
+    options.linkGap = _LinkGap;
+    options.distantWeight = _DistantWeight;
+    options.pivots = _Pivots;
+    options.keptDrift = _KeptDrift;
     options.iterations = _Iterations;
     qor::layout::LayoutForceDirected(graph, options);
 }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "force/Adjacency.h"
 #include "force/P1Start.h"
-#include "force/P2Springs.h"
+#include "force/P2Stress.h"
 #include "force/P3OverlapRemoval.h"
 
 namespace qor::layout {
@@ -20,10 +21,10 @@ double Sane(double value, double fallback, double least) {
 ForceOptions Sanitised(const ForceOptions& o) {
     const ForceOptions d;
     ForceOptions s = o;
-    s.springLength = Sane(o.springLength, d.springLength, 1.0);
-    s.repulsion = Sane(o.repulsion, d.repulsion, 0.0);
-    s.repulsionRange = Sane(o.repulsionRange, d.repulsionRange, 0.0);
-    s.initialStep = Sane(o.initialStep, d.initialStep, 0.0);
+    s.linkGap = Sane(o.linkGap, d.linkGap, 1.0);
+    s.distantWeight = Sane(o.distantWeight, d.distantWeight, 0.0);
+    s.pivots = Sane(o.pivots, d.pivots, 1.0);
+    s.keptDrift = Sane(o.keptDrift, d.keptDrift, 0.0);
     s.minGap = Sane(o.minGap, d.minGap, 0.0);
     return s;
 }
@@ -33,8 +34,8 @@ ForceOptions Sanitised(const ForceOptions& o) {
 void LayoutForceDirected(Graph& graph, const ForceOptions& options) {
     const ForceOptions sane = Sanitised(options);
     const force::Adjacency adjacency(graph);
-    force::PlaceStart(graph, adjacency, sane);
-    force::RunSprings(graph, adjacency, sane);
+    const std::vector<bool> warm = force::PlaceStart(graph, adjacency, sane);
+    force::RunStress(graph, adjacency, sane, warm);
     force::RemoveOverlaps(graph, sane);
 }
 

@@ -2,53 +2,54 @@
 
 #include "LayoutGraph.h"
 
-// Force-directed layout of a plain graph, in three phases (one file each, in
-// this folder):
+// Force-directed layout of a plain graph by stress, in three phases (one file
+// each, in this folder):
 //
 //   phase              file                 default
 //   start positions    P1Start              current points; unplaced boxes next
 //                                           to their placed neighbours; a
 //                                           pivot-MDS drawing for components
 //                                           with no usable start
-//   spring model       P2Springs            Fruchterman-Reingold on box borders,
-//                                           repulsion cut off on a uniform grid
+//   stress             P2Stress             SGD over all pairs up to 1,500
+//                                           boxes a component, sparse (pivot)
+//                                           stress above
 //   overlap removal    P3OverlapRemoval     pairwise separation along the axis
 //                                           of least penetration, then a sweep
 //                                           that cannot fail
 //
-// Distances are in canvas units and, unless stated otherwise, measured between
-// box borders along the line joining the two centres, so that large boxes get
-// the same spacing as small ones.
-//
 // Where the result goes: boxes that had a usable start point stay near it (the
 // viewer recentres, so nothing is translated at the end). Components with no
 // usable start are drawn afresh and packed beside the rest; when no box at all
-// had a point, the drawing's top-left corner is (0, 0); when every start was
-// degenerate, the fresh drawing is centred on the centroid of the old points.
-// Coordinates may therefore be negative.
+// had a point, the drawing's top-left corner is near (0, 0); when every start
+// was degenerate, the fresh drawing is centred on the centroid of the old
+// points. Coordinates may therefore be negative.
 namespace qor::layout {
 
 struct ForceOptions {
-    // Ideal gap between the borders of two linked boxes, in canvas units. Two
-    // boxes with only each other pull and push to exactly this gap when
-    // repulsion is 100.
-    double springLength = 100.0;
-    // Strength of the repulsion between boxes, in percent of the classic
-    // Fruchterman-Reingold repulsion (springLength^2 / gap). 0 switches it off.
-    double repulsion = 100.0;
-    // Border gap, in canvas units, beyond which two boxes no longer repel each
-    // other; it bounds the work per iteration (a uniform grid finds the pairs)
-    // and keeps far-apart components from drifting apart.
-    double repulsionRange = 150.0;
-    // Largest distance, in canvas units, that a box may move in the first
-    // iteration; the limit falls linearly to near zero at the last iteration.
-    double initialStep = 100.0;
-    // Number of spring-model iterations; 0 keeps the start positions and only
-    // removes overlaps.
+    // Ideal gap, in canvas units, between two linked boxes, measured between
+    // the circles round their corners (the centre distance minus both half
+    // diagonals), so that large boxes get the same spacing as small ones. A
+    // pair h hops apart aims at h times the mean link's centre distance.
+    double linkGap = 100.0;
+    // Weight, in percent of plain stress (1 / distance^2), of the pairs that
+    // are not linked. Less lets the links dominate (shorter links, a less
+    // faithful global shape); 0 keeps only the links.
+    double distantWeight = 100.0;
+    // Pivots of the sparse stress used for components larger than 1,500
+    // boxes; the work per pass is about boxes x pivots.
+    double pivots = 150.0;
+    // How far a box that keeps its start (a later layout of the same view)
+    // may drift during the stress passes, in percent of a twentieth of a
+    // link: at 100 an old box moves by at most 5 % of a link before overlap
+    // removal, so the old drawing stays as it was and the new boxes settle
+    // among the old ones. 0 pins them. Fresh drawings move freely.
+    double keptDrift = 100.0;
+    // The most passes of stochastic gradient descent; the step anneals over
+    // the first 30 and the descent stops early once it has settled. 0 keeps
+    // the start positions and only removes overlaps.
     unsigned long iterations = 80;
     // Gap, in canvas units, that overlap removal leaves between any two boxes
-    // (along x or along y). Small, so that it only separates boxes the spring
-    // model left touching, and does not spread out the picture.
+    // (along x or along y).
     double minGap = 8.0;
 };
 

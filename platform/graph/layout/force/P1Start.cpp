@@ -14,6 +14,7 @@ constexpr double kGoldenAngle = 2.399963229728653;
 // Variance (canvas units squared) below which a set of centres counts as one
 // point.
 constexpr double kCoincidentVariance = 1e-6;
+constexpr double kJitter = 0.05;
 
 bool Usable(const Box& box) { return box.placed && std::isfinite(box.x) && std::isfinite(box.y); }
 
@@ -79,7 +80,8 @@ Spread Measure(const std::vector<std::size_t>& nodes, const std::vector<double>&
 
 struct Layout {
     const Adjacency& adjacency;
-    double gap;  // springLength
+    double gap;   // linkGap
+    double unit;  // centre distance of a mean link: linkGap + mean diagonal
     std::vector<double> cx, cy, hx, hy;
     std::vector<std::vector<std::size_t>> components;
 };
@@ -132,15 +134,24 @@ void Propagate(Layout& l, std::vector<bool>& positioned, const std::vector<Sprea
 
 void Redraw(Layout& l, std::size_t component, std::vector<std::size_t>& slot) {
     const auto& nodes = l.components[component];
-    double size = 0.0;
-    for (std::size_t i : nodes) size += l.hx[i] + l.hy[i];
-    const double linkLength = l.gap + size / static_cast<double>(nodes.size());
     std::vector<double> x;
     std::vector<double> y;
-    PivotMds(l.adjacency, nodes, linkLength, slot, x, y);
+    PivotMds(l.adjacency, nodes, l.unit, slot, x, y);
+    // A seeded jitter of a few percent of a link: MDS draws some graphs
+    // exactly flat or with twins at one point (a star's leaves), and stress
+    // cannot leave a line it starts on.
+    // The jitter is centred, so the drawing stays centred on (0, 0).
+    std::vector<double> jx(nodes.size()), jy(nodes.size());
+    double meanX = 0.0;
+    double meanY = 0.0;
     for (std::size_t k = 0; k < nodes.size(); ++k) {
-        l.cx[nodes[k]] = x[k];
-        l.cy[nodes[k]] = y[k];
+        TieBreakDirection(nodes[k], nodes[k] + 1, jx[k], jy[k]);
+        meanX += jx[k] / static_cast<double>(nodes.size());
+        meanY += jy[k] / static_cast<double>(nodes.size());
+    }
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        l.cx[nodes[k]] = x[k] + kJitter * l.unit * (jx[k] - meanX);
+        l.cy[nodes[k]] = y[k] + kJitter * l.unit * (jy[k] - meanY);
     }
 }
 
@@ -197,10 +208,13 @@ Bounds Pack(Layout& l, const std::vector<std::size_t>& packed) {
 
 }  // namespace
 
-void PlaceStart(Graph& graph, const Adjacency& adjacency, const ForceOptions& options) {
+std::vector<bool> PlaceStart(Graph& graph, const Adjacency& adjacency, const ForceOptions& options) {
     const std::size_t n = graph.boxes.size();
-    if (n == 0) return;
-    Layout l{adjacency, options.springLength, {}, {}, {}, {}, {}};
+    std::vector<bool> warm(adjacency.ComponentCount(), false);
+    if (n == 0) return warm;
+    double diagonal = 0.0;
+    for (const Box& b : graph.boxes) diagonal += std::hypot(b.width, b.height) / static_cast<double>(n);
+    Layout l{adjacency, options.linkGap, options.linkGap + diagonal, {}, {}, {}, {}, {}};
     l.cx.assign(n, 0.0);
     l.cy.assign(n, 0.0);
     l.hx.resize(n);
@@ -284,6 +298,10 @@ void PlaceStart(Graph& graph, const Adjacency& adjacency, const ForceOptions& op
         graph.boxes[i].x = l.cx[i] - l.hx[i];
         graph.boxes[i].y = l.cy[i] - l.hy[i];
     }
+    for (std::size_t c = 0; c < l.components.size(); ++c)
+        warm[c] = anchored[c] && !allDegenerate && !spread[c].degenerate &&
+                  2 * usable[c].size() >= l.components[c].size();
+    return warm;
 }
 
 }  // namespace qor::layout::force

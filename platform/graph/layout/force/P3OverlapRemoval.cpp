@@ -70,12 +70,13 @@ bool SeparationRound(Graph& graph, const Inflated& box) {
     return moved;
 }
 
-// Pairwise pushes cannot settle a crowd that has no room: when rounds do not
-// settle and the boxes
-// (with their gaps) cover more than this share of their bounding box, the
-// centres are first spread about their centroid, which keeps the shape.
+// Pairwise pushes cannot settle a crowd that has no room. Every
+// kRoundsBeforeRoom rounds that do not settle, the centres are spread about
+// their centroid, which keeps the shape (and the stress after the best
+// uniform scaling): by kGrowth, or more when the boxes (with their gaps)
+// cover more than kMostCover of their bounding box.
 constexpr double kMostCover = 0.25;
-// What the spring model leaves settles in fewer rounds than this.
+constexpr double kGrowth = 1.25;
 constexpr int kRoundsBeforeRoom = 8;
 
 void MakeRoom(Graph& graph, const Inflated& box) {
@@ -93,8 +94,7 @@ void MakeRoom(Graph& graph, const Inflated& box) {
         meanY += (graph.boxes[i].y + 0.5 * graph.boxes[i].height) / n;
     }
     const double area = (maxX - minX) * (maxY - minY);
-    if (cover <= kMostCover * area) return;
-    const double spread = std::sqrt(cover / (kMostCover * area));
+    const double spread = cover > kMostCover * area ? std::max(kGrowth, std::sqrt(cover / (kMostCover * area))) : kGrowth;
     for (Box& b : graph.boxes) {
         b.x = meanX + (b.x + 0.5 * b.width - meanX) * spread - 0.5 * b.width;
         b.y = meanY + (b.y + 0.5 * b.height - meanY) * spread - 0.5 * b.height;
@@ -120,7 +120,7 @@ void RemoveOverlaps(Graph& graph, const ForceOptions& options, int rounds) {
     const Inflated box{graph, 0.5 * options.minGap};
     for (int round = 0; round < rounds; ++round) {
         if (!SeparationRound(graph, box)) return;
-        if (round == kRoundsBeforeRoom) MakeRoom(graph, box);
+        if (round % kRoundsBeforeRoom == kRoundsBeforeRoom - 1) MakeRoom(graph, box);
     }
     FinalSweep(graph, box);
 }

@@ -10,10 +10,10 @@ namespace qor::layout::force {
 // Rounds of a sweep along x find the pairs of boxes closer than minGap on both
 // axes; each pair is pushed apart, half each, along the axis where it
 // penetrates least, by just that penetration, so the picture keeps its shape.
-// A round that finds no such pair ends the phase. If the first rounds do
-// not settle and the boxes cover more than a quarter of their bounding box, the centres
-// are spread uniformly about their centroid first, to give the pushes room
-// without changing the shape. Should the rounds run out
+// A round that finds no such pair ends the phase. Every 8 rounds that do not
+// settle, the centres are spread uniformly about their centroid (by a quarter,
+// or more when the boxes cover more than a quarter of their bounding box), to
+// give the pushes room without changing the shape. Should the rounds run out
 // (crowds where every push makes new overlaps), a last sweep in order of left
 // edges moves each box right of every earlier box it meets in y, which cannot
 // fail.

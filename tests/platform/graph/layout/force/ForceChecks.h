@@ -14,6 +14,7 @@
 
 #include "ForceGraphFamilies.h"
 #include "LayoutGraph.h"
+#include "force/Adjacency.h"
 
 namespace qor::layout::checks {
 
@@ -108,6 +109,36 @@ inline bool SamePoints(const Graph& a, const Graph& b) {
     for (std::size_t i = 0; i < a.boxes.size(); ++i)
         if (a.boxes[i].x != b.boxes[i].x || a.boxes[i].y != b.boxes[i].y) return false;
     return true;
+}
+
+// Scale-normalised stress over all connected pairs, with hop distances as
+// targets: 1 - A^2 / (P B), A = sum e/d, B = sum e^2/d^2. 0 for a drawing
+// whose distances are proportional to the hops.
+inline double NormalisedStress(const Graph& g) {
+    const force::Adjacency adjacency(g);
+    const std::size_t n = g.boxes.size();
+    double a = 0.0, b = 0.0, pairs = 0.0;
+    std::vector<int> hops(n);
+    std::vector<std::size_t> queue;
+    for (std::size_t s = 0; s < n; ++s) {
+        std::fill(hops.begin(), hops.end(), -1);
+        hops[s] = 0;
+        queue.assign(1, s);
+        for (std::size_t head = 0; head < queue.size(); ++head)
+            for (std::size_t v : adjacency.Neighbours(queue[head]))
+                if (hops[v] < 0) {
+                    hops[v] = hops[queue[head]] + 1;
+                    queue.push_back(v);
+                }
+        for (std::size_t t = s + 1; t < n; ++t) {
+            if (hops[t] <= 0) continue;
+            const double ratio = checks::CentreDistance(g, s, t) / hops[t];
+            a += ratio;
+            b += ratio * ratio;
+            pairs += 1.0;
+        }
+    }
+    return pairs > 0.0 && b > 0.0 ? 1.0 - a * a / (pairs * b) : 0.0;
 }
 
 // Every family under every start, as (name, graph) rows for parameterised

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "ForceChecks.h"
 #include "ForceGraphFamilies.h"
@@ -39,14 +41,57 @@ TEST_P(ForceLayoutInvariants, LinkedBoxesEndCloserThanUnlinkedOnes) {
 INSTANTIATE_TEST_SUITE_P(FamiliesUnderStarts, ForceLayoutInvariants, testing::ValuesIn(checks::FamiliesUnderStarts()),
                          checks::NameOf<families::NamedGraph>);
 
-TEST(ForceLayout, DiagonalSeedingOfAGridDoesNotComeBackFlat) {
-    for (const families::NamedGraph& row : {families::NamedGraph{"Square", families::Grid(10, 10)},
-                                            families::NamedGraph{"Oblong", families::Grid(6, 12)},
-                                            families::NamedGraph{"Sized", families::WithRandomSizes(families::Grid(8, 8), 3)}}) {
-        SCOPED_TRACE(row.name);
-        EXPECT_GE(checks::Flatness(Laid(families::Diagonal(row.graph))), 0.3);
-    }
+// Two-dimensional graphs seeded on the diagonal must come back as good as
+// drawn from scratch: two-dimensional, and with the same stress (5 %, plus a
+// little slack for drawings whose stress is near zero).
+class FromTheDiagonal : public testing::TestWithParam<families::NamedGraph> {};
+
+TEST_P(FromTheDiagonal, TwoDimensionalAndAsGoodAsFromScratch) {
+    const Graph diagonal = Laid(families::Diagonal(GetParam().graph));
+    EXPECT_GE(checks::Flatness(diagonal), 0.3);
+    EXPECT_LE(checks::NormalisedStress(diagonal),
+              1.05 * checks::NormalisedStress(Laid(families::Unplaced(GetParam().graph))) + 0.002);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, FromTheDiagonal,
+    testing::Values(families::NamedGraph{"Square", families::Grid(10, 10)},
+                    families::NamedGraph{"Oblong", families::Grid(6, 12)},
+                    families::NamedGraph{"Sized", families::WithRandomSizes(families::Grid(8, 8), 3)},
+                    families::NamedGraph{"Cycle", families::Cycle(40)},
+                    families::NamedGraph{"Network", families::WithRandomSizes(families::RandomConnected(300, 0.5, 5), 6)},
+                    families::NamedGraph{"Disconnected", families::DisjointUnion(families::Grid(5, 5), families::Cycle(12))}),
+    checks::NameOf<families::NamedGraph>);
+
+// A later layout of the same view after an expansion: the nodes that were
+// there move by a median of at most a tenth of the mean link.
+class AfterAnExpansion : public testing::TestWithParam<families::NamedGraph> {};
+
+TEST_P(AfterAnExpansion, OldNodesStayPut) {
+    const Graph before = Laid(families::Unplaced(GetParam().graph));
+    const std::size_t old = before.boxes.size();
+    Graph grown = before;
+    for (std::size_t k = 0; k < 4; ++k) {
+        grown.boxes.push_back(Box{60, 30});
+        grown.edges.push_back(Edge{(k * 37) % old, old + k});
+    }
+    for (std::size_t i = 0; i < old; ++i) grown.boxes[i].placed = true;
+    const Graph after = Laid(grown);
+    std::vector<double> moves;
+    for (std::size_t i = 0; i < old; ++i)
+        moves.push_back(std::hypot(after.boxes[i].x - before.boxes[i].x, after.boxes[i].y - before.boxes[i].y));
+    std::nth_element(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(old / 2), moves.end());
+    const checks::LinkedAndUnlinked m = checks::MeanDistances(before);
+    EXPECT_LE(moves[old / 2], 0.1 * m.linked);
+    EXPECT_EQ(checks::CloserPairs(after, -0.5), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, AfterAnExpansion,
+    testing::Values(families::NamedGraph{"Grid", families::Grid(8, 8)},
+                    families::NamedGraph{"Tree", families::RandomTree(120, 4)},
+                    families::NamedGraph{"Network", families::WithRandomSizes(families::RandomConnected(200, 0.5, 8), 9)}),
+    checks::NameOf<families::NamedGraph>);
 
 TEST(ForceLayout, EmptyGraphAndSingleBoxes) {
     Graph empty;
@@ -99,19 +144,35 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ForceLayoutOptions,
     testing::Values(OptionsCase{"Defaults", {}}, OptionsCase{"ModelValues", {100.0, 100.0, 150.0, 100.0, 80, 8.0}},
                     OptionsCase{"NoIterations", {100.0, 100.0, 150.0, 100.0, 0, 8.0}},
-                    OptionsCase{"NoRepulsion", {100.0, 0.0, 150.0, 100.0, 80, 8.0}},
-                    OptionsCase{"NoRange", {100.0, 100.0, 0.0, 100.0, 80, 8.0}},
+                    OptionsCase{"LinksOnly", {100.0, 0.0, 150.0, 100.0, 80, 8.0}},
+                    OptionsCase{"NoPivots", {100.0, 100.0, 0.0, 100.0, 80, 8.0}},
                     OptionsCase{"NoGap", {100.0, 100.0, 150.0, 100.0, 80, 0.0}},
-                    OptionsCase{"ZeroSpring", {0.0, 100.0, 150.0, 100.0, 80, 8.0}},
+                    OptionsCase{"ZeroLinkGap", {0.0, 100.0, 150.0, 100.0, 80, 8.0}},
                     OptionsCase{"Negative", {-5.0, -1.0, -1.0, -1.0, 80, -3.0}},
                     OptionsCase{"NotANumber", {kNaN, kNaN, kNaN, kNaN, 80, kNaN}},
                     OptionsCase{"HugeStep", {100.0, 100.0, 150.0, 1e9, 80, 8.0}}),
     checks::NameOf<OptionsCase>);
 
-TEST(ForceLayout, TwoThousandBoxesEndWithoutOverlaps) {
-    const Graph after = Laid(families::WithRandomSizes(families::RandomConnected(2000, 0.5, 77), 78));
+// Above the all-pairs limit (sparse stress), and the shapes that stress
+// crowds most: a star with hundreds of leaves, a very long chain.
+class LargeGraphs : public testing::TestWithParam<families::NamedGraph> {};
+
+TEST_P(LargeGraphs, EndWithoutOverlapsAndDeterministic) {
+    const Graph after = Laid(GetParam().graph);
     EXPECT_EQ(checks::CloserPairs(after, -0.5), 0u);
-    EXPECT_GE(checks::Flatness(after), 0.3);
+    EXPECT_TRUE(checks::SamePoints(after, Laid(GetParam().graph)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, LargeGraphs,
+    testing::Values(families::NamedGraph{"Network", families::WithRandomSizes(families::RandomConnected(2000, 0.5, 77), 78)},
+                    families::NamedGraph{"Star", families::Star(600)},
+                    families::NamedGraph{"LongChain", families::Path(3000)},
+                    families::NamedGraph{"DiagonalNetwork", families::Diagonal(families::RandomConnected(1800, 0.5, 3))}),
+    checks::NameOf<families::NamedGraph>);
+
+TEST(ForceLayout, TwoThousandBoxesComeOutTwoDimensional) {
+    EXPECT_GE(checks::Flatness(Laid(families::WithRandomSizes(families::RandomConnected(2000, 0.5, 77), 78))), 0.3);
 }
 
 }  // namespace

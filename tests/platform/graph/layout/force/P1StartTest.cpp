@@ -63,7 +63,7 @@ TEST(Start, UnplacedBoxesGoNextToTheirPlacedNeighbour) {
     const Graph after = Started(g, options);
     EXPECT_EQ(after.boxes[0].x, 1000.0);
     EXPECT_EQ(after.boxes[0].y, 2000.0);
-    const double reach = options.springLength + std::hypot(40.0, 20.0);
+    const double reach = options.linkGap + std::hypot(40.0, 20.0);
     for (std::size_t i = 1; i < 10; ++i) EXPECT_LE(checks::CentreDistance(after, i - 1, i), reach + 1e-9) << i;
 }
 
