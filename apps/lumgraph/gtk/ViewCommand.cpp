@@ -9,28 +9,12 @@
 
 #include "ViewWindow.h"
 #include "sources/Sources.h"
+#include "tool/Picture.h"
 #include "tool/ToolSupport.h"
 
 namespace lumgraph {
 
 namespace {
-
-std::size_t StartObject(const SourceGraph& graph, const std::string& active) {
-    if (!active.empty()) {
-        if (const auto index = graph.FindByName(active)) return *index;
-        std::string message = "--active \"" + active + "\" is not in the graph";
-        const auto closest = graph.ClosestNames(active, 3);
-        for (std::size_t i = 0; i < closest.size(); ++i) {
-            message += (i == 0 ? "; closest: \"" : ", \"") + closest[i] + "\"";
-        }
-        throw UsageError(message);
-    }
-    for (const char* usual : {"Pump 12", "libc6"}) {
-        if (const auto index = graph.FindByName(usual)) return *index;
-    }
-    if (graph.Objects().empty()) throw UsageError("the graph has no objects to show");
-    return 0;
-}
 
 void ParseSize(const std::string& text, int& width, int& height) {
     char rest = 0;

@@ -1,0 +1,59 @@
+#include "Picture.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "QORCairoDocument.h"
+#include "ToolSupport.h"
+
+namespace lumgraph {
+
+namespace {
+constexpr int kMaxPngSide = 32767;
+}  // namespace
+
+double WriteCanvasPicture(const std::string& path, int width, int height, std::uint32_t background,
+                          const std::function<void(QORDrawSurface&)>& paint) {
+    QORCairoDocument::Format format;
+    if (!QORCairoDocument::FormatForPath(path, format)) {
+        throw UsageError(path + ": the name must end in .png, .svg or .pdf");
+    }
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const int side = std::max(width, height);
+    const double scale = format == QORCairoDocument::Png && side > kMaxPngSide ? double(kMaxPngSide) / side : 1.0;
+    ReplaceAtomically(path, [&](const std::string& temporary) {
+        QORCairoDocument document;
+        HRESULT rc = document.Open(temporary, format, std::max(1, int(width * scale)), std::max(1, int(height * scale)),
+                                   background);
+        if (SUCCEEDED(rc)) {
+            cairo_scale(document.GetSurface()->GetCairo(), scale, scale);
+            paint(*document.GetSurface());
+            rc = document.Finish();
+        }
+        if (FAILED(rc)) throw UsageError(path + ": " + document.GetError());
+    });
+    return scale;
+}
+
+void ThrowUnknownName(const SourceGraph& graph, const std::string& name, const char* what) {
+    std::string message = std::string(what) + " \"" + name + "\" is not in the graph";
+    const auto closest = graph.ClosestNames(name, 3);
+    for (std::size_t i = 0; i < closest.size(); ++i) message += (i == 0 ? "; closest: \"" : ", \"") + closest[i] + "\"";
+    throw UsageError(message);
+}
+
+std::size_t StartObject(const SourceGraph& graph, const std::string& active) {
+    if (!active.empty()) {
+        if (const auto index = graph.FindByName(active)) return *index;
+        ThrowUnknownName(graph, active, "--active");
+    }
+    for (const char* usual : {"Pump 12", "libc6"}) {
+        if (const auto index = graph.FindByName(usual)) return *index;
+    }
+    if (graph.Objects().empty()) throw UsageError("the graph has no objects to show");
+    return 0;
+}
+
+}  // namespace lumgraph
