@@ -43,10 +43,7 @@ CLI::App* AddViewCommand(CLI::App& app, WindowOptions& options) {
 
 int RunView(const WindowOptions& options) {
     return Guarded([&] {
-        if (options.depth < 0) throw UsageError("--depth must be 0 or more");
-        if (options.layout != "layered" && options.layout != "force") {
-            throw UsageError("--layout must be \"layered\" or \"force\", not \"" + options.layout + "\"");
-        }
+        CheckNeighbourhoodOptions(options.depth, options.layout);
         ViewWindow::Options window;
         ParseSize(options.size, window.width, window.height);
         window.depth = options.depth;

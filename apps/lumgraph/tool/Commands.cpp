@@ -22,10 +22,7 @@ std::size_t FindObject(const SourceGraph& graph, const std::string& name, const 
 }
 
 std::unique_ptr<Session> OpenSession(const ViewOptions& options) {
-    if (options.depth < 0) throw UsageError("--depth must be 0 or more");
-    if (options.layout != "layered" && options.layout != "force") {
-        throw UsageError("--layout must be \"layered\" or \"force\", not \"" + options.layout + "\"");
-    }
+    CheckNeighbourhoodOptions(options.depth, options.layout);
     QORCairoDocument::Format format;
     if (!QORCairoDocument::FormatForPath(options.output, format)) {
         throw UsageError("-o " + options.output + ": the name must end in .png, .svg or .pdf");

@@ -37,6 +37,13 @@ double WriteCanvasPicture(const std::string& path, int width, int height, std::u
     return scale;
 }
 
+void CheckNeighbourhoodOptions(int depth, const std::string& layout) {
+    if (depth < 0) throw UsageError("--depth must be 0 or more");
+    if (layout != "layered" && layout != "force") {
+        throw UsageError("--layout must be \"layered\" or \"force\", not \"" + layout + "\"");
+    }
+}
+
 void ThrowUnknownName(const SourceGraph& graph, const std::string& name, const char* what) {
     std::string message = std::string(what) + " \"" + name + "\" is not in the graph";
     const auto closest = graph.ClosestNames(name, 3);
