@@ -2,8 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,22 +22,6 @@ void ParseSize(const std::string& text, int& width, int& height) {
 }
 
 }  // namespace
-
-CLI::App* AddViewCommand(CLI::App& app, WindowOptions& options) {
-    CLI::App* command = app.add_subcommand("view", "explore the graph in a window (needs a display)");
-    command->add_option("graph", options.graph, "the graph (default @sample)");
-    command->add_option("--active", options.active,
-                        "the object to start on, by id or first text line (default: the source's usual one)");
-    command->add_option("--depth", options.depth, "how many links away to show on each side")->capture_default_str();
-    command->add_option("--layout", options.layout, "layered or force")->capture_default_str();
-    command->add_flag("--no-animation", options.noAnimation, "jump to a new active node at once");
-    command->add_option("--size", options.size, "the window's first size, WIDTHxHEIGHT")->capture_default_str();
-    command->add_option("--record", options.record, "save the journal of clicks and tooltips as you work");
-    command->add_option("--replay", options.replay, "play a journal back in the window at its recorded pace");
-    command->add_option("--trace", options.trace, "write a line per frame, tooltip and replayed entry (for tests)");
-    command->add_option("--snapshot", options.snapshot, "write a PNG of the window when it closes");
-    return command;
-}
 
 int RunView(const WindowOptions& options) {
     return Guarded([&] {

@@ -24,6 +24,20 @@ struct ReplayOptions : ViewOptions {
     std::string journal;
 };
 
+// What `lumgraph view` is given on the command line.
+struct WindowOptions {
+    std::string graph;   // a file, "@sample" (the default) or "@debian"
+    std::string active;  // empty: the source's usual starting object
+    int depth = 1;
+    std::string layout = "layered";
+    bool noAnimation = false;
+    std::string size = "900x640";  // the window's first size, WIDTHxHEIGHT
+    std::string record;
+    std::string replay;
+    std::string trace;
+    std::string snapshot;
+};
+
 // Each gives the process's exit status: 0 done, 2 bad input (after a
 // message on standard error), 1 an unexpected failure. No output file is
 // left behind unless the command succeeded.

@@ -1,7 +1,5 @@
 #include "LayoutCommand.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -10,12 +8,12 @@
 #include <limits>
 #include <sstream>
 
-#include "QORCairoSurface.h"
 #include "QORIMdgConnector.h"
 #include "QORMdgAlgoLayoutSEMAdapter.h"
 #include "QORMdgAlgoLayoutSugiyamaAdapter.h"
 #include "QORMdgGraph.h"
 #include "QORMdgNodeAdapter.h"
+#include "Modules.h"
 #include "ToolSupport.h"
 #include "sources/Sources.h"
 
@@ -24,40 +22,6 @@ namespace lumgraph {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-// Room around the text of a box that has no size of its own, in points.
-constexpr double kPaddingX = 8.0;
-constexpr double kPaddingY = 6.0;
-
-// Text measured with the same fonts as every picture the tool draws.
-class TextMeasure {
-public:
-    TextMeasure()
-        : _Image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
-          _Context(cairo_create(_Image)),
-          _Surface(std::make_unique<QORCairoSurface>(_Context)) {}
-    ~TextMeasure() {
-        _Surface.reset();
-        cairo_destroy(_Context);
-        cairo_surface_destroy(_Image);
-    }
-    TextMeasure(const TextMeasure&) = delete;
-    TextMeasure& operator=(const TextMeasure&) = delete;
-
-    std::pair<double, double> Box(const SourceObject& object) {
-        double width = 0.0;
-        for (const std::string& line : object.lines) {
-            width = std::max(width, static_cast<double>(_Surface->GetTextWidth(QORUnicodeString(line.c_str()), 0.0f)));
-        }
-        const double lineHeight = _Surface->GetTextSize() + 1.0;
-        return {width + 2 * kPaddingX, static_cast<double>(object.lines.size()) * lineHeight + 2 * kPaddingY};
-    }
-
-private:
-    cairo_surface_t* _Image;
-    cairo_t* _Context;
-    std::unique_ptr<QORCairoSurface> _Surface;
-};
-
 // A name as Graphviz's plain format writes it: bare when it is a simple
 // word, otherwise in double quotes with quotes and backslashes escaped.
 std::string PlainName(const std::string& name) {
@@ -141,21 +105,23 @@ void Run(const LayoutOptions& options) {
     }
     const SourceGraph graph = LoadNamedGraph(options.graph);
     QORVar<QORMdgGraph> manager = QORVar<QORMdgGraph>::Adopt(new QORMdgGraph);
+    // Text is measured, by loading the drawing module, only when a box has no size of its own.
+    const bool sized = std::all_of(graph.Objects().begin(), graph.Objects().end(),
+                                   [](const SourceObject& object) { return object.width && object.height; });
+    const std::vector<std::pair<double, double>> textBoxes =
+        sized ? std::vector<std::pair<double, double>>() : LoadDrawModule().textBoxes(graph);
     std::vector<QORIMdgNode_var> nodes;
-    {
-        TextMeasure measure;
-        for (const SourceObject& object : graph.Objects()) {
-            auto [width, height] = measure.Box(object);
-            width = object.width.value_or(width);
-            height = object.height.value_or(height);
-            // A given point is the box centre with y upward; canvas y grows downward.
-            const double cx = object.position ? object.position->first : 0.0;
-            const double cy = object.position ? -object.position->second : 0.0;
-            nodes.push_back(QORIMdgNode_var::Adopt(new QORMdgNodeAdapter));
-            nodes.back()->SetPoints(QORMathPoint2D(cx - width / 2, cy - height / 2),
-                                    QORMathPoint2D(cx + width / 2, cy + height / 2));
-            manager->AddNode(nodes.back());
-        }
+    for (std::size_t i = 0; i < graph.Objects().size(); ++i) {
+        const SourceObject& object = graph.Objects()[i];
+        const double width = object.width ? *object.width : textBoxes[i].first;
+        const double height = object.height ? *object.height : textBoxes[i].second;
+        // A given point is the box centre with y upward; canvas y grows downward.
+        const double cx = object.position ? object.position->first : 0.0;
+        const double cy = object.position ? -object.position->second : 0.0;
+        nodes.push_back(QORIMdgNode_var::Adopt(new QORMdgNodeAdapter));
+        nodes.back()->SetPoints(QORMathPoint2D(cx - width / 2, cy - height / 2),
+                                QORMathPoint2D(cx + width / 2, cy + height / 2));
+        manager->AddNode(nodes.back());
     }
     std::vector<QORIMdgLink_var> links;
     for (const SourceLink& link : graph.Links()) {

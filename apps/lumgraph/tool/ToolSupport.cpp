@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "QORCairoCaches.h"
 #include "sources/SourceGraph.h"
 
 namespace lumgraph {
@@ -24,7 +23,6 @@ int Guarded(const std::function<void()>& body) {
         std::cerr << "lumgraph: internal error: " << e.what() << "\n";
         status = 1;
     }
-    QORCairoReleaseCaches();
     return status;
 }
 

@@ -15,7 +15,7 @@ public:
 
 // Runs a command's body and gives its exit status: 0, 2 after a UsageError
 // or a graph file's SourceError, 1 after any other failure (as an internal
-// error). Font caches are freed at the end either way.
+// error).
 int Guarded(const std::function<void()>& body);
 
 // Has write make the output under a temporary name beside it, then renames

@@ -7,7 +7,8 @@
 
 #include "Commands.h"
 #include "LayoutCommand.h"
-#include "ViewCommand.h"
+#include "Modules.h"
+#include "ToolSupport.h"
 
 namespace {
 
@@ -19,6 +20,31 @@ void AddViewOptions(CLI::App& command, lumgraph::ViewOptions& options) {
     command.add_flag("--dark", options.dark, "a dark background");
     command.add_option("-o,--output", options.output, "the picture to write: .png, .svg or .pdf")
         ->capture_default_str();
+}
+
+CLI::App* AddViewCommand(CLI::App& app, lumgraph::WindowOptions& options) {
+    CLI::App* command = app.add_subcommand("view", "explore the graph in a window (needs a display)");
+    command->add_option("graph", options.graph, "the graph (default @sample)");
+    command->add_option("--active", options.active,
+                        "the object to start on, by id or first text line (default: the source's usual one)");
+    command->add_option("--depth", options.depth, "how many links away to show on each side")->capture_default_str();
+    command->add_option("--layout", options.layout, "layered or force")->capture_default_str();
+    command->add_flag("--no-animation", options.noAnimation, "jump to a new active node at once");
+    command->add_option("--size", options.size, "the window's first size, WIDTHxHEIGHT")->capture_default_str();
+    command->add_option("--record", options.record, "save the journal of clicks and tooltips as you work");
+    command->add_option("--replay", options.replay, "play a journal back in the window at its recorded pace");
+    command->add_option("--trace", options.trace, "write a line per frame, tooltip and replayed entry (for tests)");
+    command->add_option("--snapshot", options.snapshot, "write a PNG of the window when it closes");
+    return command;
+}
+
+// Runs a command of a module, loading the module first; a module that
+// cannot be loaded is an internal error (status 1).
+template <class Module, class Options>
+int InModule(const Module& (*load)(), int (*Module::*entry)(const Options&), const Options& options) {
+    int status = 0;
+    const int loading = lumgraph::Guarded([&] { status = (load().*entry)(options); });
+    return loading != 0 ? loading : status;
 }
 
 }  // namespace
@@ -56,9 +82,8 @@ int main(int argc, char** argv) {
     layoutCommand->add_option("-o,--output", layout.output, "the file to write (- for standard output)")
         ->capture_default_str();
 
-    // The desktop viewer (apps/lumgraph/gtk).
     lumgraph::WindowOptions window;
-    CLI::App* viewCommand = lumgraph::AddViewCommand(app, window);
+    CLI::App* viewCommand = AddViewCommand(app, window);
 
     try {
         app.parse(argc, argv);
@@ -70,8 +95,10 @@ int main(int argc, char** argv) {
         std::cerr << "lumgraph: " << e.what() << "\n" << "Run `lumgraph --help` for the commands and options.\n";
         return 2;
     }
-    if (renderCommand->parsed()) return lumgraph::RunRender(render);
+    using lumgraph::DrawModule;
+    using lumgraph::WindowModule;
+    if (renderCommand->parsed()) return InModule(lumgraph::LoadDrawModule, &DrawModule::render, render);
     if (layoutCommand->parsed()) return lumgraph::RunLayout(layout);
-    if (viewCommand->parsed()) return lumgraph::RunView(window);
-    return lumgraph::RunReplay(replay);
+    if (viewCommand->parsed()) return InModule(lumgraph::LoadWindowModule, &WindowModule::view, window);
+    return InModule(lumgraph::LoadDrawModule, &DrawModule::replay, replay);
 }

@@ -25,9 +25,9 @@ struct ToolRun {
     std::string output;  // standard output and standard error together
 };
 
-ToolRun Lumgraph(const std::string& arguments) {
+ToolRun RunBinary(const std::string& binary, const std::string& arguments) {
     ToolRun run;
-    const std::string command = std::string(LUMGRAPH_BINARY) + " " + arguments + " 2>&1";
+    const std::string command = "'" + binary + "' " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer;
@@ -36,6 +36,8 @@ ToolRun Lumgraph(const std::string& arguments) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+ToolRun Lumgraph(const std::string& arguments) { return RunBinary(LUMGRAPH_BINARY, arguments); }
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
@@ -244,6 +246,36 @@ TEST(Layout, LayeredLinksPointDownAndTheGapsAreHonoured) {
     EXPECT_GT(nodes[1].y, nodes[2].y);
     const double gap = (nodes[0].y - nodes[0].height / 2) - (nodes[1].y + nodes[1].height / 2);
     EXPECT_NEAR(0.5, gap, 1e-3);  // 36 points
+}
+
+// The drawing libraries come in as modules beside the executable; a layout
+// of boxes with sizes needs none of them, and a missing one is named.
+TEST(Modules, ACopyWithoutThemLaysOutSizedBoxesAndNamesTheMissingModule) {
+    TempFiles files;
+    const std::string binary = files.PathOf("lumgraph");
+    std::filesystem::copy_file(LUMGRAPH_BINARY, binary);
+    const std::string sized = files.Write("sized.dot", "digraph { node [width=1, height=0.5]; a -> b }");
+    const std::string text = files.Write("text.dot", "digraph { a -> b }");
+    const auto run = [&](const std::string& arguments) { return RunBinary(binary, arguments); };
+    const ToolRun layout = run("layout " + Quote(sized));
+    EXPECT_EQ(0, layout.status) << layout.output;
+    EXPECT_NE(std::string::npos, layout.output.find("edge a b 2 "));
+
+    const struct {
+        std::string arguments;
+        const char* module;
+    } missing[] = {
+        {"layout " + Quote(text), "lumgraph-draw.so"},
+        {"render -o " + Quote(files.PathOf("out.png")), "lumgraph-draw.so"},
+        {"view", "lumgraph-window.so"},
+    };
+    for (const auto& row : missing) {
+        SCOPED_TRACE(row.arguments);
+        const ToolRun failed = run(row.arguments);
+        EXPECT_EQ(1, failed.status) << failed.output;
+        EXPECT_NE(std::string::npos, failed.output.find(row.module)) << failed.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(files.PathOf("out.png")));
 }
 
 struct HardInputCase {

@@ -1,0 +1,58 @@
+// The entry point of lumgraph-draw.so: the commands that draw with Cairo and
+// the text measure of `lumgraph layout`.
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "Modules.h"
+#include "QORCairoCaches.h"
+#include "QORCairoSurface.h"
+#include "ReleasingCaches.h"
+
+namespace lumgraph {
+
+namespace {
+
+// Room around the text of a box that has no size of its own, in points.
+constexpr double kPaddingX = 8.0;
+constexpr double kPaddingY = 6.0;
+
+std::vector<std::pair<double, double>> TextBoxes(const SourceGraph& graph) {
+    std::vector<std::pair<double, double>> boxes;
+    {
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t* context = cairo_create(image);
+        {
+            QORCairoSurface surface(context);
+            const double lineHeight = surface.GetTextSize() + 1.0;
+            for (const SourceObject& object : graph.Objects()) {
+                double width = 0.0;
+                for (const std::string& line : object.lines) {
+                    width = std::max(width,
+                                     static_cast<double>(surface.GetTextWidth(QORUnicodeString(line.c_str()), 0.0f)));
+                }
+                boxes.emplace_back(width + 2 * kPaddingX,
+                                   static_cast<double>(object.lines.size()) * lineHeight + 2 * kPaddingY);
+            }
+        }
+        cairo_destroy(context);
+        cairo_surface_destroy(image);
+    }
+    QORCairoReleaseCaches();
+    return boxes;
+}
+
+}  // namespace
+
+}  // namespace lumgraph
+
+extern "C" __attribute__((visibility("default"))) const lumgraph::DrawModule* lumgraph_draw_module() {
+    static const lumgraph::DrawModule module{
+        lumgraph::ReleasingCaches<lumgraph::RenderOptions, lumgraph::RunRender>,
+        lumgraph::ReleasingCaches<lumgraph::ReplayOptions, lumgraph::RunReplay>,
+        lumgraph::TextBoxes,
+    };
+    return &module;
+}
