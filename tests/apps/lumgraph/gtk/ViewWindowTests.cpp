@@ -142,6 +142,19 @@ public:
         }
         return frames;
     }
+    // The last frame once the window has not repainted for a second, that
+    // is once the scroll towards a new active node has ended; a fixed wait
+    // would cut the animation short on a loaded machine.
+    Frame Settled() const {
+        std::size_t painted = Frames().size();
+        for (int quiet = 0, polls = 0; quiet < 4 && polls < 120; ++polls) {
+            std::this_thread::sleep_for(250ms);
+            const std::size_t now = Frames().size();
+            quiet = now == painted ? quiet + 1 : 0;
+            painted = now;
+        }
+        return Frames().back();
+    }
     // The node boxes traced when name became active.
     std::vector<std::pair<std::string, Box>> Nodes(const std::string& active) const {
         std::vector<std::pair<std::string, Box>> nodes;
@@ -224,8 +237,7 @@ protected:
     // the window; gives its name.
     static std::string ClickANeighbour(Viewer& viewer) {
         EXPECT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
-        std::this_thread::sleep_for(1s);
-        const Frame now = viewer.Frames().back();
+        const Frame now = viewer.Settled();
         const Box area = viewer.Area();
         for (const auto& [name, box] : viewer.Nodes("Reactor 1")) {
             const bool inside = box.x1 >= now.scrollX && box.y1 >= now.scrollY &&
@@ -251,7 +263,7 @@ TEST_F(ViewWindow, AClickMakesTheNodeActiveAndTheViewScrollsTowardsIt) {
     const std::string clicked = ClickANeighbour(viewer);
     ASSERT_FALSE(clicked.empty());
     ASSERT_TRUE(Eventually([&] { return viewer.Traced("active " + clicked); })) << clicked;
-    std::this_thread::sleep_for(1s);
+    viewer.Settled();
     std::vector<Frame> after;
     bool seen = false;
     for (const Frame& frame : viewer.Frames()) {
@@ -270,7 +282,7 @@ TEST_F(ViewWindow, AHoverShowsTheNodesTooltip) {
     TempFiles files;
     Viewer viewer(files, "hover", SampleOptions(files, "hover"));
     ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
-    std::this_thread::sleep_for(1s);
+    viewer.Settled();
     for (const auto& [name, box] : viewer.Nodes("Reactor 1")) {
         if (name != "Reactor 1") continue;
         viewer.PointAt((box.x1 + box.x2) / 2 - 3, (box.y1 + box.y2) / 2);
@@ -288,16 +300,14 @@ TEST_F(ViewWindow, AReplayedJournalEndsWhereTheRecordedSessionEnded) {
         Viewer viewer(files, "record", SampleOptions(files, "record"));
         const std::string clicked = ClickANeighbour(viewer);
         ASSERT_TRUE(Eventually([&] { return viewer.Traced("active " + clicked); }));
-        std::this_thread::sleep_for(1s);
-        recorded = viewer.Frames().back();
+        recorded = viewer.Settled();
         ASSERT_EQ(0, viewer.Close());
     }
     std::vector<std::string> options = WindowOptions();
     options.insert(options.end(), {"--replay", files.PathOf("record.journal")});
     Viewer replay(files, "replay", options);
     ASSERT_TRUE(Eventually([&] { return replay.Traced("replay-done "); }));
-    std::this_thread::sleep_for(1s);
-    const Frame replayed = replay.Frames().back();
+    const Frame replayed = replay.Settled();
     EXPECT_EQ(recorded.active, replayed.active);
     EXPECT_EQ(recorded.scrollX, replayed.scrollX);
     EXPECT_EQ(recorded.scrollY, replayed.scrollY);
@@ -311,7 +321,7 @@ TEST_F(ViewWindow, TheWindowsSnapshotIsNotBlank) {
     options.insert(options.end(), {"--snapshot", png});
     Viewer viewer(files, "shot", options);
     ASSERT_TRUE(Eventually([&] { return viewer.Traced("area "); }));
-    std::this_thread::sleep_for(1s);
+    viewer.Settled();
     ASSERT_EQ(0, viewer.Close());
     cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
     ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(image));
