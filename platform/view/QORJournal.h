@@ -11,11 +11,11 @@
 //
 // Format (UTF-8, lines end with LF):
 //   line 1:  QORJournal 1
-//   then one line per entry: time <TAB> name <TAB> record id <TAB> extra
+//   then one line per entry: time, name, record id and extra, tab-separated
 // The time is a decimal count of milliseconds, never smaller than the
 // previous entry's; the name is not empty. In the three text fields a
-// backslash, tab, line feed and carriage return are written as \\, \t, \n
-// and \r; every other character stands for itself, and no other backslash
+// backslash, tab, line feed and carriage return are written as `\\`, `\t`,
+// `\n` and `\r`; every other character stands for itself, and no other backslash
 // pair is allowed.
 class QOR_PLATFORM_EXPORT QORJournal {
 public:
