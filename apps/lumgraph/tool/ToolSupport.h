@@ -19,7 +19,9 @@ public:
 int Guarded(const std::function<void()>& body);
 
 // Has write make the output under a temporary name beside it, then renames
-// it into place; on any failure nothing is left under either name.
+// it into place; on any failure nothing is left under either name. Through a
+// symbolic link the file it names is replaced; a device or a pipe (such as
+// /dev/null or /dev/stdout) is written directly.
 void ReplaceAtomically(const std::string& output, const std::function<void(const std::string& temporary)>& write);
 
 }  // namespace lumgraph

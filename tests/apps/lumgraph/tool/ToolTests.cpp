@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -276,6 +277,33 @@ TEST(Modules, ACopyWithoutThemLaysOutSizedBoxesAndNamesTheMissingModule) {
         EXPECT_NE(std::string::npos, failed.output.find(row.module)) << failed.output;
     }
     EXPECT_FALSE(std::filesystem::exists(files.PathOf("out.png")));
+}
+
+// Output goes where the name leads: through a symbolic link into the file it
+// names, into a pipe as a stream; neither the link nor the pipe (nor, run as
+// root, a device such as /dev/null) is replaced by a plain file.
+TEST(Layout, WritesThroughALinkAndIntoAPipeWithoutReplacingThem) {
+    TempFiles files;
+    const std::string graph = files.Write("g.dot", "digraph { node [width=1, height=0.5]; a -> b }");
+    const std::string real = files.Write("real.plain", "old");
+    const std::string link = files.PathOf("link.plain");
+    std::filesystem::create_symlink(real, link);
+    const ToolRun linked = Lumgraph("layout " + Quote(graph) + " -o " + Quote(link));
+    ASSERT_EQ(0, linked.status) << linked.output;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(0u, ReadFile(real).rfind("graph 1 ", 0));
+
+    const std::string pipe = files.PathOf("pipe");
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    const std::string received = files.PathOf("received.plain");
+    const ToolRun piped = RunBinary("/bin/sh", "-c " + Quote("timeout 20 cat " + pipe + " > " + received + " & " +
+                                                             LUMGRAPH_BINARY + " layout " + graph + " -o " + pipe +
+                                                             "; status=$?; wait; exit $status"));
+    ASSERT_EQ(0, piped.status) << piped.output;
+    struct stat info {};
+    ASSERT_EQ(0, ::lstat(pipe.c_str(), &info));
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(ReadFile(real), ReadFile(received));
 }
 
 struct HardInputCase {
