@@ -1,8 +1,9 @@
 #include "layered/LayeredLayout.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "layered/Components.h"
 #include "layered/LayeredGraph.h"
@@ -10,11 +11,20 @@
 #include "layered/P2Layering.h"
 #include "layered/P3Ordering.h"
 #include "layered/P4Coordinates.h"
+#include "layered/Sifting.h"
+#include "layered/StraightLines.h"
 
 namespace qor::layout {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// Sifting again pays on graphs of up to a couple of thousand nodes; on 5,000
+// nodes and 7,500 edges it gains well under 1 % of the crossings for a
+// quarter of the time. So it runs only where kResiftingPasses passes fit in
+// kResiftingBudget steps (SiftingCost: about 2 million steps a pass on 1,000
+// nodes and 1,500 edges, 74 million on 5,000 and 7,500).
+constexpr std::uint64_t kResiftingBudget = 40'000'000;
+constexpr std::uint64_t kResiftingPasses = 4;
 
 LayeredGraph LayoutComponent(const Graph& component, const LayeredOptions& options) {
     const std::vector<Edge> acyclic = BreakCycles(component);
@@ -22,7 +32,16 @@ LayeredGraph LayoutComponent(const Graph& component, const LayeredOptions& optio
     LayeredGraph layered = MakeLayeredGraph(component, acyclic, layer);
     OrderLayers(layered);
     AssignCoordinates(layered, options);
-    return layered;
+    const bool anchored =
+        std::any_of(layered.nodes.begin(), layered.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
+    if (anchored || SiftingCost(layered) * kResiftingPasses > kResiftingBudget) return layered;
+    // Phase 4 may have moved dummies to where their lines really pass; the
+    // boxes sifted again against that order, then placed again, often cross
+    // fewer lines. The better drawing stays.
+    LayeredGraph again = layered;
+    SiftLayers(again, kResiftingBudget);
+    AssignCoordinates(again, options);
+    return DrawingCost(again) < DrawingCost(layered) ? again : layered;
 }
 
 // Points are worth keeping only when the placed boxes form a drawing: boxes

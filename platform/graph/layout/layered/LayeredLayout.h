@@ -10,8 +10,11 @@
 //   P1CycleRemoval        Eades-Lin-Smyth greedy reversal
 //   P2Layering            network simplex from a promoted longest path
 //   (LayeredGraph)        dummy nodes on long edges, parallel edges merged
-//   P3Ordering            barycentre sweeps with transposition, two starts, best kept
-//   P4Coordinates         layer stacking; Brandes-Köpf x, long edges straightened
+//   P3Ordering            barycentre sweeps with transposition, two starts, best kept, sifted
+//   P4Coordinates         layer stacking; Brandes-Köpf x, long edges straightened, corners
+//                         cleared, the way with the fewest line crossings and box hits kept
+//   (again)               without anchors: phase 3's sifting from the order phase 4 left (its
+//                         dummies where their lines pass), phase 4 again, the better drawing kept
 //
 // Components are then placed left to right, ordered by their lowest box index,
 // `nodeGap` apart (dummy points count as part of their component), tops

@@ -9,6 +9,8 @@ namespace qor::layout {
 namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+// Negative cut values a search for the leaving edge compares.
+constexpr std::size_t kCandidates = 20;
 
 struct WeightedEdge {
     std::size_t from;
@@ -41,6 +43,8 @@ public:
         nodeAt_.assign(n, 0);
     }
 
+    // False only when the budget ran out before the tree spanned the graph;
+    // `optimal_` tells whether the pivots then ran to the end.
     bool Run() {
         if (!FeasibleTree()) return false;
         NumberAll();
@@ -48,16 +52,20 @@ public:
         while (budget_ > 0) {
             const std::size_t slot = LeavingSlot(cursor);
             if (slot == kNone) {
-                Normalise();
-                return true;
+                optimal_ = true;
+                break;
             }
             const std::size_t entering = EnteringEdge(treeEdges_[slot]);
-            if (entering == kNone) return false;  // cannot happen on a feasible tree; stay safe
+            if (entering == kNone) break;  // cannot happen on a feasible tree; stay safe
             Exchange(slot, entering);
         }
-        return false;
+        // Every pivot keeps the ranks feasible and the tree tight, so a
+        // layering cut short by the budget is still a valid one.
+        Normalise();
         return true;
     }
+
+    bool Optimal() const { return optimal_; }
 
     std::vector<std::size_t> Layers() const {
         std::vector<std::size_t> out(n_);
@@ -197,19 +205,29 @@ private:
     }
 
     // Searches the tree edges cyclically from where the last search stopped,
-    // which spreads the pivots and avoids revisiting the same few edges.
+    // which spreads the pivots, and takes the most negative cut value among
+    // the first kCandidates negative ones: far fewer pivots than the first
+    // negative one, at a bounded cost per search.
     std::size_t LeavingSlot(std::size_t& cursor) {
         const std::size_t m = treeEdges_.size();
-        for (std::size_t i = 0; i < m; ++i) {
+        std::size_t best = kNone;
+        long long bestCut = 0;
+        std::size_t found = 0;
+        std::size_t i = 0;
+        for (; i < m && found < kCandidates; ++i) {
             const std::size_t slot = (cursor + i) % m;
-            if (CutValue(treeEdges_[slot]) < 0) {
-                Spend(i + 1);
-                cursor = slot;
-                return slot;
+            const long long cut = CutValue(treeEdges_[slot]);
+            if (cut < 0) {
+                ++found;
+                if (cut < bestCut) {
+                    bestCut = cut;
+                    best = slot;
+                }
             }
         }
-        Spend(m);
-        return kNone;
+        Spend(i);
+        if (best != kNone) cursor = (cursor + i) % m;
+        return best;
     }
 
     // The edge of least slack from the leaving edge's head side to its tail
@@ -280,6 +298,7 @@ private:
 
     std::size_t n_;
     std::uint64_t budget_;
+    bool optimal_ = false;
     std::vector<long long> rank_;
     std::vector<std::vector<std::size_t>> incident_;
     std::vector<WeightedEdge> edges_;
@@ -299,12 +318,11 @@ private:
 
 }  // namespace
 
-std::optional<std::vector<std::size_t>> NetworkSimplexLayers(std::size_t nodeCount, const std::vector<Edge>& edges,
-                                                             const std::vector<std::size_t>& start,
-                                                             std::uint64_t budget) {
+std::optional<SimplexLayering> NetworkSimplexLayers(std::size_t nodeCount, const std::vector<Edge>& edges,
+                                                    const std::vector<std::size_t>& start, std::uint64_t budget) {
     Simplex simplex(nodeCount, edges, start, budget);
     if (!simplex.Run()) return std::nullopt;
-    return simplex.Layers();
+    return SimplexLayering{simplex.Layers(), simplex.Optimal()};
 }
 
 }  // namespace qor::layout

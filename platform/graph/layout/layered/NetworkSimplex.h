@@ -25,13 +25,21 @@
 //
 // Precondition: `start` is a feasible layering of `edges` (layer[to] >
 // layer[from] for every edge); no self-loops.
-// Postcondition: either nullopt (the budget ran out before the optimum was
-// reached) or a layering with the least total span in which every weakly
-// connected component's smallest layer is 0 and its layers are contiguous.
+// Postcondition: nullopt when the budget ran out before the tight tree spanned
+// the graph; otherwise a feasible layering in which every weakly connected
+// component's smallest layer is 0 and its layers are contiguous (a tight
+// spanning tree holds them together), with the least total span when
+// `optimal`, else where the pivots stood when the budget ran out: on large
+// graphs the span falls fast in the first pivots and then creeps through
+// long runs of degenerate ones, so that is most of the gain.
 namespace qor::layout {
 
-std::optional<std::vector<std::size_t>> NetworkSimplexLayers(std::size_t nodeCount, const std::vector<Edge>& edges,
-                                                             const std::vector<std::size_t>& start,
-                                                             std::uint64_t budget);
+struct SimplexLayering {
+    std::vector<std::size_t> layer;
+    bool optimal = false;
+};
+
+std::optional<SimplexLayering> NetworkSimplexLayers(std::size_t nodeCount, const std::vector<Edge>& edges,
+                                                    const std::vector<std::size_t>& start, std::uint64_t budget);
 
 }  // namespace qor::layout

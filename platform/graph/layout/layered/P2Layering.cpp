@@ -69,6 +69,12 @@ bool Promote(std::size_t v, const Adjacency& a, std::size_t lastLayer, std::vect
     return moved;
 }
 
+std::uint64_t TotalSpan(const std::vector<Edge>& edges, const std::vector<std::size_t>& layer) {
+    std::uint64_t span = 0;
+    for (const Edge& e : edges) span += layer[e.to] - layer[e.from];
+    return span;
+}
+
 }  // namespace
 
 std::vector<std::size_t> PromotedLongestPath(std::size_t nodeCount, const std::vector<Edge>& edges) {
@@ -98,8 +104,11 @@ std::vector<std::size_t> PromotedLongestPath(std::size_t nodeCount, const std::v
 
 std::vector<std::size_t> AssignLayers(std::size_t nodeCount, const std::vector<Edge>& edges, std::uint64_t budget) {
     std::vector<std::size_t> start = PromotedLongestPath(nodeCount, edges);
-    std::optional<std::vector<std::size_t>> optimal = NetworkSimplexLayers(nodeCount, edges, start, budget);
-    return optimal ? std::move(*optimal) : std::move(start);
+    std::optional<SimplexLayering> simplex = NetworkSimplexLayers(nodeCount, edges, start, budget);
+    // Growing the tight tree can lengthen edges that the pivots then had no
+    // budget left to shorten: a cut-short layering must earn its place.
+    if (!simplex || (!simplex->optimal && TotalSpan(edges, simplex->layer) > TotalSpan(edges, start))) return start;
+    return std::move(simplex->layer);
 }
 
 }  // namespace qor::layout

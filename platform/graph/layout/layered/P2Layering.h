@@ -10,9 +10,10 @@
 //
 // AssignLayers: network simplex (see NetworkSimplex.h), which gives the least
 // total edge span, so the fewest dummy points and the shortest lines. It
-// starts from PromotedLongestPath and falls back to it unchanged when the work
-// budget, counted in steps, runs out: the result then depends on the input
-// alone, never on the machine's speed.
+// starts from PromotedLongestPath; when the work budget, counted in steps,
+// runs out, it keeps where the pivots stood if that is no longer than the
+// start, else the start unchanged: the result depends on the input alone,
+// never on the machine's speed.
 //
 // PromotedLongestPath: longest path from the sources, which gives the fewest
 // layers; then passes of node promotion shorten the edges: a node with more
@@ -28,10 +29,11 @@
 // smallest layer is 0 and no layer between 0 and the largest is empty.
 namespace qor::layout {
 
-// Enough for the optimum on graphs of a few thousand nodes (1,000 nodes with
-// 1,500 edges need about 3 million steps); beyond that pivots multiply and the
-// fallback keeps large graphs fast.
-inline constexpr std::uint64_t kLayeringBudget = 10'000'000;
+// Enough for the optimum on graphs of up to a few thousand nodes (1,000 nodes
+// with 1,500 edges need under 2 million steps); 5,000 nodes with 7,500 edges
+// need over 40 million, so there the fallback should take over early, not
+// after a wasted quarter second.
+inline constexpr std::uint64_t kLayeringBudget = 4'000'000;
 
 std::vector<std::size_t> AssignLayers(std::size_t nodeCount, const std::vector<Edge>& edges,
                                       std::uint64_t budget = kLayeringBudget);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "layered/CrossingCount.h"
+#include "layered/LayerEnds.h"
+#include "layered/Sifting.h"
 
 namespace qor::layout {
 namespace {
@@ -14,8 +16,13 @@ namespace {
 constexpr int kMaxSweeps = 24;
 constexpr int kSweepsWithoutGain = 6;
 constexpr int kMaxTransposePasses = 4;
+constexpr int kMaxSiftingPasses = 4;  // see kSiftingBudget
 // How much fewer crossings must be to give up the order of the anchors.
 constexpr double kClearGain = 0.25;
+// Sifting follows every sweep round only where a pass costs at most this
+// share of the sweep budget; larger graphs sift only the best order, after
+// the sweeps.
+constexpr std::uint64_t kSiftEveryRoundShare = 64;
 
 void RenumberAll(LayeredGraph& g) {
     for (std::size_t k = 0; k < g.layers.size(); ++k) {
@@ -123,53 +130,9 @@ void SortByBarycentre(LayeredGraph& g, std::size_t layerIndex, bool towardsAbove
     g.Renumber(layerIndex);
 }
 
-// Each node's neighbour positions in one adjacent layer, sorted, with their
-// weights: one flat array, node by node in the layer's order at the start of
-// a pass. Filling it by walking the adjacent layer in order sorts every run
-// without comparisons.
-struct Ends {
-    std::vector<std::size_t> start;  // runs of `entries`, by slot
-    std::vector<std::pair<std::size_t, std::uint64_t>> entries;
-    std::vector<std::size_t> cursor;  // scratch for Fill, kept to reuse its memory
-
-    // `towards`: each node's arcs to the adjacent layer; `back`: the same arcs
-    // seen from the adjacent layer's nodes.
-    void Fill(const LayeredGraph& g, const std::vector<std::size_t>& layer, const std::vector<std::size_t>& adjacent,
-              const std::vector<std::vector<Arc>>& towards, const std::vector<std::vector<Arc>>& back,
-              std::vector<std::size_t>& slotOf) {
-        start.assign(layer.size() + 1, 0);
-        for (std::size_t i = 0; i < layer.size(); ++i) {
-            slotOf[layer[i]] = i;
-            start[i + 1] = start[i] + towards[layer[i]].size();
-        }
-        entries.resize(start.back());
-        cursor.assign(start.begin(), start.end() - 1);
-        for (std::size_t u : adjacent) {
-            for (const Arc& a : back[u]) {
-                entries[cursor[slotOf[a.node]]++] = {g.position[u], a.weight};
-            }
-        }
-    }
-
-    // Crossings between the arcs of slot `left` and those of slot `right` when
-    // left stands to the left of right.
-    std::uint64_t Crossings(std::size_t left, std::size_t right) const {
-        std::uint64_t crossings = 0;
-        std::uint64_t rightWeightBefore = 0;
-        std::size_t j = start[right];
-        for (std::size_t i = start[left]; i < start[left + 1]; ++i) {
-            while (j < start[right + 1] && entries[j].first < entries[i].first) {
-                rightWeightBefore += entries[j++].second;
-            }
-            crossings += entries[i].second * rightWeightBefore;
-        }
-        return crossings;
-    }
-};
-
 struct TransposeScratch {
-    Ends above;
-    Ends below;
+    LayerEnds above;
+    LayerEnds below;
     std::vector<std::size_t> slotOf;
     std::vector<std::size_t> slots;  // slot of each current position
 };
@@ -239,8 +202,10 @@ void Sweep(LayeredGraph& g, bool downwards, bool keepAnchors) {
 
 struct Search {
     TransposeScratch scratch;
+    SiftScratch sift;
     std::uint64_t budget;
     std::uint64_t roundCost;  // steps of one sweep with its transpositions and count
+    bool siftEvery;  // sift every layer after each round's transpositions
 
     bool Spend() {
         if (roundCost > budget) {
@@ -263,6 +228,9 @@ std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Se
          ++sweep) {
         Sweep(g, (sweep % 2 == 0) == firstDownwards, keepAnchors);
         Transpose(g, search.scratch, keepAnchors);
+        if (search.siftEvery) {
+            for (std::size_t k = 0; k < g.layers.size(); ++k) SiftLayer(g, k, search.sift, keepAnchors);
+        }
         const std::uint64_t crossings = CountCrossings(g);
         if (crossings < bestCrossings) {
             bestCrossings = crossings;
@@ -277,16 +245,33 @@ std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Se
     return bestCrossings;
 }
 
+// Sifting passes over all layers while they gain and the budget lasts, then a
+// pass of transpositions for what the moved nodes left to swap; neither ever
+// adds a crossing.
+void Polish(LayeredGraph& g, bool keepAnchors, std::uint64_t budget, Search& search) {
+    const std::uint64_t cost = SiftingCost(g);
+    for (int pass = 0; pass < kMaxSiftingPasses && cost <= budget; ++pass) {
+        budget -= cost;
+        std::uint64_t gain = 0;
+        for (std::size_t k = 0; k < g.layers.size(); ++k) gain += SiftLayer(g, k, search.sift, keepAnchors);
+        if (gain == 0) break;
+    }
+    search.scratch.slotOf.resize(g.nodes.size());
+    for (std::size_t k = 0; k < g.layers.size(); ++k) TransposeLayer(g, k, search.scratch, keepAnchors);
+}
+
 }  // namespace
 
-void OrderLayers(LayeredGraph& graph, std::uint64_t budget) {
+void OrderLayers(LayeredGraph& graph, std::uint64_t budget, std::uint64_t siftingBudget) {
     const std::vector<std::vector<std::size_t>> input = graph.layers;
     const std::uint64_t inputCrossings = CountCrossings(graph);
     const bool anchors = std::any_of(graph.nodes.begin(), graph.nodes.end(),
                                      [](const LayeredNode& n) { return n.IsAnchored(); });
     std::uint64_t arcs = 0;
     for (const std::vector<Arc>& a : graph.down) arcs += a.size();
-    Search search{{}, budget, (graph.nodes.size() + arcs) * (kMaxTransposePasses + 2)};
+    const std::uint64_t siftCost = SiftingCost(graph);
+    const bool every = siftCost * kSiftEveryRoundShare <= budget;
+    Search search{{}, {}, budget, (graph.nodes.size() + arcs) * (kMaxTransposePasses + 2) + (every ? siftCost : 0), every};
 
     std::vector<std::vector<std::size_t>> best;
     std::uint64_t bestCrossings = std::numeric_limits<std::uint64_t>::max();
@@ -301,6 +286,9 @@ void OrderLayers(LayeredGraph& graph, std::uint64_t budget) {
     }
     graph.layers = best;
     RenumberAll(graph);
+    Polish(graph, anchors, siftingBudget, search);
+    best = graph.layers;
+    bestCrossings = CountCrossings(graph);
     if (anchors) {
         // The order the caller's points give stays unless dropping it is
         // clearly better.
@@ -313,6 +301,13 @@ void OrderLayers(LayeredGraph& graph, std::uint64_t budget) {
         graph.layers = input;
     }
     RenumberAll(graph);
+}
+
+void SiftLayers(LayeredGraph& graph, std::uint64_t siftingBudget) {
+    const bool anchors = std::any_of(graph.nodes.begin(), graph.nodes.end(),
+                                     [](const LayeredNode& n) { return n.IsAnchored(); });
+    Search search{{}, {}, 0, 0, false};
+    Polish(graph, anchors, siftingBudget, search);
 }
 
 }  // namespace qor::layout

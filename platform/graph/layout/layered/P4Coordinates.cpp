@@ -1,22 +1,30 @@
 #include "layered/P4Coordinates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "layered/BrandesKoepf.h"
+#include "layered/StraightLines.h"
 
 namespace qor::layout {
 namespace {
 
-constexpr int kStraighteningRounds = 4;
+constexpr int kStraighteningRounds = 8;
 // How much more a dummy point insists on its straight-line target than a box
 // on staying put: boxes give way, so the straight line finds a gap.
 constexpr double kDummyWeight = 8.0;
 // An anchored box all but holds its anchor: only a block it cannot leave
 // without breaking a separation moves it.
 constexpr double kAnchorWeight = 1.0e5;
+// Clearance kept between a line and a neighbour's corner, beyond touching.
+constexpr double kCornerMargin = 1.0;
+// What a box moved off its anchor costs when choosing between drawings: more
+// than any number of crossings.
+constexpr double kMoveCost = 1.0e12;
 
 void AssignY(LayeredGraph& g, const LayeredOptions& options) {
     double top = 0.0;
@@ -36,8 +44,6 @@ double Separation(const LayeredGraph& g, std::size_t a, std::size_t b, const Lay
     return (g.nodes[a].width + g.nodes[b].width) / 2.0 + options.nodeGap;
 }
 
-double CentreY(const LayeredNode& n) { return n.y + n.height / 2.0; }
-
 // Places one layer as close as the separations allow to the targets, in the
 // weighted least-squares sense. With offsets o_i (the packed positions),
 // x_i = o_i + y_i and the separations become y non-decreasing; the fit of y
@@ -49,8 +55,12 @@ double CentreY(const LayeredNode& n) { return n.y + n.height / 2.0; }
 // room then pushes the lighter side of its block all the way rather than both
 // sides half way, so fewer anchored boxes move. Pooling then merges sorted
 // runs, quadratic at worst, which the few anchored layouts of a view afford.
+//
+// `extra` is room each node keeps to its right neighbour on top of the
+// separation (see CornerRoom), by node.
 void PlaceLayer(LayeredGraph& g, std::size_t layerIndex, const std::vector<double>& target,
-                const std::vector<double>& weight, const LayeredOptions& options, bool leastMoves) {
+                const std::vector<double>& weight, const LayeredOptions& options, bool leastMoves,
+                const std::vector<double>& extra) {
     const std::vector<std::size_t>& layer = g.layers[layerIndex];
     struct Block {
         double weight;
@@ -78,7 +88,7 @@ void PlaceLayer(LayeredGraph& g, std::size_t layerIndex, const std::vector<doubl
     for (std::size_t i = 0; i < layer.size(); ++i) {
         const std::size_t v = layer[i];
         if (i > 0) {
-            offset += Separation(g, layer[i - 1], v, options);
+            offset += Separation(g, layer[i - 1], v, options) + extra[layer[i - 1]];
         }
         const double value = target[v] - offset;
         Block b{weight[v], weight[v] * value, 1, {}, value};
@@ -105,9 +115,48 @@ void PlaceLayer(LayeredGraph& g, std::size_t layerIndex, const std::vector<doubl
     for (const Block& b : blocks) {
         for (std::size_t end = i + b.count; i < end; ++i) {
             if (i > 0) {
-                offset += Separation(g, layer[i - 1], layer[i], options);
+                offset += Separation(g, layer[i - 1], layer[i], options) + extra[layer[i - 1]];
             }
             g.nodes[layer[i]].x = offset + b.level;
+        }
+    }
+}
+
+// The room, beyond the separation, that each node needs to its right
+// neighbour so that no straight line from either box passes through the
+// other's corner: a line leaving a box's centre with slope s (horizontal per
+// vertical) is level with the neighbour's box, which shares its centre line,
+// for half that box's height, and so reaches s * height / 2 sideways there.
+void CornerRoom(const LayeredGraph& g, const LayeredOptions& options, std::vector<double>& extra) {
+    const std::size_t n = g.nodes.size();
+    std::vector<double> right(n, 0.0);  // steepest sideways reach per unit height, to the right
+    std::vector<double> left(n, 0.0);
+    for (std::size_t top = 0; top < n; ++top) {
+        if (g.nodes[top].IsDummy()) continue;
+        for (const Arc& first : g.down[top]) {
+            std::size_t v = first.node;
+            while (g.nodes[v].IsDummy()) v = g.down[v].front().node;
+            const LayeredNode& a = g.nodes[top];
+            const LayeredNode& b = g.nodes[v];
+            const double slope = (b.x - a.x) / ((b.y + b.height / 2.0) - (a.y + a.height / 2.0));
+            if (slope > 0) {
+                right[top] = std::max(right[top], slope);
+                left[v] = std::max(left[v], slope);
+            } else {
+                left[top] = std::max(left[top], -slope);
+                right[v] = std::max(right[v], -slope);
+            }
+        }
+    }
+    std::fill(extra.begin(), extra.end(), 0.0);
+    for (const std::vector<std::size_t>& layer : g.layers) {
+        for (std::size_t i = 1; i < layer.size(); ++i) {
+            const LayeredNode& a = g.nodes[layer[i - 1]];
+            const LayeredNode& b = g.nodes[layer[i]];
+            if (a.IsDummy() || b.IsDummy()) continue;
+            const double need = std::max(b.width / 2.0 + right[layer[i - 1]] * b.height / 2.0,
+                                         a.width / 2.0 + left[layer[i]] * a.height / 2.0) + kCornerMargin;
+            extra[layer[i - 1]] = std::max(0.0, need - Separation(g, layer[i - 1], layer[i], options));
         }
     }
 }
@@ -116,36 +165,52 @@ void PlaceLayer(LayeredGraph& g, std::size_t layerIndex, const std::vector<doubl
 // dummy points, so each dummy is pulled onto the segment between its edge's
 // two boxes; the boxes in the way give way, except anchored ones, which hold
 // to their anchors.
-void StraightenLongEdges(LayeredGraph& g, const LayeredOptions& options) {
+//
+// With `followLines`, each round first moves every dummy, within its layer,
+// to where its line crosses the layer (boxes keep their order, dummies join
+// them by those points): a dummy then marks the gap its line really passes
+// through, instead of dragging a wall of boxes towards a line it cannot
+// reach from its old place. With `makeRoom`, each round first works out the
+// corner room (CornerRoom) from the current x and keeps it as extra
+// separation.
+void StraightenLongEdges(LayeredGraph& g, const LayeredOptions& options, bool followLines, bool makeRoom) {
     const std::size_t n = g.nodes.size();
     std::vector<double> target(n);
     std::vector<double> weight(n);
-    std::vector<std::size_t> chain;
+    std::vector<std::size_t> boxes;
+    std::vector<std::size_t> dummies;
     const bool anchored = std::any_of(g.nodes.begin(), g.nodes.end(), [](const LayeredNode& v) { return v.IsAnchored(); });
+    std::vector<double> extra(n, 0.0);
     for (int round = 0; round < kStraighteningRounds; ++round) {
+        if (makeRoom) CornerRoom(g, options, extra);
+        target = LineX(g);
         for (std::size_t v = 0; v < n; ++v) {
             const LayeredNode& node = g.nodes[v];
-            target[v] = node.IsAnchored() ? node.anchor : node.x;
+            if (!node.IsDummy()) target[v] = node.IsAnchored() ? node.anchor : node.x;
             weight[v] = node.IsDummy() ? kDummyWeight : node.IsAnchored() ? kAnchorWeight : 1.0;
         }
-        for (std::size_t top = 0; top < n; ++top) {
-            if (g.nodes[top].IsDummy()) continue;
-            for (const Arc& first : g.down[top]) {
-                chain.clear();
-                std::size_t v = first.node;
-                while (g.nodes[v].IsDummy()) {
-                    chain.push_back(v);
-                    v = g.down[v].front().node;  // a dummy has exactly one arc down
+        for (std::size_t k = 0; k < g.layers.size(); ++k) {
+            if (followLines) {
+                // Boxes by x (their order), dummies by their lines' points;
+                // a line through a box's centre passes on its right.
+                boxes.clear();
+                dummies.clear();
+                for (std::size_t v : g.layers[k]) (g.nodes[v].IsDummy() ? dummies : boxes).push_back(v);
+                const std::vector<double>& lineX = target;
+                std::stable_sort(dummies.begin(), dummies.end(),
+                                 [&lineX](std::size_t a, std::size_t b) { return lineX[a] < lineX[b]; });
+                std::vector<std::size_t>& layer = g.layers[k];
+                std::size_t i = 0;
+                std::size_t j = 0;
+                for (std::size_t& slot : layer) {
+                    const bool takeBox = j == dummies.size() ||
+                                         (i < boxes.size() && g.nodes[boxes[i]].x <= lineX[dummies[j]]);
+                    slot = takeBox ? boxes[i++] : dummies[j++];
                 }
-                const LayeredNode& a = g.nodes[top];
-                const LayeredNode& b = g.nodes[v];
-                for (std::size_t d : chain) {
-                    const double t = (CentreY(g.nodes[d]) - CentreY(a)) / (CentreY(b) - CentreY(a));
-                    target[d] = a.x + t * (b.x - a.x);
-                }
+                g.Renumber(k);
             }
+            PlaceLayer(g, k, target, weight, options, anchored, extra);
         }
-        for (std::size_t k = 0; k < g.layers.size(); ++k) PlaceLayer(g, k, target, weight, options, anchored);
     }
 }
 
@@ -172,7 +237,36 @@ void AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options) {
     AssignY(graph, options);
     AssignXByBrandesKoepf(graph, options);
     MoveToAnchors(graph);
-    StraightenLongEdges(graph, options);
+    // No one way wins everywhere: following the lines and making room at
+    // corners keep lines clear of boxes, but where long edges crowd the
+    // layers they push boxes far apart and the lines tilt into more
+    // crossings. So all four run, and the drawing of least DrawingCost is
+    // kept (the first on ties).
+    //
+    // A later layout of a view (anchored boxes) is judged first by how many
+    // boxes leave their anchors by more than the node gap: what the viewer
+    // saw must stay recognisable, whichever way drew it before.
+    const bool anchored =
+        std::any_of(graph.nodes.begin(), graph.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
+    auto moved = [&options](const LayeredGraph& g) {
+        std::size_t count = 0;
+        for (const LayeredNode& n : g.nodes) count += n.IsAnchored() && std::abs(n.x - n.anchor) > options.nodeGap;
+        return static_cast<double>(count);
+    };
+    const LayeredGraph start = graph;
+    double bestCost = std::numeric_limits<double>::infinity();
+    for (const bool followLines : {false, true}) {
+        for (const bool makeRoom : {false, true}) {
+            LayeredGraph trial = start;
+            StraightenLongEdges(trial, options, followLines, makeRoom);
+            const double drawn = DrawingCost(trial);
+            const double cost = anchored ? moved(trial) * kMoveCost + drawn : drawn;
+            if (cost < bestCost) {
+                bestCost = cost;
+                graph = std::move(trial);
+            }
+        }
+    }
 }
 
 }  // namespace qor::layout

@@ -16,12 +16,21 @@
 // and the boxes' current x, the points weighing more, so the boxes in a
 // straight line's way step aside and the line passes through a gap. Anchored
 // boxes hold to their anchors instead, far harder than the points to their
-// lines, after the whole drawing is translated to fit the anchors best. Every
-// step keeps the order and the separations.
+// lines, after the whole drawing is translated to fit the anchors best.
+//
+// Those rounds run four ways, from the same Brandes-Köpf start: with or
+// without moving each dummy, within its layer, to where its line really
+// crosses the layer (boxes keep their order), and with or without room at
+// the corners, extra separation so that no line from a box passes through a
+// neighbour's corner. The drawing kept has the fewest crossings of its
+// straight lines, a box hit counting a quarter (StraightLines.h); with
+// anchored boxes, the fewest boxes moved off their anchors comes first.
+// Every step keeps the boxes' order and the separations.
 //
 // Precondition: a proper layered graph in its final order (phase 3).
-// Postcondition: in every layer, consecutive nodes' centres are at least
-// (width_a + width_b) / 2 + nodeGap apart; layer 0's top is 0 and layer k+1's
+// Postcondition: each layer holds the same nodes, boxes in the same order,
+// `position` matching; in every layer, consecutive nodes' centres are at
+// least (width_a + width_b) / 2 + nodeGap apart; layer 0's top is 0 and layer k+1's
 // top is layer k's top plus its tallest height plus layerGap; each node's y is
 // its layer's top plus half the difference between the layer's height and its
 // own.

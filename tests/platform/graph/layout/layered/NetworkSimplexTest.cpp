@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,11 @@ TEST(NetworkSimplex, ReachesTheLeastSpanOnSmallRandomDags) {
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         const std::size_t nodes = 3 + seed % 4;
         const Graph g = families::RandomDag(nodes, 1.6, seed);
-        const std::optional<std::vector<std::size_t>> layer =
+        const std::optional<SimplexLayering> result =
             NetworkSimplexLayers(nodes, g.edges, PromotedLongestPath(nodes, g.edges), kLayeringBudget);
-        ASSERT_TRUE(layer.has_value()) << "seed " << seed;
-        EXPECT_EQ(TotalSpan(g.edges, *layer), BruteForceLeastSpan(nodes, g.edges)) << "seed " << seed;
+        ASSERT_TRUE(result.has_value()) << "seed " << seed;
+        EXPECT_TRUE(result->optimal) << "seed " << seed;
+        EXPECT_EQ(TotalSpan(g.edges, result->layer), BruteForceLeastSpan(nodes, g.edges)) << "seed " << seed;
     }
 }
 
@@ -51,27 +53,60 @@ TEST(NetworkSimplex, ExhaustedBudgetFallsBackToPromotedLongestPath) {
     EXPECT_EQ(AssignLayers(200, g.edges, 10), PromotedLongestPath(200, g.edges));
 }
 
+// Every edge points down, and each weakly connected component starts at layer
+// 0 with no empty layer inside it.
+void ExpectValidLayering(const Graph& g, const std::vector<Edge>& edges, const std::vector<std::size_t>& layer,
+                         const std::string& what) {
+    ASSERT_EQ(layer.size(), g.boxes.size()) << what;
+    for (const Edge& e : edges) EXPECT_GT(layer[e.to], layer[e.from]) << what << ", edge " << e.from << "->" << e.to;
+    Graph acyclic{g.boxes, edges};
+    for (const Component& c : SplitComponents(acyclic)) {
+        std::vector<std::size_t> used;
+        for (std::size_t b : c.boxes) used.push_back(layer[b]);
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        EXPECT_EQ(used.front(), 0u) << what;
+        EXPECT_EQ(used.back() + 1, used.size()) << what << ": a layer inside a component is empty";
+    }
+}
+
+// Budgets from too small for the tree to enough for the optimum: once the
+// tree is built, a run cut short is still a valid layering (the pivots keep
+// feasibility and a tight spanning tree), and more budget never lengthens it
+// here, since each pivot only shortens or keeps the span.
+TEST(NetworkSimplex, ABudgetCutShortLeavesAValidLayering) {
+    const Graph g = families::RandomDag(400, 1.5, 11);
+    const std::vector<std::size_t> start = PromotedLongestPath(400, g.edges);
+    bool cutShort = false;
+    bool optimal = false;
+    std::size_t previous = std::numeric_limits<std::size_t>::max();
+    for (std::uint64_t budget = 1'000; budget <= kLayeringBudget; budget *= 2) {
+        const std::optional<SimplexLayering> result = NetworkSimplexLayers(400, g.edges, start, budget);
+        if (!result) continue;
+        const std::string what = "budget " + std::to_string(budget);
+        ExpectValidLayering(g, g.edges, result->layer, what);
+        const std::size_t span = TotalSpan(g.edges, result->layer);
+        EXPECT_LE(span, previous) << what;
+        previous = span;
+        cutShort = cutShort || !result->optimal;
+        optimal = optimal || result->optimal;
+    }
+    EXPECT_TRUE(cutShort) << "no budget stopped the pivots: the case tests nothing";
+    EXPECT_TRUE(optimal);
+}
+
 class NetworkSimplexOverFamilies : public ::testing::TestWithParam<NamedGraph> {};
 
-// Optimal, so never longer than its start; every component starts at layer 0
-// with contiguous layers.
+// Never longer than its start; valid.
 TEST_P(NetworkSimplexOverFamilies, NoLongerThanItsStartAndEachComponentFromZero) {
     const Graph& g = GetParam().graph;
     const std::vector<Edge> edges = BreakCycles(g);
     const std::vector<std::size_t> start = PromotedLongestPath(g.boxes.size(), edges);
-    const std::optional<std::vector<std::size_t>> layer =
-        NetworkSimplexLayers(g.boxes.size(), edges, start, kLayeringBudget);
-    ASSERT_TRUE(layer.has_value());
-    EXPECT_LE(TotalSpan(edges, *layer), TotalSpan(edges, start));
-    Graph acyclic{g.boxes, edges};
-    for (const Component& c : SplitComponents(acyclic)) {
-        std::vector<std::size_t> used;
-        for (std::size_t b : c.boxes) used.push_back((*layer)[b]);
-        std::sort(used.begin(), used.end());
-        used.erase(std::unique(used.begin(), used.end()), used.end());
-        EXPECT_EQ(used.front(), 0u);
-        EXPECT_EQ(used.back() + 1, used.size()) << "a layer inside a component is empty";
-    }
+    const std::optional<SimplexLayering> result = NetworkSimplexLayers(g.boxes.size(), edges, start, kLayeringBudget);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->optimal);
+    EXPECT_LE(TotalSpan(edges, result->layer), TotalSpan(edges, start));
+    ExpectValidLayering(g, edges, result->layer, "optimum");
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, NetworkSimplexOverFamilies, ::testing::ValuesIn(families::StandardFamilies()),

@@ -4,6 +4,7 @@
 
 #include "LayeredStages.h"
 #include "layered/CrossingCount.h"
+#include "layered/P4Coordinates.h"
 
 namespace qor::layout {
 namespace {
@@ -29,6 +30,28 @@ TEST_P(OrderingOverFamilies, PermutesEachLayerAndNeverAddsCrossings) {
         for (std::size_t i = 0; i < g.layers[k].size(); ++i) {
             EXPECT_EQ(g.position[g.layers[k][i]], i);
         }
+    }
+    EXPECT_LE(CountCrossings(g), crossingsBefore);
+}
+
+// From the order phase 4 leaves (dummies moved to where their lines pass),
+// as the layout runs it: again a permutation that adds no crossing.
+TEST_P(OrderingOverFamilies, SiftingAgainAfterCoordinatesNeverAddsCrossings) {
+    LayeredGraph g = stages::UpToCoordinates(GetParam().graph);
+    AssignCoordinates(g, LayeredOptions{36.0, 18.0});
+    const std::vector<std::vector<std::size_t>> before = g.layers;
+    const std::uint64_t crossingsBefore = CountCrossings(g);
+
+    SiftLayers(g, kSiftingBudget);
+
+    ASSERT_EQ(g.layers.size(), before.size());
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        std::vector<std::size_t> a = before[k];
+        std::vector<std::size_t> b = g.layers[k];
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        EXPECT_EQ(a, b) << "layer " << k;
+        for (std::size_t i = 0; i < g.layers[k].size(); ++i) EXPECT_EQ(g.position[g.layers[k][i]], i);
     }
     EXPECT_LE(CountCrossings(g), crossingsBefore);
 }

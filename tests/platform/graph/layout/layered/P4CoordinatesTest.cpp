@@ -17,7 +17,26 @@ class CoordinatesOverFamilies : public ::testing::TestWithParam<NamedGraph> {};
 TEST_P(CoordinatesOverFamilies, LayersStackAndNeighboursKeepTheirSeparation) {
     const LayeredOptions options{100.0, 25.0};
     LayeredGraph g = stages::UpToCoordinates(GetParam().graph);
+    const std::vector<std::vector<std::size_t>> ordered = g.layers;
     AssignCoordinates(g, options);
+
+    // Dummies may move within their layer to where their lines pass; the
+    // boxes keep the order phase 3 gave them.
+    auto boxesOf = [&g](std::vector<std::size_t> layer) {
+        layer.erase(std::remove_if(layer.begin(), layer.end(), [&g](std::size_t v) { return g.nodes[v].IsDummy(); }),
+                    layer.end());
+        return layer;
+    };
+    ASSERT_EQ(g.layers.size(), ordered.size());
+    for (std::size_t k = 0; k < ordered.size(); ++k) {
+        EXPECT_EQ(boxesOf(g.layers[k]), boxesOf(ordered[k])) << "layer " << k;
+        std::vector<std::size_t> a = ordered[k];
+        std::vector<std::size_t> b = g.layers[k];
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        EXPECT_EQ(a, b) << "layer " << k;
+        for (std::size_t i = 0; i < g.layers[k].size(); ++i) EXPECT_EQ(g.position[g.layers[k][i]], i);
+    }
 
     double top = 0.0;
     for (const std::vector<std::size_t>& layer : g.layers) {
