@@ -48,6 +48,7 @@ QORPixelImage* DrawBox(int width, int height, BoxColours colours) {
 AppModel::AppModel(std::shared_ptr<const SourceGraph> graph, int depth)
     : _Graph(std::move(graph)),
       _Depth(std::max(depth, 0)),
+      _Block(std::make_shared<AppObjectBlock>(_Graph)),
       _AppObjects(_Graph->Objects().size()),
       _AppNodes(_Graph->Objects().size()) {}
 
@@ -57,7 +58,7 @@ AppModel::~AppModel() {
 
 AppObject_var AppModel::ObjectAt(std::size_t index) {
     AppObject_var& object = _AppObjects.at(index);
-    if (!object) object = AppObject_var::Adopt(new AppObject(_Graph, index));
+    if (!object) object = AppObject::Make(_Block, index);
     return object;
 }
 

@@ -56,6 +56,7 @@ private:
 
     std::shared_ptr<const SourceGraph> _Graph;
     int _Depth;
+    std::shared_ptr<AppObjectBlock> _Block;
     std::vector<AppObject_var> _AppObjects;  // by object index, made on demand
     std::vector<AppNode_var> _AppNodes;      // likewise
     std::optional<std::size_t> _Active;

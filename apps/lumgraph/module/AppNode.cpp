@@ -7,7 +7,6 @@
 
 namespace lumgraph {
 
-QOR_IMPLEMENT_CLASS(AppObject, QORBaseUnknown, "lumgraph")
 QOR_IMPLEMENT_CLASS(AppNode, QORLumGraphNodeAdapter, "lumgraph")
 QOR_TIE_INTERFACE(QORILumGraphNode, AppNode);
 

@@ -98,3 +98,29 @@ TEST(Clicks, OnNothingClearsTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The model lays its nodes out in the order of their objects' addresses, so
+// those must follow the graph's order however the objects come to be made
+// (else the same view lays out differently from run to run); and an object
+// held past its model stays whole.
+TEST(AppObjects, AddressesFollowTheGraphsOrderWhateverOrderTheyAreMadeIn) {
+    auto graph = std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadBuiltInSample());
+    const std::size_t count = graph->Objects().size();
+    ASSERT_GT(count, 3u);
+    lumgraph::AppObject_var kept;
+    {
+        const lumgraph::AppModel_var model = lumgraph::AppModel_var::Adopt(new lumgraph::AppModel(graph, 1));
+        std::vector<lumgraph::AppObject_var> made(count);
+        for (std::size_t i = count; i-- > 0;) made[i] = model->ObjectAt(i);
+        for (std::size_t i = 1; i < count; ++i) {
+            EXPECT_LT(static_cast<const void*>(made[i - 1].get()), static_cast<const void*>(made[i].get())) << i;
+        }
+        kept = made[2];
+    }
+    EXPECT_EQ(2u, kept->Index());
+    EXPECT_EQ(graph->Object(2).id, kept->Source().id);
+}
+
+}  // namespace
