@@ -9,7 +9,6 @@
 #include "Modules.h"
 #include "QORCairoCaches.h"
 #include "QORCairoSurface.h"
-#include "ReleasingCaches.h"
 
 namespace lumgraph {
 
@@ -42,6 +41,15 @@ std::vector<std::pair<double, double>> TextBoxes(const SourceGraph& graph) {
     }
     QORCairoReleaseCaches();
     return boxes;
+}
+
+// A command run that frees the font caches when it ends, so that a leak
+// check at exit sees only what the command itself kept.
+template <class Options, int (*Run)(const Options&)>
+int ReleasingCaches(const Options& options) {
+    const int status = Run(options);
+    QORCairoReleaseCaches();
+    return status;
 }
 
 }  // namespace
