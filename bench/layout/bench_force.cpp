@@ -3,7 +3,7 @@
 // 10,000 nodes, from two starts: nothing placed, and the diagonal seeding a
 // caller might leave; and grids of the same sizes. Counters: edges, and the
 // mean centre distance of linked boxes, to see that speed was not bought with
-// quality.
+// quality. And the later layout of a drawn network after an expansion.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -62,8 +62,23 @@ void BM_ForceGridUnplaced(benchmark::State& state) {
 }
 void BM_ForceDiagonal(benchmark::State& state) { Run(state, families::Diagonal); }
 
+// A later layout of the same view: the network drawn, then five unplaced
+// boxes linked to its first box; what a viewer pays after an expansion.
+Graph Expanded(Graph g) {
+    LayoutForceDirected(g, ForceOptions{});
+    for (Box& b : g.boxes) b.placed = true;
+    const std::size_t old = g.boxes.size();
+    for (std::size_t k = 0; k < 5; ++k) {
+        g.boxes.push_back(Box{60.0, 30.0});
+        g.edges.push_back(Edge{0, old + k});
+    }
+    return g;
+}
+void BM_ForceAfterExpansion(benchmark::State& state) { Run(state, Expanded); }
+
 BENCHMARK(BM_ForceUnplaced)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ForceDiagonal)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForceAfterExpansion)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ForceGridUnplaced)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
 # Side by side: Graphviz sfdp and neato, each plain and with prism overlap
 # removal, against `lumgraph layout --algorithm force`, on random sparse
-# graphs, grids and trees with boxes of mixed sizes, each from scratch and
-# from the model's diagonal seeding. Prints time, NS, overlapping pairs and
-# flatness per run, and lumgraph's ratios to the best public tool with overlap
-# removal (neato + prism up to 1,000 nodes, sfdp + prism above).
+# graphs, grids, trees, stars and this machine's package graph (taken once,
+# with the 1,000s, under its own node count) with boxes of mixed sizes, each
+# from scratch and from the model's diagonal seeding. Prints time, NS,
+# overlapping pairs and flatness per run, and lumgraph's ratios to the best
+# public tool with overlap removal (neato + prism up to 1,000 nodes, sfdp +
+# prism above). For each graph from scratch it then lays out lumgraph's result
+# again after one expansion (EXPAND new nodes on the busiest node, without
+# points; the others start where they were) and prints the median move of
+# the old nodes over the mean link length ("stability").
 #
 #   bench/layout/compare_force.sh [LUMGRAPH]
-#   SIZES="100 1000 10000" KINDS="random grid tree" TIMEOUT=120 WORK=/tmp/...
-#   TOOLS="sfdp sfdp+prism neato neato+prism" (lumgraph is added when given)
+#   SIZES="100 1000 10000" KINDS="random grid tree star packages" TIMEOUT=120
+#   EXPAND=5 WORK=/tmp/...
+#   TOOLS="sfdp sfdp+prism neato neato+prism" (lumgraph is added when given;
+#   TOOLS="" runs it alone)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 metrics="$here/force_metrics.py"
 lumgraph=${1:-}
 sizes=${SIZES:-"100 1000 10000"}
-kinds=${KINDS:-"random grid tree"}
+kinds=${KINDS:-"random grid tree star packages"}
+expand=${EXPAND:-5}
 limit=${TIMEOUT:-120}
 work=${WORK:-$(mktemp -d)}
 mkdir -p "$work"
@@ -26,7 +34,7 @@ if [[ -n "$lumgraph" && ! -x "$lumgraph" ]]; then
     exit 1
 fi
 
-read -r -a tools <<< "${TOOLS:-sfdp sfdp+prism neato neato+prism}"
+read -r -a tools <<< "${TOOLS-sfdp sfdp+prism neato neato+prism}"
 [[ -n "$lumgraph" ]] && tools+=("lumgraph")
 
 # run TOOL DOT PLAIN: lays DOT out into PLAIN; prints seconds, or "timeout".
@@ -54,10 +62,12 @@ printf "%-22s %-12s %9s %7s %9s %6s\n" graph tool time NS overlaps flat
 declare -A best
 for n in $sizes; do
     for kind in $kinds; do
+        [[ $kind == packages && $n != 1000 ]] && continue
         for start in scratch diagonal; do
-            name="$kind-$n-$start"
-            dot="$work/$name.dot"
+            dot="$work/$kind-$n-$start.dot"
             python3 "$metrics" generate "$kind" "$n" 2026 $([[ $start == diagonal ]] && echo diagonal) > "$dot"
+            [[ $kind == packages ]] && n=$(grep -c 'width=' "$dot")
+            name="$kind-$n-$start"
             for tool in "${tools[@]}"; do
                 plain="$work/$name.$tool.plain"
                 t=$(run "$tool" "$dot" "$plain")
@@ -80,6 +90,18 @@ for n in $sizes; do
                         "$(echo "$lt / ($st + 0.0005)" | bc -l | xargs printf "%.2f")"
                 fi
             fi
+            if [[ -n "$lumgraph" && $start == scratch && -n "${best[$name.lumgraph]:-}" ]]; then
+                before="$work/$name.lumgraph.plain"
+                python3 "$metrics" expand "$dot" "$before" "$expand" > "$work/$name-expanded.dot"
+                t=$(run lumgraph "$work/$name-expanded.dot" "$work/$name-expanded.plain")
+                if [[ $t == timeout ]]; then
+                    printf "%-22s stability: > %ss\n" "$name" "$limit"
+                else
+                    printf "%-22s stability: +%s nodes, median move / mean link = %s (%ss)\n" "$name" "$expand" \
+                        "$(python3 "$metrics" stability "$before" "$work/$name-expanded.plain")" "$t"
+                fi
+            fi
         done
+        [[ $kind == packages ]] && n=1000
     done
 done

@@ -3,8 +3,17 @@
 
   force_metrics.py generate KIND N SEED [diagonal]   DOT on stdout
   force_metrics.py measure PLAIN                     one line: nodes NS overlaps flatness
+  force_metrics.py expand DOT PLAIN K                DOT on stdout: DOT's graph with
+                                                     PLAIN's centres as pos, plus K
+                                                     new nodes linked to its busiest
+                                                     node, without pos
+  force_metrics.py stability BEFORE AFTER            median move of BEFORE's nodes
+                                                     over BEFORE's mean link length
 
-KIND: random (a random tree plus n/2 random links), grid, tree. Boxes of
+KIND: random (a random tree plus n/2 random links), grid, tree, star (one
+hub, n - 1 leaves), packages (this machine's installed Debian packages
+linked by Depends and Pre-Depends, its largest connected part; n is
+ignored). Boxes of
 40-160 x 24-48 points as width/height in inches; "diagonal" adds the model's
 seeding, pos="20i,20i" for node i, as start points.
 
@@ -19,13 +28,65 @@ import collections
 import math
 import random
 import shlex
+import subprocess
 import sys
+
+
+def package_graph():
+    """Installed packages and their dependencies as links between indices
+    into the sorted names, restricted to the largest connected part. A
+    dependency on a virtual package links to every installed provider; of
+    alternatives (a | b), every installed one is linked."""
+    fields = "${db:Status-Abbrev}\t${Package}\t${Provides}\t${Depends}, ${Pre-Depends}\n"
+    out = subprocess.run(["dpkg-query", "-W", "-f=" + fields], capture_output=True, text=True, check=True).stdout
+
+    def names(field):
+        for alternative in field.replace("|", ",").split(","):
+            name = alternative.strip().split(" ")[0].split(":")[0]
+            if name:
+                yield name
+
+    installed = {}
+    providers = collections.defaultdict(set)
+    for line in out.splitlines():
+        status, package, provides, depends = line.split("\t")
+        if not status.startswith("ii"):
+            continue
+        installed[package] = list(names(depends))
+        for name in names(provides):
+            providers[name].add(package)
+    for package in installed:
+        providers[package].add(package)
+    order = sorted(installed)
+    index = {name: i for i, name in enumerate(order)}
+    links = set()
+    for package in order:
+        for wanted in installed[package]:
+            for target in sorted(providers.get(wanted, ())):
+                a, b = index[package], index[target]
+                if a != b:
+                    links.add((min(a, b), max(a, b)))
+    part = list(range(len(order)))
+    def root(v):
+        while part[v] != v:
+            part[v] = part[part[v]]
+            v = part[v]
+        return v
+    for a, b in links:
+        part[root(a)] = root(b)
+    sizes = collections.Counter(root(v) for v in range(len(order)))
+    biggest = min(sizes, key=lambda r: (-sizes[r], r)) if sizes else None
+    keep = [v for v in range(len(order)) if root(v) == biggest]
+    renumber = {v: i for i, v in enumerate(keep)}
+    return len(keep), {(renumber[a], renumber[b]) for a, b in links if a in renumber}
 
 
 def generate(kind, n, seed, diagonal):
     rnd = random.Random(seed)
     edges = set()
-    if kind == "grid":
+    if kind == "packages":
+        n, edges = package_graph()
+    elif kind == "grid":
         side = max(1, round(math.sqrt(n)))
         n = side * side
         for r in range(side):
@@ -35,6 +96,8 @@ def generate(kind, n, seed, diagonal):
                     edges.add((v, v + 1))
                 if r + 1 < side:
                     edges.add((v, v + side))
+    elif kind == "star":
+        edges = {(0, v) for v in range(1, n)}
     else:
         for v in range(1, n):
             edges.add((rnd.randrange(v), v))
@@ -53,6 +116,49 @@ def generate(kind, n, seed, diagonal):
         out.append("  n%d -- n%d;" % (a, b))
     out.append("}")
     print("\n".join(out))
+
+
+def expand(dot, plain, count):
+    """A later layout of the same view after one expansion: the old nodes
+    start where the earlier layout put them (plain's inches as DOT's points),
+    and count new nodes of the same size range hang off the node with the
+    most links (the first such), the one a viewer would have expanded."""
+    boxes, edges = read_plain(plain)
+    degree = collections.Counter()
+    for a, b in edges:
+        degree[a] += 1
+        degree[b] += 1
+    hub = min(degree, key=lambda name: (-degree[name], name)) if degree else min(boxes)
+    rnd = random.Random(count)
+    out = []
+    with open(dot) as f:
+        for line in f:
+            line = line.rstrip("\n")
+            t = line.split()
+            if t and t[0] in boxes and line.endswith("];"):
+                line = line[:-2] + ', pos="%.2f,%.2f"];' % (boxes[t[0]][0], boxes[t[0]][1])
+            if line == "}":
+                for k in range(count):
+                    out.append("  new%d [width=%.4f, height=%.4f];" % (k, rnd.uniform(40, 160) / 72.0,
+                                                                       rnd.uniform(24, 48) / 72.0))
+                    out.append("  %s -- new%d;" % (hub, k))
+            out.append(line)
+    print("\n".join(out))
+
+
+def stability(before_path, after_path):
+    """Median move of the earlier layout's nodes, over its mean link length,
+    after the best translation (the viewer recentres, and the plain format
+    puts the drawing's corner at the origin)."""
+    before, edges = read_plain(before_path)
+    after, _ = read_plain(after_path)
+    names = sorted(before)
+    dx = sum(after[m][0] - before[m][0] for m in names) / len(names)
+    dy = sum(after[m][1] - before[m][1] for m in names) / len(names)
+    moves = sorted(math.hypot(after[m][0] - before[m][0] - dx, after[m][1] - before[m][1] - dy) for m in names)
+    links = [math.hypot(before[a][0] - before[b][0], before[a][1] - before[b][1]) for a, b in edges if a != b]
+    mean_link = sum(links) / len(links) if links else 1.0
+    print("%.4f" % (moves[len(moves) // 2] / mean_link))
 
 
 def read_plain(path):
@@ -130,5 +236,9 @@ def measure(path):
 if __name__ == "__main__":
     if sys.argv[1] == "generate":
         generate(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), len(sys.argv) > 5 and sys.argv[5] == "diagonal")
+    elif sys.argv[1] == "expand":
+        expand(sys.argv[2], sys.argv[3], int(sys.argv[4]))
+    elif sys.argv[1] == "stability":
+        stability(sys.argv[2], sys.argv[3])
     else:
         measure(sys.argv[2])

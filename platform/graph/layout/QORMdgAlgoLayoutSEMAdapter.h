@@ -20,11 +20,12 @@ public:
     // - distantWeight: how much the pairs that are not linked count, in
     //   percent of plain stress; less shortens the links at the cost of the
     //   global shape (default 100);
-    // - pivots: the pivots of the sparse stress that takes over for
-    //   components of more than 1,500 nodes (default 150);
+    // - pivots: the far terms per node in components of more than 1,500
+    //   nodes: random partners in sampled stress (networks of small
+    //   diameter) or the pivots of sparse stress (the rest) (default 150);
     // - keptDrift: how far the nodes that keep their points from an earlier
-    //   layout may drift, in percent of a twentieth of a link; at 100 they
-    //   move by at most 5 % of a link before overlaps are removed, 0 pins
+    //   layout may drift, in percent of a hundredth of a link; at 100 they
+    //   move by at most 1 % of a link before overlaps are removed, 0 pins
     //   them (default 100);
     // - iterations: the most passes of the gradient descent, which anneals
     //   over the first 30 and stops once settled; 0 only removes overlaps

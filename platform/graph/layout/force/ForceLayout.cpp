@@ -35,8 +35,8 @@ void LayoutForceDirected(Graph& graph, const ForceOptions& options) {
     const ForceOptions sane = Sanitised(options);
     const force::Adjacency adjacency(graph);
     const std::vector<bool> warm = force::PlaceStart(graph, adjacency, sane);
-    force::RunStress(graph, adjacency, sane, warm);
-    force::RemoveOverlaps(graph, sane);
+    const bool earlier = force::RunStress(graph, adjacency, sane, warm);
+    force::RemoveOverlaps(graph, sane, force::kOverlapRounds, earlier);
 }
 
 }  // namespace qor::layout

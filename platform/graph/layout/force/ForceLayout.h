@@ -11,8 +11,8 @@
 //                                           pivot-MDS drawing for components
 //                                           with no usable start
 //   stress             P2Stress             SGD over all pairs up to 1,500
-//                                           boxes a component, sparse (pivot)
-//                                           stress above
+//                                           boxes a component, sampled or
+//                                           sparse (pivot) stress above
 //   overlap removal    P3OverlapRemoval     pairwise separation along the axis
 //                                           of least penetration, then a sweep
 //                                           that cannot fail
@@ -35,12 +35,14 @@ struct ForceOptions {
     // are not linked. Less lets the links dominate (shorter links, a less
     // faithful global shape); 0 keeps only the links.
     double distantWeight = 100.0;
-    // Pivots of the sparse stress used for components larger than 1,500
-    // boxes; the work per pass is about boxes x pivots.
+    // Far terms per box in components larger than 1,500 boxes: the partners
+    // drawn at random in sampled stress (networks of small diameter), or the
+    // pivots of sparse stress (the rest); the work per pass is about boxes x
+    // pivots.
     double pivots = 150.0;
     // How far a box that keeps its start (a later layout of the same view)
-    // may drift during the stress passes, in percent of a twentieth of a
-    // link: at 100 an old box moves by at most 5 % of a link before overlap
+    // may drift during the stress passes, in percent of a hundredth of a
+    // link: at 100 an old box moves by at most 1 % of a link before overlap
     // removal, so the old drawing stays as it was and the new boxes settle
     // among the old ones. 0 pins them. Fresh drawings move freely.
     double keptDrift = 100.0;

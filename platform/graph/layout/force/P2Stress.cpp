@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "force/BoxGeometry.h"
+#include "force/HopBatch.h"
 #include "force/SeparatingScale.h"
 
 namespace qor::layout::force {
@@ -25,13 +26,26 @@ constexpr double kSettledMove = 0.01;
 constexpr double kSeparatedShare = 0.9;
 constexpr double kMostSpread = 4.0;
 // How far, in units of a link, a box that keeps its start may drift at
-// keptDrift 100.
-constexpr double kKeptDrift = 0.05;
+// keptDrift 100: little enough that the old boxes, which came free of
+// overlaps, leave overlap removal only the few the new boxes make (at 0.05,
+// 10,000 boxes drifted into a crowd that had to be spread).
+constexpr double kKeptDrift = 0.01;
 // Normalised weighted stress up to which a start counts as a drawing
 // (an earlier layout, maybe edited), not as scattered points: earlier
 // layouts measure below 0.18 even for stars of hundreds of leaves, points
 // scattered at random above 0.22.
 constexpr double kFairStress = 0.2;
+// Sampled stress weighs its drawn pairs by this share of what would make it
+// an unbiased estimate of full stress: drawn pairs are noisy, and at full
+// weight they shake the links out of shape (on random networks of 10,000
+// boxes, 0.1 measured 6 % lower stress than 1).
+constexpr double kSampledShare = 0.1;
+// A box of an earlier layout whose links miss their targets by this share
+// or more on average, or that has a link shorter than kOnItsParent of its
+// target, is taken for one added since (see FitsItsLinks).
+constexpr double kMisfit = 5.0;
+constexpr double kOnItsParent = 0.05;
+constexpr int kFitRounds = 2;
 constexpr std::uint64_t kShuffleSeed = 0x5EED5EEDULL;
 
 // A stress term between slots i and j: target distance d (in units of U),
@@ -192,6 +206,113 @@ std::vector<Term> SparseTerms(const Component& c, std::size_t pivotCount) {
     return terms;
 }
 
+SlotRows RowsOf(const Component& c) {
+    SlotRows rows;
+    const std::size_t m = c.Size();
+    rows.offsets.reserve(m + 1);
+    for (std::size_t u = 0; u < m; ++u) {
+        rows.offsets.push_back(static_cast<std::uint32_t>(rows.next.size()));
+        for (std::size_t v : c.adjacency.Neighbours(c.nodes[u]))
+            rows.next.push_back(static_cast<std::uint32_t>(c.slot[v]));
+    }
+    rows.offsets.push_back(static_cast<std::uint32_t>(rows.next.size()));
+    return rows;
+}
+
+// Sampled stress: the links, and every box against `partners` boxes drawn at
+// random with their exact hop distances, hops from every box found 64 at a
+// time. Each drawn pair stands for (m - 1) / (2 partners) pairs, an unbiased
+// estimate of full stress, damped by kSampledShare (see there).
+std::vector<Term> SampledTerms(const Component& c, std::size_t partners) {
+    const std::size_t m = c.Size();
+    const SlotRows rows = RowsOf(c);
+    std::vector<Term> terms;
+    terms.reserve(m * partners + rows.next.size() / 2);
+    for (std::uint32_t u = 0; u < m; ++u)
+        for (std::uint32_t k = rows.offsets[u]; k < rows.offsets[u + 1]; ++k) {
+            const std::uint32_t s = rows.next[k];
+            if (s <= u) continue;
+            const double d = c.Target(1, u, s);
+            AddTerm(terms, u, s, d, 1.0 / (d * d), 1.0 / (d * d));
+        }
+    const double share = kSampledShare * static_cast<double>(m - 1) / (2.0 * static_cast<double>(partners));
+    std::uint64_t random = kShuffleSeed;
+    std::vector<std::uint8_t> hops;
+    std::vector<std::uint32_t> sources;
+    for (std::uint32_t first = 0; first < m; first += kBatch) {
+        sources.clear();
+        for (std::uint32_t s = first; s < m && s < first + kBatch; ++s) sources.push_back(s);
+        HopsFromBatch(rows, sources, hops);
+        for (std::size_t b = 0; b < sources.size(); ++b)
+            for (std::size_t k = 0; k < partners; ++k) {
+                const std::size_t t = Below(random, m);
+                const int h = hops[t * kBatch + b];
+                if (h <= 1 || h == kFar) continue;  // itself, a link, or out of reach
+                const double d = c.Target(h, sources[b], t);
+                const double w = share * c.Weight(h, d);
+                AddTerm(terms, sources[b], t, d, w, w);
+            }
+    }
+    return terms;
+}
+
+// The hops from slot 0 to the farthest box: half the diameter at least.
+int Eccentricity(const Component& c) {
+    std::vector<int> dist(c.Size());
+    std::vector<std::uint32_t> queue;
+    c.Hops(0, dist.data(), queue);
+    return *std::max_element(dist.begin(), dist.end());
+}
+
+std::vector<Term> TermsOf(const Component& c, double farTerms) {
+    const std::size_t m = c.Size();
+    if (m <= kExactStressLimit) return ExactTerms(c);
+    const auto perBox = static_cast<std::size_t>(std::min(farTerms, static_cast<double>(m)));
+    if (m <= kSampledStressLimit && Eccentricity(c) <= kSampledReach) return SampledTerms(c, perBox);
+    return SparseTerms(c, perBox);
+}
+
+// Whether slot s of an earlier layout (xy in units of U, times the layout's
+// own scale) is where its links put it. A box added since, at a point of no
+// meaning, misses: on its parent (a link of almost no length, which an
+// overlap-free layout never has) or far off (links off their targets by
+// kMisfit targets on average; in the drawing of a random network of 10,000
+// boxes, 999 in 1,000 old boxes measure less). It is let go, so that it finds its place
+// instead of crowding the old boxes apart.
+bool FitsItsLinks(const Component& c, const std::vector<double>& xy, double scale, std::size_t s) {
+    double off = 0.0;
+    double links = 0.0;
+    for (std::size_t v : c.adjacency.Neighbours(c.nodes[s])) {
+        const std::size_t t = c.slot[v];
+        const double d = c.Target(1, s, t);
+        const double e = std::hypot(xy[2 * s] - xy[2 * t], xy[2 * s + 1] - xy[2 * t + 1]) / scale;
+        if (e < kOnItsParent * d) return false;
+        off += std::fabs(e - d) / d;
+        links += 1.0;
+    }
+    return links == 0.0 || off < kMisfit * links;
+}
+
+// Slots whose point another slot has too: several boxes left at one point
+// (all at the origin, say) were never drawn there, as an overlap-free
+// earlier layout has no two boxes at one point.
+std::vector<bool> SharedPoints(const std::vector<double>& xy) {
+    const std::size_t m = xy.size() / 2;
+    std::vector<std::uint32_t> order(m);
+    for (std::size_t s = 0; s < m; ++s) order[s] = static_cast<std::uint32_t>(s);
+    auto same = [&](std::uint32_t a, std::uint32_t b) {
+        return xy[2 * a] == xy[2 * b] && xy[2 * a + 1] == xy[2 * b + 1];
+    };
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (xy[2 * a] != xy[2 * b]) return xy[2 * a] < xy[2 * b];
+        return xy[2 * a + 1] != xy[2 * b + 1] ? xy[2 * a + 1] < xy[2 * b + 1] : a < b;
+    });
+    std::vector<bool> shared(m, false);
+    for (std::size_t k = 1; k < m; ++k)
+        if (same(order[k - 1], order[k])) shared[order[k - 1]] = shared[order[k]] = true;
+    return shared;
+}
+
 // xy: the slots' centres, x and y interleaved (one cache line per term end).
 // Kept boxes (kept[s]) are held, after every pass, within drift of their
 // start.
@@ -257,19 +378,20 @@ void Descend(std::vector<Term>& terms, std::vector<double>& xy, const std::vecto
     }
 }
 
-// How a drawing fits its terms: its scale s (xy / s fits the target
-// distances best, by weighted least squares) and its stress after that
-// scaling, normalised to [0, 1].
+// How a drawing fits its terms between the slots marked in counted: its scale
+// s (xy / s fits the target distances best, by weighted least squares) and
+// its stress after that scaling, normalised to [0, 1].
 struct Fit {
     double scale = 1.0;
     double stress = 1.0;
 };
 
-Fit FitOf(const std::vector<Term>& terms, const std::vector<double>& xy) {
+Fit FitOf(const std::vector<Term>& terms, const std::vector<double>& xy, const std::vector<bool>& counted) {
     double fit = 0.0;
     double drawn = 0.0;
     double wanted = 0.0;
     for (const Term& t : terms) {
+        if (!counted[t.i] || !counted[t.j]) continue;
         const double w = std::max(t.wi, t.wj);
         const double e = std::hypot(xy[2 * t.i] - xy[2 * t.j], xy[2 * t.i + 1] - xy[2 * t.j + 1]);
         fit += w * e * t.d;
@@ -282,9 +404,10 @@ Fit FitOf(const std::vector<Term>& terms, const std::vector<double>& xy) {
 
 }  // namespace
 
-void RunStress(Graph& graph, const Adjacency& adjacency, const ForceOptions& options, const std::vector<bool>& warm) {
+bool RunStress(Graph& graph, const Adjacency& adjacency, const ForceOptions& options, const std::vector<bool>& warm) {
     const std::size_t n = graph.boxes.size();
-    if (n < 2 || options.iterations == 0) return;
+    bool earlier = false;
+    if (n < 2 || options.iterations == 0) return earlier;
     std::vector<double> radius(n);
     double meanRadius = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -313,19 +436,33 @@ void RunStress(Graph& graph, const Adjacency& adjacency, const ForceOptions& opt
             extra[s] = (radius[nodes[s]] - meanRadius) / unit;
         }
         const Component component{adjacency, nodes, slot, extra, options.distantWeight / 100.0};
-        std::vector<Term> terms =
-            m <= kExactStressLimit
-                ? ExactTerms(component)
-                : SparseTerms(component, static_cast<std::size_t>(std::min(options.pivots, static_cast<double>(m))));
+        std::vector<Term> terms = TermsOf(component, options.pivots);
         // A start counts as an earlier layout, to be kept, only when it is
         // already a fair drawing of the component; points scattered at random
-        // are refined freely.
-        const Fit start = warm[c] ? FitOf(terms, xy) : Fit{};
-        const bool kept = warm[c] && start.stress <= kFairStress;
+        // are refined freely. Boxes added since, at points of no meaning, are
+        // found by a fit and left out of the next (their points skew the
+        // scale, so twice); an earlier layout is most of its component,
+        // though.
+        std::vector<bool> fits(m, true);
+        Fit start;
+        std::size_t fitting = 0;
+        const std::vector<bool> shared = warm[c] ? SharedPoints(xy) : std::vector<bool>(m, false);
+        for (int round = 0; warm[c] && round < kFitRounds; ++round) {
+            start = FitOf(terms, xy, fits);
+            fitting = 0;
+            for (std::size_t s = 0; s < m; ++s) {
+                fits[s] = !shared[s] && FitsItsLinks(component, xy, start.scale, s);
+                fitting += fits[s] ? 1 : 0;
+            }
+        }
+        if (warm[c]) start = FitOf(terms, xy, fits);
+        const bool kept = warm[c] && 2 * fitting >= m && start.stress <= kFairStress;
+        earlier = earlier || kept;
         const double own = kept ? start.scale : 1.0;
         for (double& v : xy) v /= own;
         std::vector<bool> held(m, false);
-        for (std::size_t s = 0; s < m; ++s) held[s] = kept && graph.boxes[nodes[s]].placed;
+        for (std::size_t s = 0; s < m; ++s)
+            held[s] = kept && graph.boxes[nodes[s]].placed && fits[s];
         Descend(terms, xy, held, kKeptDrift * options.keptDrift / 100.0, options.iterations);
         for (double& v : xy) v *= own;
         // A fresh drawing goes back to where its start was; a kept one is
@@ -353,6 +490,7 @@ void RunStress(Graph& graph, const Adjacency& adjacency, const ForceOptions& opt
             b.y = cy[s] * spread + meanY * unit - hy[s];
         }
     }
+    return earlier;
 }
 
 }  // namespace qor::layout::force

@@ -116,8 +116,10 @@ void FinalSweep(Graph& graph, const Inflated& box) {
 
 }  // namespace
 
-void RemoveOverlaps(Graph& graph, const ForceOptions& options, int rounds) {
+void RemoveOverlaps(Graph& graph, const ForceOptions& options, int rounds, bool patient) {
     const Inflated box{graph, 0.5 * options.minGap};
+    for (int round = 0; patient && round < rounds; ++round)
+        if (!SeparationRound(graph, box)) return;
     for (int round = 0; round < rounds; ++round) {
         if (!SeparationRound(graph, box)) return;
         if (round % kRoundsBeforeRoom == kRoundsBeforeRoom - 1) MakeRoom(graph, box);

@@ -25,7 +25,12 @@ namespace qor::layout::force {
 //
 // rounds: the most pairwise rounds before the last sweep; the default is
 // enough for what the spring model leaves, which settles in a few rounds.
+// patient: first up to rounds rounds without spreading, for a drawing that
+// holds an earlier layout: that came free of overlaps, so what overlaps now
+// is the few boxes added since and the old boxes' small drift, which
+// pairwise pushes settle where they are, while spreading would move every
+// old box. Only a crowd they cannot settle goes on as above.
 inline constexpr int kOverlapRounds = 100;
-void RemoveOverlaps(Graph& graph, const ForceOptions& options, int rounds = kOverlapRounds);
+void RemoveOverlaps(Graph& graph, const ForceOptions& options, int rounds = kOverlapRounds, bool patient = false);
 
 }  // namespace qor::layout::force

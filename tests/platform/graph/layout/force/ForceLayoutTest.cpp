@@ -5,6 +5,9 @@
 #include <cmath>
 #include <algorithm>
 #include <limits>
+#include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ForceChecks.h"
@@ -63,35 +66,80 @@ INSTANTIATE_TEST_SUITE_P(
                     families::NamedGraph{"Disconnected", families::DisjointUnion(families::Grid(5, 5), families::Cycle(12))}),
     checks::NameOf<families::NamedGraph>);
 
-// A later layout of the same view after an expansion: the nodes that were
-// there move by a median of at most a tenth of the mean link.
-class AfterAnExpansion : public testing::TestWithParam<families::NamedGraph> {};
+// A later layout of the same view after an expansion: new boxes linked to the
+// busiest box, the one a viewer expands. The boxes that were there move by a
+// median of at most a tenth of the mean link, and the new ones end near the
+// box they hang off, however they arrive: without a point, or placed at a
+// point of no meaning (on the expanded box, or all at the origin, as a caller
+// with no points for them leaves them).
+enum class Arrival { Unplaced, OnTheParent, AtTheOrigin };
 
-TEST_P(AfterAnExpansion, OldNodesStayPut) {
-    const Graph before = Laid(families::Unplaced(GetParam().graph));
-    const std::size_t old = before.boxes.size();
-    Graph grown = before;
-    for (std::size_t k = 0; k < 4; ++k) {
-        grown.boxes.push_back(Box{60, 30});
-        grown.edges.push_back(Edge{(k * 37) % old, old + k});
+struct ExpansionCase {
+    std::string name;
+    Graph graph;
+    Arrival arrival;
+    std::size_t added;
+    friend void PrintTo(const ExpansionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AfterAnExpansion : public testing::TestWithParam<ExpansionCase> {};
+
+std::size_t Busiest(const Graph& g) {
+    std::vector<std::size_t> degree(g.boxes.size(), 0);
+    for (const Edge& e : g.edges) {
+        ++degree[e.from];
+        ++degree[e.to];
     }
+    return static_cast<std::size_t>(std::max_element(degree.begin(), degree.end()) - degree.begin());
+}
+
+TEST_P(AfterAnExpansion, OldBoxesStayPutNewOnesJoinTheirParent) {
+    const ExpansionCase& c = GetParam();
+    const Graph before = Laid(families::Unplaced(c.graph));
+    const std::size_t old = before.boxes.size();
+    const std::size_t parent = Busiest(before);
+    const Box& p = before.boxes[parent];
+    Graph grown = before;
     for (std::size_t i = 0; i < old; ++i) grown.boxes[i].placed = true;
+    for (std::size_t k = 0; k < c.added; ++k) {
+        Box box{60, 30};
+        box.placed = c.arrival != Arrival::Unplaced;
+        box.x = c.arrival == Arrival::OnTheParent ? p.x + 0.5 * (p.width - box.width) : -0.5 * box.width;
+        box.y = c.arrival == Arrival::OnTheParent ? p.y + 0.5 * (p.height - box.height) : -0.5 * box.height;
+        grown.boxes.push_back(box);
+        grown.edges.push_back(Edge{parent, old + k});
+    }
     const Graph after = Laid(grown);
     std::vector<double> moves;
     for (std::size_t i = 0; i < old; ++i)
         moves.push_back(std::hypot(after.boxes[i].x - before.boxes[i].x, after.boxes[i].y - before.boxes[i].y));
     std::nth_element(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(old / 2), moves.end());
-    const checks::LinkedAndUnlinked m = checks::MeanDistances(before);
-    EXPECT_LE(moves[old / 2], 0.1 * m.linked);
+    const double link = checks::MeanDistances(before).linked;
+    EXPECT_LE(moves[old / 2], 0.1 * link);
+    for (std::size_t k = 0; k < c.added; ++k)
+        EXPECT_LT(checks::CentreDistance(after, parent, old + k), 4.0 * link) << "new box " << k;
     EXPECT_EQ(checks::CloserPairs(after, -0.5), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Graphs, AfterAnExpansion,
-    testing::Values(families::NamedGraph{"Grid", families::Grid(8, 8)},
-                    families::NamedGraph{"Tree", families::RandomTree(120, 4)},
-                    families::NamedGraph{"Network", families::WithRandomSizes(families::RandomConnected(200, 0.5, 8), 9)}),
-    checks::NameOf<families::NamedGraph>);
+std::vector<ExpansionCase> Expansions() {
+    const std::vector<families::NamedGraph> graphs{
+        {"Grid", families::Grid(8, 8)},
+        {"Tree", families::RandomTree(120, 4)},
+        {"Network", families::WithRandomSizes(families::RandomConnected(200, 0.5, 8), 9)},
+        {"Star", families::Star(300)},
+        {"SampledNetwork", families::WithRandomSizes(families::RandomConnected(1800, 0.5, 8), 9)}};
+    const std::vector<std::pair<const char*, Arrival>> arrivals{
+        {"Unplaced", Arrival::Unplaced}, {"OnTheParent", Arrival::OnTheParent}, {"AtTheOrigin", Arrival::AtTheOrigin}};
+    std::vector<ExpansionCase> rows;
+    for (const auto& g : graphs)
+        for (const auto& [arrival, how] : arrivals) rows.push_back({g.name + "_" + arrival, g.graph, how, 5});
+    // A large expansion of the star's hub: fifty more leaves in its ring.
+    for (const auto& [arrival, how] : arrivals)
+        rows.push_back({std::string("StarFiftyMore_") + arrival, families::Star(300), how, 50});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Graphs, AfterAnExpansion, testing::ValuesIn(Expansions()), checks::NameOf<ExpansionCase>);
 
 TEST(ForceLayout, EmptyGraphAndSingleBoxes) {
     Graph empty;
