@@ -11,9 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <optional>
+#include <string_view>
 #include <memory>
-#include <regex>
 
 namespace lumgraph {
 
@@ -171,13 +172,17 @@ SourceObject DotObject(Agnode_t* node, const std::string& graphName)
 // position, the first line of the rest stays as the problem.
 [[noreturn]] void ThrowDotError(const std::string& name, std::string message)
 {
-    static const std::regex inLine(R"( in line ([0-9]+))");
+    static constexpr std::string_view kInLine = " in line ";
     message = message.substr(0, message.find('\n'));
     std::size_t line = 0;
-    std::smatch match;
-    if (std::regex_search(message, match, inLine)) {
-        line = std::stoul(match[1].str());
-        message = match.prefix().str() + match.suffix().str();
+    for (std::size_t at = message.find(kInLine); at != std::string::npos; at = message.find(kInLine, at + 1)) {
+        const std::size_t digits = at + kInLine.size();
+        std::size_t end = digits;
+        while (end < message.size() && std::isdigit(static_cast<unsigned char>(message[end]))) ++end;
+        if (end == digits) continue;
+        line = std::stoul(message.substr(digits, end - digits));
+        message.erase(at, end - at);
+        break;
     }
     if (message.ends_with(" near ''"))
         message.erase(message.size() - 8);
