@@ -20,7 +20,7 @@ public:
     // - distantWeight: how much the pairs that are not linked count, in
     //   percent of plain stress; less shortens the links at the cost of the
     //   global shape (default 100);
-    // - pivots: the far terms per node in components of more than 1,500
+    // - pivots: the far terms per node in components of more than 800
     //   nodes: random partners in sampled stress (networks of small
     //   diameter) or the pivots of sparse stress (the rest) (default 150);
     // - keptDrift: how far the nodes that keep their points from an earlier

@@ -10,7 +10,7 @@
 //                                           to their placed neighbours; a
 //                                           pivot-MDS drawing for components
 //                                           with no usable start
-//   stress             P2Stress             SGD over all pairs up to 1,500
+//   stress             P2Stress             SGD over all pairs up to 800
 //                                           boxes a component, sampled or
 //                                           sparse (pivot) stress above
 //   overlap removal    P3OverlapRemoval     pairwise separation along the axis
@@ -35,7 +35,7 @@ struct ForceOptions {
     // are not linked. Less lets the links dominate (shorter links, a less
     // faithful global shape); 0 keeps only the links.
     double distantWeight = 100.0;
-    // Far terms per box in components larger than 1,500 boxes: the partners
+    // Far terms per box in components larger than 800 boxes: the partners
     // drawn at random in sampled stress (networks of small diameter), or the
     // pivots of sparse stress (the rest); the work per pass is about boxes x
     // pivots.

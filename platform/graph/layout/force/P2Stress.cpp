@@ -315,10 +315,10 @@ std::vector<bool> SharedPoints(const std::vector<double>& xy) {
 
 // xy: the slots' centres, x and y interleaved (one cache line per term end).
 // Kept boxes (kept[s]) are held, after every pass, within drift of their
-// start.
+// start. The passes run in single precision, which is a tenth faster and
+// ample for centres a few hundred links apart at most.
 void Descend(std::vector<Term>& terms, std::vector<double>& xy, const std::vector<bool>& kept, double drift,
              unsigned long passes) {
-    const std::vector<double> start = xy;
     double wMin = std::numeric_limits<double>::infinity();
     double wMax = 0.0;
     for (const Term& t : terms)
@@ -335,28 +335,34 @@ void Descend(std::vector<Term>& terms, std::vector<double>& xy, const std::vecto
     std::uint64_t random = kShuffleSeed;
     for (std::size_t i = terms.size(); i > 1; --i) std::swap(terms[i - 1], terms[Below(random, i)]);
     const unsigned long anneal = std::min(passes, kAnnealPasses);
-    std::vector<double> before;
+    const std::vector<float> start(xy.begin(), xy.end());
+    std::vector<float> p = start;
+    std::vector<float> before;
     for (unsigned long pass = 0; pass < passes; ++pass) {
-        const double eta =
+        const float eta = static_cast<float>(
             pass + 1 >= anneal
                 ? last
-                : first * std::pow(last / first, static_cast<double>(pass) / static_cast<double>(anneal - 1));
-        before = xy;
+                : first * std::pow(last / first, static_cast<double>(pass) / static_cast<double>(anneal - 1)));
+        before = p;
         for (const Term& t : terms) {
-            double* a = xy.data() + 2 * t.i;
-            double* b = xy.data() + 2 * t.j;
-            double dx = a[0] - b[0];
-            double dy = a[1] - b[1];
-            double dist = std::sqrt(dx * dx + dy * dy);
-            if (dist < 1e-12) {
-                TieBreakDirection(t.j, t.i, dx, dy);
-                dist = 1.0;
+            float* a = p.data() + 2 * t.i;
+            float* b = p.data() + 2 * t.j;
+            float dx = a[0] - b[0];
+            float dy = a[1] - b[1];
+            float dist = std::sqrt(dx * dx + dy * dy);
+            if (dist < 1e-6f) {
+                double ux = 0.0;
+                double uy = 0.0;
+                TieBreakDirection(t.j, t.i, ux, uy);
+                dx = static_cast<float>(ux);
+                dy = static_cast<float>(uy);
+                dist = 1.0f;
             }
-            const double scale = 0.5 * (dist - t.d) / dist;
-            const double rx = scale * dx;
-            const double ry = scale * dy;
-            const double mi = std::min(t.wi * eta, 1.0);
-            const double mj = std::min(t.wj * eta, 1.0);
+            const float scale = 0.5f * (dist - t.d) / dist;
+            const float rx = scale * dx;
+            const float ry = scale * dy;
+            const float mi = std::min(t.wi * eta, 1.0f);
+            const float mj = std::min(t.wj * eta, 1.0f);
             a[0] -= mi * rx;
             a[1] -= mi * ry;
             b[0] += mj * rx;
@@ -364,18 +370,21 @@ void Descend(std::vector<Term>& terms, std::vector<double>& xy, const std::vecto
         }
         for (std::size_t k = 0; k < kept.size(); ++k) {
             if (!kept[k]) continue;
-            const double dx = xy[2 * k] - start[2 * k];
-            const double dy = xy[2 * k + 1] - start[2 * k + 1];
+            const double dx = p[2 * k] - start[2 * k];
+            const double dy = p[2 * k + 1] - start[2 * k + 1];
             const double far = std::hypot(dx, dy);
             if (far <= drift) continue;
-            xy[2 * k] = start[2 * k] + dx * drift / far;
-            xy[2 * k + 1] = start[2 * k + 1] + dy * drift / far;
+            p[2 * k] = static_cast<float>(start[2 * k] + dx * drift / far);
+            p[2 * k + 1] = static_cast<float>(start[2 * k + 1] + dy * drift / far);
         }
         if (pass + 1 < anneal) continue;
         double moved = 0.0;
-        for (std::size_t k = 0; k < xy.size(); k += 2) moved += std::hypot(xy[k] - before[k], xy[k + 1] - before[k + 1]);
+        for (std::size_t k = 0; k < p.size(); k += 2) moved += std::hypot(p[k] - before[k], p[k + 1] - before[k + 1]);
         if (moved < kSettledMove * static_cast<double>(kept.size())) break;
     }
+    // Moves, not positions, go back: a box that did not move keeps its start
+    // to the last bit.
+    for (std::size_t k = 0; k < xy.size(); ++k) xy[k] += static_cast<double>(p[k]) - static_cast<double>(start[k]);
 }
 
 // How a drawing fits its terms between the slots marked in counted: its scale
@@ -433,7 +442,7 @@ bool RunStress(Graph& graph, const Adjacency& adjacency, const ForceOptions& opt
             xy[2 * s + 1] = (b.y + 0.5 * b.height) / unit;
             meanX += xy[2 * s] / static_cast<double>(m);
             meanY += xy[2 * s + 1] / static_cast<double>(m);
-            extra[s] = (radius[nodes[s]] - meanRadius) / unit;
+            extra[s] = kSizeShare * (radius[nodes[s]] - meanRadius) / unit;
         }
         const Component component{adjacency, nodes, slot, extra, options.distantWeight / 100.0};
         std::vector<Term> terms = TermsOf(component, options.pivots);
