@@ -19,9 +19,11 @@ namespace qor::layout::force {
 // circles when linked, farther pairs in proportion to their hops, and a
 // larger box asks for only part of its excess, the rest being left to
 // overlap removal, which bends the hop distances less than full targets do
-// (half: equal or lower scale-normalised stress on random, grid and tree
-// graphs of 100 to 10,000 boxes, no overlap left). Terms are weighted 1 / target^2; pairs more than one hop apart
-// by distantWeight / 100 on top.
+// (three quarters: lower scale-normalised stress on random, grid and tree
+// graphs of 100 to 10,000 boxes, no overlap left; half did better still but
+// let fifty new leaves of a star push its old ones about). Terms are
+// weighted 1 / target^2; pairs more than one hop apart by distantWeight / 100
+// on top.
 //   Components of up to kExactStressLimit boxes use every pair (one
 //   breadth-first search per box). Components of up to kSampledStressLimit
 //   boxes whose slot 0 is at most kSampledReach hops from every box (small
