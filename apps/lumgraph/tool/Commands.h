@@ -5,12 +5,16 @@
 
 namespace lumgraph {
 
-// What the render and replay commands are given on the command line.
-struct ViewOptions {
+// What every command that shows a neighbourhood is given.
+struct NeighbourhoodOptions {
     std::string graph;   // a file, "@sample" (the default) or "@debian"
     std::string active;  // empty: the source's usual starting object
     int depth = 1;
     std::string layout = "layered";
+};
+
+// What the render and replay commands are given on the command line.
+struct ViewOptions : NeighbourhoodOptions {
     bool dark = false;
     std::string output = "lumgraph.png";
 };
@@ -25,11 +29,7 @@ struct ReplayOptions : ViewOptions {
 };
 
 // What `lumgraph view` is given on the command line.
-struct WindowOptions {
-    std::string graph;   // a file, "@sample" (the default) or "@debian"
-    std::string active;  // empty: the source's usual starting object
-    int depth = 1;
-    std::string layout = "layered";
+struct WindowOptions : NeighbourhoodOptions {
     bool noAnimation = false;
     std::string size = "900x640";  // the window's first size, WIDTHxHEIGHT
     std::string record;

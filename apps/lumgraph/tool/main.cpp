@@ -12,11 +12,16 @@
 
 namespace {
 
-void AddViewOptions(CLI::App& command, lumgraph::ViewOptions& options) {
+// --active, --depth and --layout, as every command that shows a neighbourhood takes them.
+void AddNeighbourhoodOptions(CLI::App& command, lumgraph::NeighbourhoodOptions& options) {
     command.add_option("--active", options.active,
-                       "the object to centre on, by id or first text line (default: the source's usual one)");
+                       "the object to start on, by id or first text line (default: the source's usual one)");
     command.add_option("--depth", options.depth, "how many links away to show on each side")->capture_default_str();
     command.add_option("--layout", options.layout, "layered or force")->capture_default_str();
+}
+
+void AddViewOptions(CLI::App& command, lumgraph::ViewOptions& options) {
+    AddNeighbourhoodOptions(command, options);
     command.add_flag("--dark", options.dark, "a dark background");
     command.add_option("-o,--output", options.output, "the picture to write: .png, .svg or .pdf")
         ->capture_default_str();
@@ -25,10 +30,7 @@ void AddViewOptions(CLI::App& command, lumgraph::ViewOptions& options) {
 CLI::App* AddViewCommand(CLI::App& app, lumgraph::WindowOptions& options) {
     CLI::App* command = app.add_subcommand("view", "explore the graph in a window (needs a display)");
     command->add_option("graph", options.graph, "the graph (default @sample)");
-    command->add_option("--active", options.active,
-                        "the object to start on, by id or first text line (default: the source's usual one)");
-    command->add_option("--depth", options.depth, "how many links away to show on each side")->capture_default_str();
-    command->add_option("--layout", options.layout, "layered or force")->capture_default_str();
+    AddNeighbourhoodOptions(*command, options);
     command->add_flag("--no-animation", options.noAnimation, "jump to a new active node at once");
     command->add_option("--size", options.size, "the window's first size, WIDTHxHEIGHT")->capture_default_str();
     command->add_option("--record", options.record, "save the journal of clicks and tooltips as you work");
