@@ -11,6 +11,51 @@ std::size_t ArcWeight(const std::vector<Arc>& arcs) {
     return w;
 }
 
+// Each slot's run: its ends in the layer above, then those in the layer
+// below, each part sorted because the adjacent layers are walked in order.
+void FillRuns(const LayeredGraph& g, const std::vector<std::size_t>& layer, const std::vector<std::size_t>& upper,
+              const std::vector<std::size_t>& lower, SiftScratch& s) {
+    const std::size_t n = layer.size();
+    s.start.assign(n + 1, 0);
+    s.below.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        s.slotOf[layer[i]] = i;
+        s.below[i] = s.start[i] + static_cast<std::uint32_t>(g.up[layer[i]].size());
+        s.start[i + 1] = s.below[i] + static_cast<std::uint32_t>(g.down[layer[i]].size());
+    }
+    s.ends.resize(s.start.back());
+    s.cursor.assign(s.start.begin(), s.start.end() - 1);
+    auto walk = [&](const std::vector<std::size_t>& adjacent, const std::vector<std::vector<Arc>>& back,
+                    std::uint32_t offset) {
+        for (std::size_t u : adjacent) {
+            for (const Arc& a : back[u]) {
+                s.ends[s.cursor[s.slotOf[a.node]]++] =
+                    SiftEnd{offset + static_cast<std::uint32_t>(g.position[u]), static_cast<std::uint32_t>(a.weight)};
+            }
+        }
+    };
+    walk(upper, g.down, 0);
+    s.cursor.assign(s.below.begin(), s.below.end());
+    walk(lower, g.up, static_cast<std::uint32_t>(upper.size()));
+}
+
+// F(q) = 2 * (weight before q) + (weight at q) - total on each side, a step
+// function built in one walk over the side's ends (distinct, sorted).
+void FillField(const SiftScratch& s, std::uint32_t from, std::uint32_t to, std::uint32_t first, std::uint32_t last,
+               std::vector<std::int32_t>& field) {
+    std::int32_t total = 0;
+    for (std::uint32_t i = from; i < to; ++i) total += static_cast<std::int32_t>(s.ends[i].weight);
+    std::int32_t running = -total;
+    std::uint32_t q = first;
+    for (std::uint32_t i = from; i < to; ++i) {
+        const SiftEnd e = s.ends[i];
+        for (; q < e.side; ++q) field[q] = running;
+        field[q++] = running + static_cast<std::int32_t>(e.weight);
+        running += 2 * static_cast<std::int32_t>(e.weight);
+    }
+    for (; q < last; ++q) field[q] = running;
+}
+
 }  // namespace
 
 std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s, bool keepAnchors) {
@@ -21,8 +66,9 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
     const std::vector<std::size_t>& upper = layerIndex > 0 ? g.layers[layerIndex - 1] : kNone;
     const std::vector<std::size_t>& lower = layerIndex + 1 < g.layers.size() ? g.layers[layerIndex + 1] : kNone;
     s.slotOf.resize(g.nodes.size());
-    s.above.Fill(g, layer, upper, g.up, g.down, s.slotOf);
-    s.below.Fill(g, layer, lower, g.down, g.up, s.slotOf);
+    FillRuns(g, layer, upper, lower, s);
+    const auto sides = static_cast<std::uint32_t>(upper.size() + lower.size());
+    s.field.resize(sides);
     const std::vector<std::size_t> nodes = layer;  // node of each slot
     s.order.resize(n);
     s.byWeight.resize(n);
@@ -31,11 +77,10 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
         return ArcWeight(g.up[nodes[a]]) + ArcWeight(g.down[nodes[a]]) >
                ArcWeight(g.up[nodes[b]]) + ArcWeight(g.down[nodes[b]]);
     });
-    s.change.resize(n);
     std::uint64_t gain = 0;
     for (const std::size_t slot : s.byWeight) {
         const LayeredNode& node = g.nodes[nodes[slot]];
-        if (s.above.Empty(slot) && s.below.Empty(slot)) continue;
+        if (s.start[slot] == s.start[slot + 1]) continue;
         const std::size_t from = static_cast<std::size_t>(std::find(s.order.begin(), s.order.end(), slot) - s.order.begin());
         s.order.erase(s.order.begin() + static_cast<std::ptrdiff_t>(from));
         // Insertion places lo .. hi (before the element of that index in
@@ -60,20 +105,36 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
                 }
             }
         }
-        s.above.Field(slot, upper.size(), s.fieldAbove);
-        s.below.Field(slot, lower.size(), s.fieldBelow);
+        FillField(s, s.start[slot], s.below[slot], 0, static_cast<std::uint32_t>(upper.size()), s.field);
+        FillField(s, s.below[slot], s.start[slot + 1], static_cast<std::uint32_t>(upper.size()), sides, s.field);
+        // What passing each slot changes, as differences of one running sum
+        // over all runs: a flat loop, where a loop per slot would stall on
+        // the branch that ends each short run.
+        s.passed.resize(s.ends.size() + 1);
+        std::int64_t sum = 0;
+        s.passed[0] = 0;
+        for (std::size_t e = 0; e < s.ends.size(); ++e) {
+            sum += static_cast<std::int64_t>(s.ends[e].weight) * s.field[s.ends[e].side];
+            s.passed[e + 1] = sum;
+        }
+        // The first place of least change wins, unless it ties with staying.
         std::int64_t running = 0;
-        std::size_t best = from;
-        s.change[lo] = 0;
-        for (std::size_t i = lo; i < hi; ++i) {
+        std::int64_t least = 0;
+        std::int64_t stay = 0;
+        std::size_t first = lo;
+        for (std::size_t i = lo;; ++i) {
+            if (i == from) stay = running;
+            if (running < least) {
+                least = running;
+                first = i;
+            }
+            if (i == hi) break;
             const std::size_t other = s.order[i];
-            running += s.above.Pass(other, s.fieldAbove) + s.below.Pass(other, s.fieldBelow);
-            s.change[i + 1] = running;
+            running += s.passed[s.start[other + 1]] - s.passed[s.start[other]];
         }
-        for (std::size_t i = lo; i <= hi; ++i) {
-            if (s.change[i] < s.change[best]) best = i;
-        }
-        gain += static_cast<std::uint64_t>(s.change[from] - s.change[best]);
+        const bool moves = least < stay;
+        const std::size_t best = moves ? first : from;
+        if (moves) gain += static_cast<std::uint64_t>(stay - least);
         s.order.insert(s.order.begin() + static_cast<std::ptrdiff_t>(best), slot);
     }
     for (std::size_t i = 0; i < n; ++i) layer[i] = nodes[s.order[i]];

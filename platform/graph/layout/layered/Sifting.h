@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "layered/LayerEnds.h"
 #include "layered/LayeredGraph.h"
 
 // Sifting within one layer (Matuszewski, Schönfeld, Molitor), against both
@@ -25,15 +24,30 @@
 // much they fell.
 namespace qor::layout {
 
+// One arc end of a node of the sifted layer, on either side: `side` is the
+// position in the layer above, or the layer above's size plus the position in
+// the layer below, so that both sides index one field.
+struct SiftEnd {
+    std::uint32_t side;
+    std::uint32_t weight;
+};
+
+// Memory SiftLayer reuses from layer to layer. The walk over the insertion
+// places is where sifting spends its time, so each node's ends on both sides
+// lie in one short run of small entries.
 struct SiftScratch {
-    LayerEnds above;
-    LayerEnds below;
-    std::vector<std::size_t> slotOf;   // one per node of the graph
-    std::vector<std::size_t> order;    // slots in their current order
+    std::vector<std::uint32_t> start;  // runs of `ends` by slot (the node's index in the layer at the start)
+    std::vector<std::uint32_t> below;  // by slot: where its run's ends in the layer below begin
+    std::vector<SiftEnd> ends;         // each run sorted by `side`
+    std::vector<std::uint32_t> cursor;
+    std::vector<std::size_t> slotOf;    // one per node of the graph
+    std::vector<std::size_t> order;     // slots in their current order
     std::vector<std::size_t> byWeight;  // the slots in the order they are sifted
-    std::vector<std::int64_t> change;  // crossing change of each insertion place
-    std::vector<std::int64_t> fieldAbove;
-    std::vector<std::int64_t> fieldBelow;
+    std::vector<std::int64_t> passed;   // by end: the running sum of the changes of passing the ends before it
+    // For the node being sifted, per side index q: how much more of its
+    // weight crosses an arc ending at q when it stands right of that arc's
+    // node than when it stands left.
+    std::vector<std::int32_t> field;
 };
 
 std::uint64_t SiftLayer(LayeredGraph& graph, std::size_t layerIndex, SiftScratch& scratch, bool keepAnchors);

@@ -6,7 +6,6 @@
 
 #include "LayeredStages.h"
 #include "layered/CrossingCount.h"
-#include "layered/LayerEnds.h"
 #include "layered/Sifting.h"
 
 namespace qor::layout {
@@ -88,31 +87,6 @@ TEST(Sifting, AnchoredNodesKeepTheOrderOfTheirAnchors) {
             EXPECT_EQ(CountCrossings(g), 0u) << c.name;
         } else {
             EXPECT_LT(g.position[3], g.position[4]) << c.name;
-        }
-    }
-}
-
-// Field and Pass against the pairwise merge count, both orders, on layers of
-// random DAGs with parallel edges merged into weights.
-TEST(LayerEnds, PassingANodeChangesCrossingsAsThePairwiseCountSays) {
-    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
-        const Graph graph = families::WithParallelEdges(families::RandomDag(60, 2.0, seed), 1 + seed % 2);
-        const LayeredGraph g = stages::UpToOrdering(graph);
-        std::vector<std::size_t> slotOf(g.nodes.size());
-        std::vector<std::int64_t> field;
-        for (std::size_t k = 1; k < g.layers.size(); ++k) {
-            LayerEnds ends;
-            ends.Fill(g, g.layers[k], g.layers[k - 1], g.up, g.down, slotOf);
-            const std::size_t n = g.layers[k].size();
-            for (std::size_t a = 0; a < n; ++a) {
-                ends.Field(a, g.layers[k - 1].size(), field);
-                for (std::size_t b = 0; b < n; ++b) {
-                    if (a == b) continue;
-                    const std::int64_t expected = static_cast<std::int64_t>(ends.Crossings(b, a)) -
-                                                  static_cast<std::int64_t>(ends.Crossings(a, b));
-                    ASSERT_EQ(ends.Pass(b, field), expected) << "seed " << seed << " layer " << k;
-                }
-            }
         }
     }
 }
