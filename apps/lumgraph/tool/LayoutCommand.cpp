@@ -1,6 +1,7 @@
 #include "LayoutCommand.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,10 +38,12 @@ std::string PlainName(const std::string& name) {
     return quoted + "\"";
 }
 
+// As printf's "%.5g", which is what Graphviz writes, without printf's locale
+// and format parsing for each of the five numbers of every line.
 std::string Number(double value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.5g", value);
-    return buffer;
+    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 5);
+    return std::string(buffer, end.ptr);
 }
 
 struct Placed {

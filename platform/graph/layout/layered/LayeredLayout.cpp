@@ -12,7 +12,6 @@
 #include "layered/P3Ordering.h"
 #include "layered/P4Coordinates.h"
 #include "layered/Sifting.h"
-#include "layered/StraightLines.h"
 
 namespace qor::layout {
 namespace {
@@ -31,7 +30,7 @@ LayeredGraph LayoutComponent(const Graph& component, const LayeredOptions& optio
     const std::vector<std::size_t> layer = AssignLayers(component.boxes.size(), acyclic);
     LayeredGraph layered = MakeLayeredGraph(component, acyclic, layer);
     OrderLayers(layered);
-    AssignCoordinates(layered, options);
+    const double cost = AssignCoordinates(layered, options);
     const bool anchored =
         std::any_of(layered.nodes.begin(), layered.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
     if (anchored || SiftingCost(layered) * kResiftingPasses > kResiftingBudget) return layered;
@@ -40,8 +39,7 @@ LayeredGraph LayoutComponent(const Graph& component, const LayeredOptions& optio
     // fewer lines. The better drawing stays.
     LayeredGraph again = layered;
     SiftLayers(again, kResiftingBudget);
-    AssignCoordinates(again, options);
-    return DrawingCost(again) < DrawingCost(layered) ? again : layered;
+    return AssignCoordinates(again, options) < cost ? again : layered;
 }
 
 // Points are worth keeping only when the placed boxes form a drawing: boxes

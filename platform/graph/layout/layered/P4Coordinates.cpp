@@ -233,7 +233,7 @@ void MoveToAnchors(LayeredGraph& g) {
 
 }  // namespace
 
-void AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options) {
+double AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options) {
     AssignY(graph, options);
     AssignXByBrandesKoepf(graph, options);
     MoveToAnchors(graph);
@@ -255,6 +255,7 @@ void AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options) {
     };
     const LayeredGraph start = graph;
     double bestCost = std::numeric_limits<double>::infinity();
+    double bestDrawn = bestCost;
     for (const bool followLines : {false, true}) {
         for (const bool makeRoom : {false, true}) {
             LayeredGraph trial = start;
@@ -263,10 +264,12 @@ void AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options) {
             const double cost = anchored ? moved(trial) * kMoveCost + drawn : drawn;
             if (cost < bestCost) {
                 bestCost = cost;
+                bestDrawn = drawn;
                 graph = std::move(trial);
             }
         }
     }
+    return bestDrawn;
 }
 
 }  // namespace qor::layout

@@ -36,6 +36,7 @@
 // own.
 namespace qor::layout {
 
-void AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options);
+// Returns the DrawingCost of the drawing kept, which it had to work out anyway.
+double AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options);
 
 }  // namespace qor::layout

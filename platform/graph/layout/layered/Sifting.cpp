@@ -73,10 +73,10 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
     s.order.resize(n);
     s.byWeight.resize(n);
     for (std::size_t i = 0; i < n; ++i) s.order[i] = s.byWeight[i] = i;
-    std::stable_sort(s.byWeight.begin(), s.byWeight.end(), [&](std::size_t a, std::size_t b) {
-        return ArcWeight(g.up[nodes[a]]) + ArcWeight(g.down[nodes[a]]) >
-               ArcWeight(g.up[nodes[b]]) + ArcWeight(g.down[nodes[b]]);
-    });
+    s.weight.resize(n);
+    for (std::size_t i = 0; i < n; ++i) s.weight[i] = ArcWeight(g.up[nodes[i]]) + ArcWeight(g.down[nodes[i]]);
+    std::stable_sort(s.byWeight.begin(), s.byWeight.end(),
+                     [&s](std::size_t a, std::size_t b) { return s.weight[a] > s.weight[b]; });
     std::uint64_t gain = 0;
     for (const std::size_t slot : s.byWeight) {
         const LayeredNode& node = g.nodes[nodes[slot]];

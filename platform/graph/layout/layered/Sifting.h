@@ -42,6 +42,7 @@ struct SiftScratch {
     std::vector<std::uint32_t> cursor;
     std::vector<std::size_t> slotOf;    // one per node of the graph
     std::vector<std::size_t> order;     // slots in their current order
+    std::vector<std::size_t> weight;    // by slot: the weight of its arcs on both sides
     std::vector<std::size_t> byWeight;  // the slots in the order they are sifted
     std::vector<std::int64_t> passed;   // by end: the running sum of the changes of passing the ends before it
     // For the node being sifted, per side index q: how much more of its

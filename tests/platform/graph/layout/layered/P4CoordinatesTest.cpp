@@ -4,6 +4,7 @@
 
 #include "LayeredStages.h"
 #include "layered/P4Coordinates.h"
+#include "layered/StraightLines.h"
 
 namespace qor::layout {
 namespace {
@@ -18,7 +19,8 @@ TEST_P(CoordinatesOverFamilies, LayersStackAndNeighboursKeepTheirSeparation) {
     const LayeredOptions options{100.0, 25.0};
     LayeredGraph g = stages::UpToCoordinates(GetParam().graph);
     const std::vector<std::vector<std::size_t>> ordered = g.layers;
-    AssignCoordinates(g, options);
+    const double cost = AssignCoordinates(g, options);
+    EXPECT_DOUBLE_EQ(cost, DrawingCost(g)) << "the cost reported is that of the drawing kept";
 
     // Dummies may move within their layer to where their lines pass; the
     // boxes keep the order phase 3 gave them.
