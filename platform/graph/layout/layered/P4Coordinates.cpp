@@ -57,11 +57,20 @@ double Separation(const LayeredGraph& g, std::size_t a, std::size_t b, const Lay
 // runs, quadratic at worst, which the few anchored layouts of a view afford.
 //
 // `extra` is room each node keeps to its right neighbour on top of the
-// separation (see CornerRoom), by node.
+// separation (see CornerRoom), by node. A `loose` node takes no room: it goes
+// straight to its target and the others are placed as if it were not there.
 void PlaceLayer(LayeredGraph& g, std::size_t layerIndex, const std::vector<double>& target,
                 const std::vector<double>& weight, const LayeredOptions& options, bool leastMoves,
-                const std::vector<double>& extra) {
-    const std::vector<std::size_t>& layer = g.layers[layerIndex];
+                const std::vector<double>& extra, const std::vector<char>& loose) {
+    std::vector<std::size_t> layer;
+    layer.reserve(g.layers[layerIndex].size());
+    for (const std::size_t v : g.layers[layerIndex]) {
+        if (loose[v]) {
+            g.nodes[v].x = target[v];
+        } else {
+            layer.push_back(v);
+        }
+    }
     struct Block {
         double weight;
         double weightedSum;
@@ -161,10 +170,35 @@ void CornerRoom(const LayeredGraph& g, const LayeredOptions& options, std::vecto
     }
 }
 
+// In a later layout of a view, the dummies of a link between two anchored
+// boxes: the earlier drawing gave that line its course, and it keeps it as
+// long as its boxes keep their anchors. Made to take room again, such a dummy
+// is often ordered into another gap than before (the ordering only knows
+// crossings) and pushes a whole run of anchored boxes a node gap aside.
+std::vector<char> LooseDummies(const LayeredGraph& g) {
+    std::vector<char> loose(g.nodes.size(), 0);
+    std::vector<std::size_t> chain;
+    for (std::size_t top = 0; top < g.nodes.size(); ++top) {
+        if (g.nodes[top].IsDummy() || !g.nodes[top].IsAnchored()) continue;
+        for (const Arc& first : g.down[top]) {
+            chain.clear();
+            std::size_t v = first.node;
+            while (g.nodes[v].IsDummy()) {
+                chain.push_back(v);
+                v = g.down[v].front().node;  // a dummy has exactly one arc down
+            }
+            if (!g.nodes[v].IsAnchored()) continue;
+            for (const std::size_t d : chain) loose[d] = 1;
+        }
+    }
+    return loose;
+}
+
 // Straight lines are drawn from box centre to box centre, not through the
 // dummy points, so each dummy is pulled onto the segment between its edge's
 // two boxes; the boxes in the way give way, except anchored ones, which hold
-// to their anchors.
+// to their anchors, and dummies of links between anchored boxes take no room
+// (LooseDummies).
 //
 // With `followLines`, each round first moves every dummy, within its layer,
 // to where its line crosses the layer (boxes keep their order, dummies join
@@ -181,6 +215,7 @@ void StraightenLongEdges(LayeredGraph& g, const LayeredOptions& options, bool fo
     std::vector<std::size_t> dummies;
     const bool anchored = std::any_of(g.nodes.begin(), g.nodes.end(), [](const LayeredNode& v) { return v.IsAnchored(); });
     std::vector<double> extra(n, 0.0);
+    const std::vector<char> loose = LooseDummies(g);
     for (int round = 0; round < kStraighteningRounds; ++round) {
         if (makeRoom) CornerRoom(g, options, extra);
         target = LineX(g);
@@ -209,7 +244,7 @@ void StraightenLongEdges(LayeredGraph& g, const LayeredOptions& options, bool fo
                 }
                 g.Renumber(k);
             }
-            PlaceLayer(g, k, target, weight, options, anchored, extra);
+            PlaceLayer(g, k, target, weight, options, anchored, extra, loose);
         }
     }
 }

@@ -58,7 +58,7 @@ Change Compare(const Graph& before, const Graph& after, double nodeGap) {
 // viewer showed must stay recognisable.
 TEST(LayeredStability, AddingOneLeafMovesFewNodesAndFlipsFewOrders) {
     const LayeredOptions options{36.0, 18.0};
-    for (std::uint64_t seed : {3u, 17u, 29u, 41u}) {
+    for (std::uint64_t seed : {3u, 8u, 17u, 29u, 41u}) {
         const Graph start = families::WithRandomSizes(families::RandomDag(150, 1.5, seed), seed + 1, 20.0, 80.0);
         const Graph before = Laid(start, options);
         Graph grown = MarkedPlaced(before);
@@ -70,6 +70,22 @@ TEST(LayeredStability, AddingOneLeafMovesFewNodesAndFlipsFewOrders) {
         EXPECT_LE(change.movedShare, 0.20) << "seed " << seed;
         EXPECT_LE(change.flippedShare, 0.01) << "seed " << seed;
     }
+}
+
+// A long link between anchored boxes runs through a gap that the earlier
+// drawing left too narrow for a line between its two neighbours (18 apart
+// with a node gap of 18): its line keeps its course, and neither neighbour
+// is pushed aside to make room for it.
+TEST(LayeredStability, ALinkBetweenAnchoredBoxesPushesNoBoxAside) {
+    const LayeredOptions options{36.0, 18.0};
+    // a above, b and c side by side below it, d under them; a -> d spans both gaps.
+    Graph g = families::Boxes(4);
+    g.edges = {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {0, 3}};
+    const double left[] = {80.0, 31.0, 89.0, 80.0};  // b's right edge at 71, c's left edge at 89
+    const double top[] = {0.0, 56.0, 56.0, 112.0};
+    for (std::size_t i = 0; i < 4; ++i) g.boxes[i] = Box{40.0, 20.0, left[i], top[i], true};
+    const Graph out = Laid(g, options);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(out.boxes[i].x, left[i]) << "box " << i;
 }
 
 // Anchors that disagree with the graph (boxes dealt at random onto the cells
