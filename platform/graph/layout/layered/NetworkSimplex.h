@@ -17,8 +17,11 @@
 // cut shifts to make it tight. A cut value is the net weight of the edges
 // crossing a tree edge's cut from its tail side to its head side; for the
 // subtree S under a tree edge it equals the sum over S of each node's
-// out-weight minus its in-weight, because edges inside S cancel, so one
-// post-order pass gives them all.
+// out-weight minus its in-weight, because edges inside S cancel. A pivot
+// changes those sums only on the tree path the entering edge closes into a
+// cycle, so it costs that path plus the smaller side of the leaving edge's
+// cut (whose edges hold the entering one and whose nodes shift), not a walk
+// of the whole tree. The tight tree grows in O(E log E).
 //
 // Work is counted in steps (edges and nodes visited), never in time, so the
 // result depends only on the input.

@@ -35,24 +35,6 @@ std::size_t BruteForceLeastSpan(std::size_t nodes, const std::vector<Edge>& edge
     }
 }
 
-TEST(NetworkSimplex, ReachesTheLeastSpanOnSmallRandomDags) {
-    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        const std::size_t nodes = 3 + seed % 4;
-        const Graph g = families::RandomDag(nodes, 1.6, seed);
-        const std::optional<SimplexLayering> result =
-            NetworkSimplexLayers(nodes, g.edges, PromotedLongestPath(nodes, g.edges), kLayeringBudget);
-        ASSERT_TRUE(result.has_value()) << "seed " << seed;
-        EXPECT_TRUE(result->optimal) << "seed " << seed;
-        EXPECT_EQ(TotalSpan(g.edges, result->layer), BruteForceLeastSpan(nodes, g.edges)) << "seed " << seed;
-    }
-}
-
-TEST(NetworkSimplex, ExhaustedBudgetFallsBackToPromotedLongestPath) {
-    const Graph g = families::RandomDag(200, 1.5, 5);
-    EXPECT_FALSE(NetworkSimplexLayers(200, g.edges, PromotedLongestPath(200, g.edges), 10).has_value());
-    EXPECT_EQ(AssignLayers(200, g.edges, 10), PromotedLongestPath(200, g.edges));
-}
-
 // Every edge points down, and each weakly connected component starts at layer
 // 0 with no empty layer inside it.
 void ExpectValidLayering(const Graph& g, const std::vector<Edge>& edges, const std::vector<std::size_t>& layer,
@@ -68,6 +50,73 @@ void ExpectValidLayering(const Graph& g, const std::vector<Edge>& edges, const s
         EXPECT_EQ(used.front(), 0u) << what;
         EXPECT_EQ(used.back() + 1, used.size()) << what << ": a layer inside a component is empty";
     }
+}
+
+// A feasible start with no tight edge at all and uneven slacks: every step of
+// the tree growth is stuck and shifts the tree, and the pivots start far from
+// the optimum.
+std::vector<std::size_t> StretchedStart(std::size_t nodes, const std::vector<Edge>& edges) {
+    std::vector<std::size_t> layer = PromotedLongestPath(nodes, edges);
+    for (std::size_t v = 0; v < nodes; ++v) layer[v] = 3 * layer[v] + v % 3;
+    return layer;
+}
+
+struct Start {
+    const char* name;
+    std::vector<std::size_t> (*layers)(std::size_t, const std::vector<Edge>&);
+};
+
+const Start kStarts[] = {{"promoted start", PromotedLongestPath}, {"stretched start", StretchedStart}};
+// Edges per node: the denser graphs take more pivots.
+const double kDensities[] = {1.6, 2.5};
+
+TEST(NetworkSimplex, ReachesTheLeastSpanOnSmallRandomDags) {
+    for (const Start& start : kStarts) {
+        for (const double density : kDensities) {
+            for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+                const std::size_t nodes = 3 + seed % 4;
+                const Graph g = families::RandomDag(nodes, density, seed);
+                const std::string what = std::string(start.name) + ", density " + std::to_string(density) +
+                                         ", seed " + std::to_string(seed);
+                const std::optional<SimplexLayering> result =
+                    NetworkSimplexLayers(nodes, g.edges, start.layers(nodes, g.edges), kLayeringBudget);
+                ASSERT_TRUE(result.has_value()) << what;
+                EXPECT_TRUE(result->optimal) << what;
+                EXPECT_EQ(TotalSpan(g.edges, result->layer), BruteForceLeastSpan(nodes, g.edges)) << what;
+            }
+        }
+    }
+}
+
+// Too large for enumeration, but the least span does not depend on the start:
+// different starts grow different trees and pivot through different cycles,
+// so a pivot that left a stale cut value or subtree size behind shows as a
+// claimed optimum that differs from another.
+TEST(NetworkSimplex, TheLeastSpanDoesNotDependOnTheStart) {
+    for (const std::size_t nodes : {60u, 300u}) {
+        for (const double density : kDensities) {
+            const Graph g = families::RandomDag(nodes, density, nodes + 7);
+            std::optional<std::size_t> least;
+            for (const Start& start : kStarts) {
+                const std::string what =
+                    std::to_string(nodes) + " nodes, density " + std::to_string(density) + ", " + start.name;
+                const std::optional<SimplexLayering> result =
+                    NetworkSimplexLayers(nodes, g.edges, start.layers(nodes, g.edges), kLayeringBudget);
+                ASSERT_TRUE(result.has_value()) << what;
+                ASSERT_TRUE(result->optimal) << what;
+                ExpectValidLayering(g, g.edges, result->layer, what);
+                const std::size_t span = TotalSpan(g.edges, result->layer);
+                if (!least) least = span;
+                EXPECT_EQ(span, *least) << what;
+            }
+        }
+    }
+}
+
+TEST(NetworkSimplex, ExhaustedBudgetFallsBackToPromotedLongestPath) {
+    const Graph g = families::RandomDag(200, 1.5, 5);
+    EXPECT_FALSE(NetworkSimplexLayers(200, g.edges, PromotedLongestPath(200, g.edges), 10).has_value());
+    EXPECT_EQ(AssignLayers(200, g.edges, 10), PromotedLongestPath(200, g.edges));
 }
 
 // Budgets from too small for the tree to enough for the optimum: once the
