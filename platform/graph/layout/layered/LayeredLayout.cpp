@@ -17,29 +17,38 @@ namespace qor::layout {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-// Sifting again pays on graphs of up to a couple of thousand nodes; on 5,000
-// nodes and 7,500 edges it gains well under 1 % of the crossings for a
-// quarter of the time. So it runs only where kResiftingPasses passes fit in
-// kResiftingBudget steps (SiftingCost: about 2 million steps a pass on 1,000
-// nodes and 1,500 edges, 74 million on 5,000 and 7,500).
-constexpr std::uint64_t kResiftingBudget = 40'000'000;
-constexpr std::uint64_t kResiftingPasses = 4;
+// Ordering by arcs costs about three layouts by lines (its sweeps are longer,
+// it sifts the dummies too, and its second ordering against phase 4's points
+// needs a second phase 4), so it is tried only where a sifting pass over every
+// node costs at most this many steps (SiftingCost): graphs of up to a few
+// hundred nodes, which lay out in milliseconds either way.
+constexpr std::uint64_t kBothWaysPassCost = 250'000;
 
+// A component laid out by lines and, where that is cheap, by arcs too, where
+// the boxes are sifted again against the points phase 4 gave the dummies; the
+// drawing of least DrawingCost stays (the first on ties). A later layout of a
+// view (anchored boxes) keeps to the one way, which moves few of them.
 LayeredGraph LayoutComponent(const Graph& component, const LayeredOptions& options) {
     const std::vector<Edge> acyclic = BreakCycles(component);
     const std::vector<std::size_t> layer = AssignLayers(component.boxes.size(), acyclic);
-    LayeredGraph layered = MakeLayeredGraph(component, acyclic, layer);
-    OrderLayers(layered);
-    const double cost = AssignCoordinates(layered, options);
+    const LayeredGraph start = MakeLayeredGraph(component, acyclic, layer);
+    LayeredGraph best = start;
+    OrderLayers(best, DummyOrder::ByLines);
+    double bestCost = AssignCoordinates(best, options);
     const bool anchored =
-        std::any_of(layered.nodes.begin(), layered.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
-    if (anchored || SiftingCost(layered) * kResiftingPasses > kResiftingBudget) return layered;
-    // Phase 4 may have moved dummies to where their lines really pass; the
-    // boxes sifted again against that order, then placed again, often cross
-    // fewer lines. The better drawing stays.
-    LayeredGraph again = layered;
-    SiftLayers(again, kResiftingBudget);
-    return AssignCoordinates(again, options) < cost ? again : layered;
+        std::any_of(start.nodes.begin(), start.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
+    if (anchored || SiftingCost(start, true) > kBothWaysPassCost) return best;
+    auto keep = [&](const LayeredGraph& drawing, double cost) {
+        if (cost >= bestCost) return;
+        bestCost = cost;
+        best = drawing;
+    };
+    LayeredGraph byArcs = start;
+    OrderLayers(byArcs, DummyOrder::ByArcs);
+    keep(byArcs, AssignCoordinates(byArcs, options));
+    SiftLayers(byArcs, kSiftingBudget);
+    keep(byArcs, AssignCoordinates(byArcs, options));
+    return best;
 }
 
 // Points are worth keeping only when the placed boxes form a drawing: boxes

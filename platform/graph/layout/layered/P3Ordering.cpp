@@ -7,16 +7,27 @@
 #include <vector>
 
 #include "layered/CrossingCount.h"
+#include "layered/DummyAlignment.h"
 #include "layered/LayerEnds.h"
 #include "layered/Sifting.h"
 
 namespace qor::layout {
 namespace {
 
-constexpr int kMaxSweeps = 24;
 constexpr int kSweepsWithoutGain = 6;
-constexpr int kMaxTransposePasses = 4;
-constexpr int kMaxSiftingPasses = 4;  // see kSiftingBudget
+
+// What each way of ordering spends where: by arcs, long sweeps with several
+// transposition passes and one polishing round of up to four sifting passes;
+// by lines, short sweeps, for the polishing rounds do most of the work.
+struct Plan {
+    int maxSweeps;
+    int transposePasses;  // after each sweep
+    int maxRounds;        // of polishing
+    int siftingPasses;    // in each round
+    bool lines;           // dummies follow their lines and only boxes are sifted
+};
+constexpr Plan kByArcs{24, 4, 1, 4, false};
+constexpr Plan kByLines{8, 1, 6, 2, true};
 // How much fewer crossings must be to give up the order of the anchors.
 constexpr double kClearGain = 0.25;
 // Sifting follows every sweep round only where a pass costs at most this
@@ -174,11 +185,11 @@ std::uint64_t TransposeLayer(LayeredGraph& g, std::size_t layerIndex, TransposeS
     return gain;
 }
 
-void Transpose(LayeredGraph& g, TransposeScratch& scratch, bool keepAnchors) {
+void Transpose(LayeredGraph& g, TransposeScratch& scratch, bool keepAnchors, int passes) {
     scratch.slotOf.resize(g.nodes.size());
     // Ties alone never end the passes early, gains do: a pass without any
     // strict gain is the last.
-    for (int pass = 0; pass < kMaxTransposePasses; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         std::uint64_t gain = 0;
         for (std::size_t k = 0; k < g.layers.size(); ++k) {
             gain += TransposeLayer(g, k, scratch, keepAnchors);
@@ -201,6 +212,7 @@ void Sweep(LayeredGraph& g, bool downwards, bool keepAnchors) {
 }
 
 struct Search {
+    Plan plan;
     TransposeScratch scratch;
     SiftScratch sift;
     std::uint64_t budget;
@@ -224,12 +236,14 @@ std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Se
     std::vector<std::vector<std::size_t>> best = g.layers;
     std::uint64_t bestCrossings = CountCrossings(g);
     int withoutGain = 0;
-    for (int sweep = 0; sweep < kMaxSweeps && bestCrossings > 0 && withoutGain < kSweepsWithoutGain && search.Spend();
+    for (int sweep = 0; sweep < search.plan.maxSweeps && bestCrossings > 0 && withoutGain < kSweepsWithoutGain && search.Spend();
          ++sweep) {
         Sweep(g, (sweep % 2 == 0) == firstDownwards, keepAnchors);
-        Transpose(g, search.scratch, keepAnchors);
+        Transpose(g, search.scratch, keepAnchors, search.plan.transposePasses);
         if (search.siftEvery) {
-            for (std::size_t k = 0; k < g.layers.size(); ++k) SiftLayer(g, k, search.sift, keepAnchors);
+            for (std::size_t k = 0; k < g.layers.size(); ++k) {
+                SiftLayer(g, k, search.sift, keepAnchors, !search.plan.lines);
+            }
         }
         const std::uint64_t crossings = CountCrossings(g);
         if (crossings < bestCrossings) {
@@ -245,33 +259,53 @@ std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Se
     return bestCrossings;
 }
 
-// Sifting passes over all layers while they gain and the budget lasts, then a
-// pass of transpositions for what the moved nodes left to swap; neither ever
-// adds a crossing.
-void Polish(LayeredGraph& g, bool keepAnchors, std::uint64_t budget, Search& search) {
-    const std::uint64_t cost = SiftingCost(g);
-    for (int pass = 0; pass < kMaxSiftingPasses && cost <= budget; ++pass) {
-        budget -= cost;
-        std::uint64_t gain = 0;
-        for (std::size_t k = 0; k < g.layers.size(); ++k) gain += SiftLayer(g, k, search.sift, keepAnchors);
-        if (gain == 0) break;
-    }
+// Rounds of: by lines, dummies onto their lines first (DummyAlignment.h);
+// sifting passes while they gain and the budget lasts; then a pass of
+// transpositions for what the moved nodes left to swap. By lines, the
+// crossings after each round count what the drawing will show, near enough,
+// so the best round's order stays; a round without gain is the last. Returns
+// the crossings of the order left.
+std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, std::uint64_t budget, Search& search) {
+    const bool lines = search.plan.lines;
+    const std::uint64_t cost = SiftingCost(g, !lines);
     search.scratch.slotOf.resize(g.nodes.size());
-    for (std::size_t k = 0; k < g.layers.size(); ++k) TransposeLayer(g, k, search.scratch, keepAnchors);
+    std::vector<std::vector<std::size_t>> best;
+    std::uint64_t bestCrossings = std::numeric_limits<std::uint64_t>::max();
+    for (int round = 0; round < search.plan.maxRounds; ++round) {
+        if (lines) AlignDummies(g);
+        for (int pass = 0; pass < search.plan.siftingPasses && cost <= budget; ++pass) {
+            budget -= cost;
+            std::uint64_t gain = 0;
+            for (std::size_t k = 0; k < g.layers.size(); ++k) gain += SiftLayer(g, k, search.sift, keepAnchors, !lines);
+            if (gain == 0) break;
+        }
+        for (std::size_t k = 0; k < g.layers.size(); ++k) TransposeLayer(g, k, search.scratch, keepAnchors);
+        const std::uint64_t crossings = CountCrossings(g);
+        if (crossings >= bestCrossings) break;
+        bestCrossings = crossings;
+        best = g.layers;
+        if (cost > budget) break;
+    }
+    g.layers = std::move(best);
+    RenumberAll(g);
+    return bestCrossings;
 }
 
 }  // namespace
 
-void OrderLayers(LayeredGraph& graph, std::uint64_t budget, std::uint64_t siftingBudget) {
+void OrderLayers(LayeredGraph& graph, DummyOrder dummies, std::uint64_t budget, std::uint64_t siftingBudget) {
+    const Plan plan = dummies == DummyOrder::ByLines ? kByLines : kByArcs;
     const std::vector<std::vector<std::size_t>> input = graph.layers;
     const std::uint64_t inputCrossings = CountCrossings(graph);
     const bool anchors = std::any_of(graph.nodes.begin(), graph.nodes.end(),
                                      [](const LayeredNode& n) { return n.IsAnchored(); });
     std::uint64_t arcs = 0;
     for (const std::vector<Arc>& a : graph.down) arcs += a.size();
-    const std::uint64_t siftCost = SiftingCost(graph);
+    const std::uint64_t siftCost = SiftingCost(graph, !plan.lines);
     const bool every = siftCost * kSiftEveryRoundShare <= budget;
-    Search search{{}, {}, budget, (graph.nodes.size() + arcs) * (kMaxTransposePasses + 2) + (every ? siftCost : 0), every};
+    const std::uint64_t roundCost =
+        (graph.nodes.size() + arcs) * static_cast<std::uint64_t>(plan.transposePasses + 2) + (every ? siftCost : 0);
+    Search search{plan, {}, {}, budget, roundCost, every};
 
     std::vector<std::vector<std::size_t>> best;
     std::uint64_t bestCrossings = std::numeric_limits<std::uint64_t>::max();
@@ -286,9 +320,8 @@ void OrderLayers(LayeredGraph& graph, std::uint64_t budget, std::uint64_t siftin
     }
     graph.layers = best;
     RenumberAll(graph);
-    Polish(graph, anchors, siftingBudget, search);
+    bestCrossings = Polish(graph, anchors, siftingBudget, search);
     best = graph.layers;
-    bestCrossings = CountCrossings(graph);
     if (anchors) {
         // The order the caller's points give stays unless dropping it is
         // clearly better.
@@ -306,7 +339,7 @@ void OrderLayers(LayeredGraph& graph, std::uint64_t budget, std::uint64_t siftin
 void SiftLayers(LayeredGraph& graph, std::uint64_t siftingBudget) {
     const bool anchors = std::any_of(graph.nodes.begin(), graph.nodes.end(),
                                      [](const LayeredNode& n) { return n.IsAnchored(); });
-    Search search{{}, {}, 0, 0, false};
+    Search search{kByArcs, {}, {}, 0, 0, false};
     Polish(graph, anchors, siftingBudget, search);
 }
 

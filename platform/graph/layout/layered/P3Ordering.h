@@ -9,17 +9,29 @@
 //
 // Two deterministic starts, depth-first orders from the top and from the
 // bottom (which keep the subtrees of a tree together); from each, alternating
-// barycentre sweeps, each followed by a few passes of adjacent transpositions
-// that swap a pair when that does not raise its crossings. The best order
-// seen, by the accumulator-tree count, is then sifted (Sifting.h): passes
-// over all layers while they gain and their own budget lasts, then one pass
-// of transpositions. On small graphs, where a sifting pass is cheap next to
-// the sweep budget, sifting also follows every sweep round. The result wins
-// unless the order the graph came in with has no more crossings. Barycentre
-// ties keep the current order, and the work is capped by budgets of steps
-// (one step per node and arc visited in a sweep and its transpositions; see
-// SiftingCost for sifting), never by time, so the result depends only on
-// the input, and large graphs stay fast.
+// barycentre sweeps, each followed by passes of adjacent transpositions that
+// swap a pair when that does not raise its crossings. The best order seen, by
+// the accumulator-tree count, is then polished, in one of two ways:
+// - by arcs: the dummies of long edges are nodes like the boxes, and the
+//   arcs' crossings are what counts; sifting passes over every node
+//   (Sifting.h) while they gain and their own budget lasts, then a pass of
+//   transpositions.
+// - by lines: the lines are drawn straight from box to box, so the polish
+//   aims at the crossings the drawing shows, which the sweeps only guess. In
+//   rounds, the dummies move to where their lines cross their layers
+//   (DummyAlignment.h), the boxes are sifted against them and a pass of
+//   transpositions follows; the best round's order stays, and a round
+//   without gain is the last. The sweeps are shorter, for the rounds do most
+//   of the work. On large graphs this is both the faster way and the one
+//   whose drawings cross less; on small ones either may win (LayeredLayout
+//   tries both there).
+// On small graphs, where a sifting pass is cheap next to the sweep budget,
+// sifting also follows every sweep round. The result wins unless the order
+// the graph came in with has no more crossings. Barycentre ties keep the
+// current order, and the work is capped by budgets of steps (one step per
+// node and arc visited in a sweep and its transpositions; see SiftingCost
+// for sifting), never by time, so the result depends only on the input, and
+// large graphs stay fast.
 //
 // Anchored nodes (boxes the caller had placed) enter in the order of their
 // anchors and keep it through the sweeps (transpositions never swap two of
@@ -34,24 +46,24 @@
 // unless the crossings are below three quarters of those in that order.
 namespace qor::layout {
 
-// The sweeps' budget: both starts run to the end of their gains on 1,000
-// nodes and 1,500 edges; on 5,000 nodes the first start spends most of it,
-// and the sifting that follows gains more per step there than more sweeps.
+// The sweeps' budget, which only graphs well beyond 5,000 nodes and 7,500
+// edges exhaust (a sweep by lines, with its transpositions and count, costs
+// 3 * (nodes + arcs) steps).
 inline constexpr std::uint64_t kOrderingBudget = 3'000'000;
-// Sifting passes cost |layer| * (arcs + |layer|) steps summed over the layers
-// (SiftingCost): about 2 million on 1,000 nodes and 1,500 edges, which get
-// the most passes (four; more gain under 1 % and cost a fifth of the time
-// each), 74 million on 5,000 nodes and 7,500 edges, which get three (the
-// fourth gains under 1 %).
+// Sifting passes cost (sifted nodes) * (arcs + nodes) steps summed over the
+// layers (SiftingCost), by lines only the boxes: 1.1 million on 1,000 nodes
+// and 1,500 edges, where all the rounds fit; 28 million on 5,000 nodes and
+// 7,500 edges, which get eight passes.
 inline constexpr std::uint64_t kSiftingBudget = 225'000'000;
 
-void OrderLayers(LayeredGraph& graph, std::uint64_t budget = kOrderingBudget,
+enum class DummyOrder { ByArcs, ByLines };
+
+void OrderLayers(LayeredGraph& graph, DummyOrder dummies = DummyOrder::ByLines, std::uint64_t budget = kOrderingBudget,
                  std::uint64_t siftingBudget = kSiftingBudget);
 
-// Sifting passes, then transpositions, from the current order, as at the end
-// of OrderLayers, anchors kept; for an order that phase 4 changed (its dummies
-// moved to where their lines pass). Never adds a crossing; same
-// postcondition otherwise.
+// The polish by arcs alone, from the current order, anchors kept: for an
+// order that phase 4 changed (its dummies moved to where their lines pass).
+// Never adds a crossing; same postcondition otherwise.
 void SiftLayers(LayeredGraph& graph, std::uint64_t siftingBudget);
 
 }  // namespace qor::layout

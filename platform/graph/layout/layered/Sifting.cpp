@@ -58,7 +58,7 @@ void FillField(const SiftScratch& s, std::uint32_t from, std::uint32_t to, std::
 
 }  // namespace
 
-std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s, bool keepAnchors) {
+std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s, bool keepAnchors, bool dummiesToo) {
     static const std::vector<std::size_t> kNone;
     std::vector<std::size_t>& layer = g.layers[layerIndex];
     const std::size_t n = layer.size();
@@ -80,7 +80,7 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
     std::uint64_t gain = 0;
     for (const std::size_t slot : s.byWeight) {
         const LayeredNode& node = g.nodes[nodes[slot]];
-        if (s.start[slot] == s.start[slot + 1]) continue;
+        if ((node.IsDummy() && !dummiesToo) || s.start[slot] == s.start[slot + 1]) continue;
         const std::size_t from = static_cast<std::size_t>(std::find(s.order.begin(), s.order.end(), slot) - s.order.begin());
         s.order.erase(s.order.begin() + static_cast<std::ptrdiff_t>(from));
         // Insertion places lo .. hi (before the element of that index in
@@ -108,8 +108,8 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
         FillField(s, s.start[slot], s.below[slot], 0, static_cast<std::uint32_t>(upper.size()), s.field);
         FillField(s, s.below[slot], s.start[slot + 1], static_cast<std::uint32_t>(upper.size()), sides, s.field);
         // What passing each slot changes, as differences of one running sum
-        // over all runs: a flat loop, where a loop per slot would stall on
-        // the branch that ends each short run.
+        // over all runs: flat loops, where a loop per slot would stall on the
+        // branch that ends each short run.
         s.passed.resize(s.ends.size() + 1);
         std::int64_t sum = 0;
         s.passed[0] = 0;
@@ -117,6 +117,8 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
             sum += static_cast<std::int64_t>(s.ends[e].weight) * s.field[s.ends[e].side];
             s.passed[e + 1] = sum;
         }
+        s.pass.resize(n);
+        for (std::size_t i = 0; i < n; ++i) s.pass[i] = s.passed[s.start[i + 1]] - s.passed[s.start[i]];
         // The first place of least change wins, unless it ties with staying.
         std::int64_t running = 0;
         std::int64_t least = 0;
@@ -129,8 +131,7 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
                 first = i;
             }
             if (i == hi) break;
-            const std::size_t other = s.order[i];
-            running += s.passed[s.start[other + 1]] - s.passed[s.start[other]];
+            running += s.pass[s.order[i]];
         }
         const bool moves = least < stay;
         const std::size_t best = moves ? first : from;
@@ -142,12 +143,16 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
     return gain;
 }
 
-std::uint64_t SiftingCost(const LayeredGraph& g) {
+std::uint64_t SiftingCost(const LayeredGraph& g, bool dummiesToo) {
     std::uint64_t cost = 0;
     for (std::size_t k = 0; k < g.layers.size(); ++k) {
         std::uint64_t arcs = 0;
-        for (std::size_t v : g.layers[k]) arcs += g.up[v].size() + g.down[v].size();
-        cost += g.layers[k].size() * (arcs + g.layers[k].size());
+        std::uint64_t sifted = 0;
+        for (std::size_t v : g.layers[k]) {
+            arcs += g.up[v].size() + g.down[v].size();
+            sifted += dummiesToo || !g.nodes[v].IsDummy();
+        }
+        cost += sifted * (arcs + g.layers[k].size());
     }
     return cost;
 }

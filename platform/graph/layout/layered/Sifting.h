@@ -7,21 +7,25 @@
 #include "layered/LayeredGraph.h"
 
 // Sifting within one layer (Matuszewski, Schönfeld, Molitor), against both
-// adjacent layers at once: each node in turn, heaviest first, is taken out
+// adjacent layers at once: each box in turn, heaviest first, is taken out
 // and put back at the place where its arcs cross the fewest of the others',
 // all places tried in one left-to-right walk that adds up the change of each
-// pair it passes. Where a tie keeps it, the node stays. Barycentre sweeps
+// pair it passes. Where a tie keeps it, the box stays. Barycentre sweeps
 // only see one side at a time and move many nodes together; sifting finds the
-// single moves they miss, at O(|layer| * arcs of the layer) per layer.
+// single moves they miss, at O(sifted nodes of the layer * (arcs + nodes of
+// the layer)) per layer. Without `dummiesToo`, dummies stay where they are:
+// their lines are drawn straight whatever their order, so they can follow the
+// boxes (DummyAlignment.h) instead of being sifted for crossings the drawing
+// would not show.
 //
 // With keepAnchors, an anchored node stays between the anchored nodes of
 // other anchors around it, so the anchors' order holds; free nodes go
 // anywhere.
 //
 // Precondition: a proper layered graph with `position` matching `layers`.
-// Postcondition: the layer is a permutation of what it was, `position`
-// matches, and the crossings on its two sides have not risen; returns by how
-// much they fell.
+// Postcondition: the layer is a permutation of what it was (its dummies in
+// the same order unless `dummiesToo`), `position` matches, and the crossings on its two sides have not
+// risen; returns by how much they fell.
 namespace qor::layout {
 
 // One arc end of a node of the sifted layer, on either side: `side` is the
@@ -45,15 +49,18 @@ struct SiftScratch {
     std::vector<std::size_t> weight;    // by slot: the weight of its arcs on both sides
     std::vector<std::size_t> byWeight;  // the slots in the order they are sifted
     std::vector<std::int64_t> passed;   // by end: the running sum of the changes of passing the ends before it
+    std::vector<std::int64_t> pass;     // by slot: the change of passing it
     // For the node being sifted, per side index q: how much more of its
     // weight crosses an arc ending at q when it stands right of that arc's
     // node than when it stands left.
     std::vector<std::int32_t> field;
 };
 
-std::uint64_t SiftLayer(LayeredGraph& graph, std::size_t layerIndex, SiftScratch& scratch, bool keepAnchors);
+std::uint64_t SiftLayer(LayeredGraph& graph, std::size_t layerIndex, SiftScratch& scratch, bool keepAnchors,
+                        bool dummiesToo);
 
-// Steps one SiftLayer pass over every layer costs: |layer| * (arcs + |layer|).
-std::uint64_t SiftingCost(const LayeredGraph& graph);
+// Steps one SiftLayer pass over every layer costs: sifted nodes * (arcs +
+// nodes), summed over the layers.
+std::uint64_t SiftingCost(const LayeredGraph& graph, bool dummiesToo);
 
 }  // namespace qor::layout

@@ -79,6 +79,30 @@ std::uint64_t StraightLineCrossings(const LayeredGraph& g) {
             }
         }
     }
+    // Two lines that cross right on a middle line, where both pass through
+    // dummies, tie there and in neither band count as inverted: each such
+    // pair crosses when its order above and below that point differ.
+    std::vector<std::size_t> dummies;
+    for (const std::vector<std::size_t>& layer : g.layers) {
+        dummies.clear();
+        for (std::size_t v : layer) {
+            if (g.nodes[v].IsDummy()) dummies.push_back(v);
+        }
+        std::sort(dummies.begin(), dummies.end(), [&x](std::size_t a, std::size_t b) { return x[a] < x[b]; });
+        for (std::size_t i = 0; i < dummies.size(); ++i) {
+            for (std::size_t j = i + 1; j < dummies.size() && x[dummies[j]] == x[dummies[i]]; ++j) {
+                const Arc& aboveI = g.up[dummies[i]].front();
+                const Arc& aboveJ = g.up[dummies[j]].front();
+                const double upI = x[aboveI.node];
+                const double upJ = x[aboveJ.node];
+                const double downI = x[g.down[dummies[i]].front().node];
+                const double downJ = x[g.down[dummies[j]].front().node];
+                if ((upI < upJ && downI > downJ) || (upI > upJ && downI < downJ)) {
+                    crossings += aboveI.weight * aboveJ.weight;
+                }
+            }
+        }
+    }
     return crossings;
 }
 

@@ -12,7 +12,9 @@
 // that spans them is one straight piece, and two pieces cross there exactly
 // when their order on the upper line and on the lower one differ, both
 // strictly: the inversions, counted band by band in O(E log E). Pieces that
-// meet on a line (a shared box, or two lines through one point) do not count.
+// meet on a line do not count there: a shared box is no crossing, and two
+// lines through one point of a middle line cross there when their order
+// above it and below it differ.
 // Each crossing counts as the product of the two arcs' weights.
 //
 // Precondition: a proper layered graph with x and y from phase 4.

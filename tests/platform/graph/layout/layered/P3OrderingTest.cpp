@@ -14,24 +14,27 @@ using families::NamedGraph;
 class OrderingOverFamilies : public ::testing::TestWithParam<NamedGraph> {};
 
 TEST_P(OrderingOverFamilies, PermutesEachLayerAndNeverAddsCrossings) {
-    LayeredGraph g = stages::UpToOrdering(GetParam().graph);
-    const std::vector<std::vector<std::size_t>> before = g.layers;
-    const std::uint64_t crossingsBefore = CountCrossings(g);
+    for (const DummyOrder dummies : {DummyOrder::ByLines, DummyOrder::ByArcs}) {
+        const char* way = dummies == DummyOrder::ByLines ? "by lines" : "by arcs";
+        LayeredGraph g = stages::UpToOrdering(GetParam().graph);
+        const std::vector<std::vector<std::size_t>> before = g.layers;
+        const std::uint64_t crossingsBefore = CountCrossings(g);
 
-    OrderLayers(g);
+        OrderLayers(g, dummies);
 
-    ASSERT_EQ(g.layers.size(), before.size());
-    for (std::size_t k = 0; k < before.size(); ++k) {
-        std::vector<std::size_t> a = before[k];
-        std::vector<std::size_t> b = g.layers[k];
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        EXPECT_EQ(a, b) << "layer " << k;
-        for (std::size_t i = 0; i < g.layers[k].size(); ++i) {
-            EXPECT_EQ(g.position[g.layers[k][i]], i);
+        ASSERT_EQ(g.layers.size(), before.size());
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            std::vector<std::size_t> a = before[k];
+            std::vector<std::size_t> b = g.layers[k];
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            EXPECT_EQ(a, b) << way << ", layer " << k;
+            for (std::size_t i = 0; i < g.layers[k].size(); ++i) {
+                EXPECT_EQ(g.position[g.layers[k][i]], i);
+            }
         }
+        EXPECT_LE(CountCrossings(g), crossingsBefore) << way;
     }
-    EXPECT_LE(CountCrossings(g), crossingsBefore);
 }
 
 // From the order phase 4 leaves (dummies moved to where their lines pass),
@@ -55,6 +58,7 @@ TEST_P(OrderingOverFamilies, SiftingAgainAfterCoordinatesNeverAddsCrossings) {
     }
     EXPECT_LE(CountCrossings(g), crossingsBefore);
 }
+
 
 INSTANTIATE_TEST_SUITE_P(Families, OrderingOverFamilies, ::testing::ValuesIn(families::StandardFamilies()),
                          stages::FamilyName);

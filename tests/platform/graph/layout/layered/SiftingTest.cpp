@@ -24,24 +24,36 @@ std::uint64_t CrossingsAround(const LayeredGraph& g, std::size_t k) {
 class SiftingOverFamilies : public ::testing::TestWithParam<NamedGraph> {};
 
 // The gain SiftLayer reports is exactly the fall of the crossings around the
-// layer, which checks every insertion change it summed, sign included.
+// layer, which checks every insertion change it summed, sign included; boxes
+// alone sifted, the dummies keep their order.
 TEST_P(SiftingOverFamilies, PermutesTheLayerAndReportsItsExactGain) {
-    LayeredGraph g = stages::UpToOrdering(GetParam().graph);
-    SiftScratch scratch;
-    for (std::size_t k = 0; k < g.layers.size(); ++k) {
-        std::vector<std::size_t> before = g.layers[k];
-        const std::uint64_t crossingsBefore = CrossingsAround(g, k);
+    for (const bool dummiesToo : {true, false}) {
+        LayeredGraph g = stages::UpToOrdering(GetParam().graph);
+        SiftScratch scratch;
+        for (std::size_t k = 0; k < g.layers.size(); ++k) {
+            std::vector<std::size_t> before = g.layers[k];
+            const std::uint64_t crossingsBefore = CrossingsAround(g, k);
 
-        const std::uint64_t gain = SiftLayer(g, k, scratch, false);
+            const std::uint64_t gain = SiftLayer(g, k, scratch, false, dummiesToo);
 
-        const std::uint64_t crossingsAfter = CrossingsAround(g, k);
-        ASSERT_LE(crossingsAfter, crossingsBefore) << "layer " << k;
-        EXPECT_EQ(gain, crossingsBefore - crossingsAfter) << "layer " << k;
-        std::vector<std::size_t> after = g.layers[k];
-        std::sort(before.begin(), before.end());
-        std::sort(after.begin(), after.end());
-        EXPECT_EQ(before, after) << "layer " << k;
-        for (std::size_t i = 0; i < g.layers[k].size(); ++i) EXPECT_EQ(g.position[g.layers[k][i]], i);
+            const std::uint64_t crossingsAfter = CrossingsAround(g, k);
+            ASSERT_LE(crossingsAfter, crossingsBefore) << "layer " << k;
+            EXPECT_EQ(gain, crossingsBefore - crossingsAfter) << "layer " << k;
+            std::vector<std::size_t> after = g.layers[k];
+            if (!dummiesToo) {
+                auto dummiesOf = [&g](std::vector<std::size_t> layer) {
+                    layer.erase(std::remove_if(layer.begin(), layer.end(),
+                                               [&g](std::size_t v) { return !g.nodes[v].IsDummy(); }),
+                                layer.end());
+                    return layer;
+                };
+                EXPECT_EQ(dummiesOf(after), dummiesOf(before)) << "layer " << k;
+            }
+            std::sort(before.begin(), before.end());
+            std::sort(after.begin(), after.end());
+            EXPECT_EQ(before, after) << "layer " << k;
+            for (std::size_t i = 0; i < g.layers[k].size(); ++i) EXPECT_EQ(g.position[g.layers[k][i]], i);
+        }
     }
 }
 
@@ -59,7 +71,7 @@ TEST(Sifting, MovesANodeAcrossTheLayerToItsBestPlace) {
     LayeredGraph g = Misplaced();
     ASSERT_EQ(CountCrossings(g), 2u);
     SiftScratch scratch;
-    EXPECT_EQ(SiftLayer(g, 1, scratch, false), 2u);
+    EXPECT_EQ(SiftLayer(g, 1, scratch, false, true), 2u);
     EXPECT_EQ(CountCrossings(g), 0u);
     EXPECT_EQ(g.layers[1], (std::vector<std::size_t>{4, 5, 3}));
 }
@@ -81,7 +93,7 @@ TEST(Sifting, AnchoredNodesKeepTheOrderOfTheirAnchors) {
         g.nodes[4].anchor = c.anchor4;
         const std::uint64_t before = CountCrossings(g);
         SiftScratch scratch;
-        SiftLayer(g, 1, scratch, true);
+        SiftLayer(g, 1, scratch, true, true);
         EXPECT_LE(CountCrossings(g), before) << c.name;
         if (c.mayPass) {
             EXPECT_EQ(CountCrossings(g), 0u) << c.name;
