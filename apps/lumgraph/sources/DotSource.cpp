@@ -71,17 +71,40 @@ struct GraphCloser {
 using GraphPtr = std::unique_ptr<Agraph_t, GraphCloser>;
 
 // An attribute's value; null when no object of the graph declares it, and
-// empty when this one does not set it.
-char* RawAttribute(void* object, const char* name)
+// empty when this one does not set it. The declaration is looked up once per
+// graph (agget would look it up by name for every object).
+char* RawAttribute(void* object, Agsym_t* declared)
 {
-    return agget(object, const_cast<char*>(name));
+    return declared != nullptr ? agxget(object, declared) : nullptr;
 }
 
-std::string Attribute(void* object, const char* name)
+std::string Attribute(void* object, Agsym_t* declared)
 {
-    const char* value = RawAttribute(object, name);
+    const char* value = RawAttribute(object, declared);
     return value != nullptr ? std::string(value) : std::string();
 }
+
+// The node attributes an object is made from.
+struct NodeAttributes {
+    explicit NodeAttributes(Agraph_t* graph)
+        : label(Declared(graph, "label")), kind(Declared(graph, "kind")), shape(Declared(graph, "shape")),
+          tooltip(Declared(graph, "tooltip")), width(Declared(graph, "width")), height(Declared(graph, "height")),
+          pos(Declared(graph, "pos"))
+    {
+    }
+    static Agsym_t* Declared(Agraph_t* graph, const char* name)
+    {
+        return agattr(graph, AGNODE, const_cast<char*>(name), nullptr);
+    }
+
+    Agsym_t* label;
+    Agsym_t* kind;
+    Agsym_t* shape;
+    Agsym_t* tooltip;
+    Agsym_t* width;
+    Agsym_t* height;
+    Agsym_t* pos;
+};
 
 // DOT's escString lines: \n, \l and \r end a line, \N stands for the node's
 // name and \G for the graph's, a backslash before anything else keeps that
@@ -144,7 +167,7 @@ std::optional<std::pair<double, double>> Position(const std::string& pos)
     return std::make_pair(x, y);
 }
 
-SourceObject DotObject(Agnode_t* node, const std::string& graphName)
+SourceObject DotObject(Agnode_t* node, const NodeAttributes& declared, const std::string& graphName)
 {
     const char* rawName = agnameof(node);
     const std::string name = rawName != nullptr ? rawName : "";
@@ -152,18 +175,18 @@ SourceObject DotObject(Agnode_t* node, const std::string& graphName)
     object.id = name;
     // An HTML-like label is markup, not lines of text: the name stands in,
     // as it does for a label left empty.
-    char* label = RawAttribute(node, "label");
+    char* label = RawAttribute(node, declared.label);
     if (label != nullptr && *label != '\0' && !aghtmlstr(label))
         object.lines = EscapedLines(label, name, graphName);
-    object.kind = Attribute(node, "kind");
+    object.kind = Attribute(node, declared.kind);
     if (object.kind.empty())
-        object.kind = Attribute(node, "shape");
-    const std::string tooltip = Attribute(node, "tooltip");
+        object.kind = Attribute(node, declared.shape);
+    const std::string tooltip = Attribute(node, declared.tooltip);
     if (!tooltip.empty())
         object.tooltip = Joined(EscapedLines(tooltip, name, graphName));
-    object.width = Points(Attribute(node, "width"));
-    object.height = Points(Attribute(node, "height"));
-    object.position = Position(Attribute(node, "pos"));
+    object.width = Points(Attribute(node, declared.width));
+    object.height = Points(Attribute(node, declared.height));
+    object.position = Position(Attribute(node, declared.pos));
     return object;
 }
 
@@ -237,9 +260,11 @@ SourceGraph LoadDotText(const std::string& text, const std::string& name)
     const char* rawGraphName = agnameof(graph.get());
     const std::string graphName = rawGraphName != nullptr ? rawGraphName : "";
     SourceGraphBuilder builder;
+    const NodeAttributes declared(graph.get());
+    Agsym_t* const edgeLabel = agattr(graph.get(), AGEDGE, const_cast<char*>("label"), nullptr);
     std::vector<Agedge_t*> edges;
     for (Agnode_t* node = agfstnode(graph.get()); node != nullptr; node = agnxtnode(graph.get(), node)) {
-        builder.AddObject(DotObject(node, graphName));
+        builder.AddObject(DotObject(node, declared, graphName));
         for (Agedge_t* edge = agfstout(graph.get(), node); edge != nullptr; edge = agnxtout(graph.get(), edge))
             edges.push_back(edge);
     }
@@ -251,7 +276,7 @@ SourceGraph LoadDotText(const std::string& text, const std::string& name)
         const auto from = tail != nullptr ? builder.IndexOf(tail) : std::nullopt;
         const auto to = head != nullptr ? builder.IndexOf(head) : std::nullopt;
         if (from && to)
-            builder.AddLink(*from, *to, Attribute(edge, "label"));
+            builder.AddLink(*from, *to, Attribute(edge, edgeLabel));
     }
     return std::move(builder).Build();
 }

@@ -22,6 +22,10 @@ constexpr double kDummyWeight = 8.0;
 constexpr double kAnchorWeight = 1.0e5;
 // Clearance kept between a line and a neighbour's corner, beyond touching.
 constexpr double kCornerMargin = 1.0;
+// Nodes plus arcs of the largest layered graph drawn all four ways: a few
+// hundred boxes; from random DAGs of 1,000 boxes and 1,500 edges (about 4,000
+// nodes and arcs) on, the plain way alone has drawn as well.
+constexpr std::size_t kAllWaysSize = 2'000;
 // What a box moved off its anchor costs when choosing between drawings: more
 // than any number of crossings.
 constexpr double kMoveCost = 1.0e12;
@@ -276,7 +280,8 @@ double AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options) {
     // corners keep lines clear of boxes, but where long edges crowd the
     // layers they push boxes far apart and the lines tilt into more
     // crossings. So all four run, and the drawing of least DrawingCost is
-    // kept (the first on ties).
+    // kept (the first on ties); on large graphs, where the plain way has won
+    // on every graph measured, it runs alone.
     //
     // A later layout of a view (anchored boxes) is judged first by how many
     // boxes leave their anchors by more than the node gap: what the viewer
@@ -288,11 +293,15 @@ double AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options) {
         for (const LayeredNode& n : g.nodes) count += n.IsAnchored() && std::abs(n.x - n.anchor) > options.nodeGap;
         return static_cast<double>(count);
     };
+    std::size_t arcs = 0;
+    for (const std::vector<Arc>& a : graph.down) arcs += a.size();
+    const bool allWays = graph.nodes.size() + arcs <= kAllWaysSize;
     const LayeredGraph start = graph;
     double bestCost = std::numeric_limits<double>::infinity();
     double bestDrawn = bestCost;
     for (const bool followLines : {false, true}) {
         for (const bool makeRoom : {false, true}) {
+            if (!allWays && (followLines || makeRoom)) continue;
             LayeredGraph trial = start;
             StraightenLongEdges(trial, options, followLines, makeRoom);
             const double drawn = DrawingCost(trial);
