@@ -260,8 +260,9 @@ std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Se
 }
 
 // Rounds of: by lines, dummies onto their lines first (DummyAlignment.h);
-// sifting passes while they gain and the budget lasts; then a pass of
-// transpositions for what the moved nodes left to swap. By lines, the
+// sifting passes while they gain and the budget lasts; by arcs, then a pass
+// of transpositions for what the moved nodes left to swap (by lines, the next
+// round's alignment would undo what it did to dummies). By lines, the
 // crossings after each round count what the drawing will show, near enough,
 // so the best round's order stays; a round without gain is the last. Returns
 // the crossings of the order left.
@@ -279,7 +280,9 @@ std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, std::uint64_t budget, Se
             for (std::size_t k = 0; k < g.layers.size(); ++k) gain += SiftLayer(g, k, search.sift, keepAnchors, !lines);
             if (gain == 0) break;
         }
-        for (std::size_t k = 0; k < g.layers.size(); ++k) TransposeLayer(g, k, search.scratch, keepAnchors);
+        if (!lines) {
+            for (std::size_t k = 0; k < g.layers.size(); ++k) TransposeLayer(g, k, search.scratch, keepAnchors);
+        }
         const std::uint64_t crossings = CountCrossings(g);
         if (crossings >= bestCrossings) break;
         bestCrossings = crossings;

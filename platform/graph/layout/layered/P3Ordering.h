@@ -19,9 +19,8 @@
 // - by lines: the lines are drawn straight from box to box, so the polish
 //   aims at the crossings the drawing shows, which the sweeps only guess. In
 //   rounds, the dummies move to where their lines cross their layers
-//   (DummyAlignment.h), the boxes are sifted against them and a pass of
-//   transpositions follows; the best round's order stays, and a round
-//   without gain is the last. The sweeps are shorter, for the rounds do most
+//   (DummyAlignment.h) and the boxes are sifted against them; the best
+//   round's order stays, and a round without gain is the last. The sweeps are shorter, for the rounds do most
 //   of the work. On large graphs this is both the faster way and the one
 //   whose drawings cross less; on small ones either may win (LayeredLayout
 //   tries both there).
