@@ -17,10 +17,9 @@ void AlignDummies(LayeredGraph& g) {
     for (std::size_t top = 0; top < n; ++top) {
         if (g.nodes[top].IsDummy()) continue;
         for (const Arc& first : g.down[top]) {
-            std::size_t end = first.node;
-            while (g.nodes[end].IsDummy()) end = g.down[end].front().node;  // a dummy has exactly one arc down
+            const std::size_t end = g.LineEnd(first.node);
             const double span = static_cast<double>(g.nodes[end].layer - g.nodes[top].layer);
-            for (std::size_t d = first.node; d != end; d = g.down[d].front().node) {
+            for (std::size_t d = first.node; d != end; d = g.Next(d)) {
                 const double t = static_cast<double>(g.nodes[d].layer - g.nodes[top].layer) / span;
                 at[d] = at[top] + t * (at[end] - at[top]);
             }

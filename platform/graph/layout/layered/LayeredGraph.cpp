@@ -11,6 +11,11 @@ void LayeredGraph::Renumber(std::size_t layerIndex) {
     }
 }
 
+std::size_t LayeredGraph::LineEnd(std::size_t below) const {
+    while (nodes[below].IsDummy()) below = Next(below);
+    return below;
+}
+
 LayeredGraph MakeLayeredGraph(const Graph& graph, const std::vector<Edge>& edges, const std::vector<std::size_t>& layer) {
     LayeredGraph g;
     g.nodes.reserve(graph.boxes.size());

@@ -51,6 +51,12 @@ struct LayeredGraph {
 
     // Rewrites `position` from `layers`, after an ordering changed them.
     void Renumber(std::size_t layerIndex);
+
+    // The box where an edge's line ends, given the node an arc leads down
+    // to from its upper box: that node, or the box below its dummies.
+    std::size_t LineEnd(std::size_t below) const;
+    // The next node down an edge's chain: a dummy has exactly one arc down.
+    std::size_t Next(std::size_t dummy) const { return down[dummy].front().node; }
 };
 
 LayeredGraph MakeLayeredGraph(const Graph& graph, const std::vector<Edge>& edges, const std::vector<std::size_t>& layer);

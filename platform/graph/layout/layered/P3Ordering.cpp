@@ -236,7 +236,8 @@ std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Se
     std::vector<std::vector<std::size_t>> best = g.layers;
     std::uint64_t bestCrossings = CountCrossings(g);
     int withoutGain = 0;
-    for (int sweep = 0; sweep < search.plan.maxSweeps && bestCrossings > 0 && withoutGain < kSweepsWithoutGain && search.Spend();
+    for (int sweep = 0; sweep < search.plan.maxSweeps && bestCrossings > 0 && withoutGain < kSweepsWithoutGain &&
+                        search.Spend();
          ++sweep) {
         Sweep(g, (sweep % 2 == 0) == firstDownwards, keepAnchors);
         Transpose(g, search.scratch, keepAnchors, search.plan.transposePasses);
@@ -277,7 +278,9 @@ std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, std::uint64_t budget, Se
         for (int pass = 0; pass < search.plan.siftingPasses && cost <= budget; ++pass) {
             budget -= cost;
             std::uint64_t gain = 0;
-            for (std::size_t k = 0; k < g.layers.size(); ++k) gain += SiftLayer(g, k, search.sift, keepAnchors, !lines);
+            for (std::size_t k = 0; k < g.layers.size(); ++k) {
+                gain += SiftLayer(g, k, search.sift, keepAnchors, !lines);
+            }
             if (gain == 0) break;
         }
         if (!lines) {

@@ -147,8 +147,7 @@ void CornerRoom(const LayeredGraph& g, const LayeredOptions& options, std::vecto
     for (std::size_t top = 0; top < n; ++top) {
         if (g.nodes[top].IsDummy()) continue;
         for (const Arc& first : g.down[top]) {
-            std::size_t v = first.node;
-            while (g.nodes[v].IsDummy()) v = g.down[v].front().node;
+            const std::size_t v = g.LineEnd(first.node);
             const LayeredNode& a = g.nodes[top];
             const LayeredNode& b = g.nodes[v];
             const double slope = (b.x - a.x) / ((b.y + b.height / 2.0) - (a.y + a.height / 2.0));
@@ -181,18 +180,12 @@ void CornerRoom(const LayeredGraph& g, const LayeredOptions& options, std::vecto
 // crossings) and pushes a whole run of anchored boxes a node gap aside.
 std::vector<char> LooseDummies(const LayeredGraph& g) {
     std::vector<char> loose(g.nodes.size(), 0);
-    std::vector<std::size_t> chain;
     for (std::size_t top = 0; top < g.nodes.size(); ++top) {
         if (g.nodes[top].IsDummy() || !g.nodes[top].IsAnchored()) continue;
         for (const Arc& first : g.down[top]) {
-            chain.clear();
-            std::size_t v = first.node;
-            while (g.nodes[v].IsDummy()) {
-                chain.push_back(v);
-                v = g.down[v].front().node;  // a dummy has exactly one arc down
-            }
-            if (!g.nodes[v].IsAnchored()) continue;
-            for (const std::size_t d : chain) loose[d] = 1;
+            const std::size_t end = g.LineEnd(first.node);
+            if (!g.nodes[end].IsAnchored()) continue;
+            for (std::size_t d = first.node; d != end; d = g.Next(d)) loose[d] = 1;
         }
     }
     return loose;

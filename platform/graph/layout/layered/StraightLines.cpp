@@ -12,20 +12,14 @@ double CentreY(const LayeredNode& n) { return n.y + n.height / 2.0; }
 
 std::vector<double> LineX(const LayeredGraph& g) {
     std::vector<double> x(g.nodes.size());
-    std::vector<std::size_t> chain;
     for (std::size_t top = 0; top < g.nodes.size(); ++top) {
         if (g.nodes[top].IsDummy()) continue;
         x[top] = g.nodes[top].x;
         for (const Arc& first : g.down[top]) {
-            chain.clear();
-            std::size_t v = first.node;
-            while (g.nodes[v].IsDummy()) {
-                chain.push_back(v);
-                v = g.down[v].front().node;  // a dummy has exactly one arc down
-            }
+            const std::size_t end = g.LineEnd(first.node);
             const LayeredNode& a = g.nodes[top];
-            const LayeredNode& b = g.nodes[v];
-            for (std::size_t d : chain) {
+            const LayeredNode& b = g.nodes[end];
+            for (std::size_t d = first.node; d != end; d = g.Next(d)) {
                 const double t = (CentreY(g.nodes[d]) - CentreY(a)) / (CentreY(b) - CentreY(a));
                 x[d] = a.x + t * (b.x - a.x);
             }
@@ -95,8 +89,8 @@ std::uint64_t StraightLineCrossings(const LayeredGraph& g) {
                 const Arc& aboveJ = g.up[dummies[j]].front();
                 const double upI = x[aboveI.node];
                 const double upJ = x[aboveJ.node];
-                const double downI = x[g.down[dummies[i]].front().node];
-                const double downJ = x[g.down[dummies[j]].front().node];
+                const double downI = x[g.Next(dummies[i])];
+                const double downJ = x[g.Next(dummies[j])];
                 if ((upI < upJ && downI > downJ) || (upI > upJ && downI < downJ)) {
                     crossings += aboveI.weight * aboveJ.weight;
                 }
@@ -147,8 +141,7 @@ std::uint64_t StraightLineHits(const LayeredGraph& g) {
     for (std::size_t top = 0; top < g.nodes.size(); ++top) {
         if (g.nodes[top].IsDummy()) continue;
         for (const Arc& first : g.down[top]) {
-            std::size_t end = first.node;
-            while (g.nodes[end].IsDummy()) end = g.down[end].front().node;
+            const std::size_t end = g.LineEnd(first.node);
             const LayeredNode& a = g.nodes[top];
             const LayeredNode& b = g.nodes[end];
             const double ay = CentreY(a);

@@ -24,7 +24,9 @@ std::vector<std::size_t> BoxesOf(const LayeredGraph& g, const std::vector<std::s
 std::vector<double> LineFractions(const LayeredGraph& g) {
     std::vector<double> at(g.nodes.size());
     for (const std::vector<std::size_t>& layer : g.layers) {
-        for (std::size_t v : layer) at[v] = (static_cast<double>(g.position[v]) + 0.5) / static_cast<double>(layer.size());
+        for (std::size_t v : layer) {
+            at[v] = (static_cast<double>(g.position[v]) + 0.5) / static_cast<double>(layer.size());
+        }
     }
     for (std::size_t top = 0; top < g.nodes.size(); ++top) {
         if (g.nodes[top].IsDummy()) continue;

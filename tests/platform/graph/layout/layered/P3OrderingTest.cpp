@@ -13,6 +13,20 @@ using families::NamedGraph;
 
 class OrderingOverFamilies : public ::testing::TestWithParam<NamedGraph> {};
 
+// Each layer holds the nodes it held, and `position` matches.
+void ExpectEachLayerPermuted(const std::vector<std::vector<std::size_t>>& before, const LayeredGraph& g,
+                             const char* way) {
+    ASSERT_EQ(g.layers.size(), before.size());
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        std::vector<std::size_t> a = before[k];
+        std::vector<std::size_t> b = g.layers[k];
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        EXPECT_EQ(a, b) << way << ", layer " << k;
+        for (std::size_t i = 0; i < g.layers[k].size(); ++i) EXPECT_EQ(g.position[g.layers[k][i]], i);
+    }
+}
+
 TEST_P(OrderingOverFamilies, PermutesEachLayerAndNeverAddsCrossings) {
     for (const DummyOrder dummies : {DummyOrder::ByLines, DummyOrder::ByArcs}) {
         const char* way = dummies == DummyOrder::ByLines ? "by lines" : "by arcs";
@@ -22,17 +36,7 @@ TEST_P(OrderingOverFamilies, PermutesEachLayerAndNeverAddsCrossings) {
 
         OrderLayers(g, dummies);
 
-        ASSERT_EQ(g.layers.size(), before.size());
-        for (std::size_t k = 0; k < before.size(); ++k) {
-            std::vector<std::size_t> a = before[k];
-            std::vector<std::size_t> b = g.layers[k];
-            std::sort(a.begin(), a.end());
-            std::sort(b.begin(), b.end());
-            EXPECT_EQ(a, b) << way << ", layer " << k;
-            for (std::size_t i = 0; i < g.layers[k].size(); ++i) {
-                EXPECT_EQ(g.position[g.layers[k][i]], i);
-            }
-        }
+        ExpectEachLayerPermuted(before, g, way);
         EXPECT_LE(CountCrossings(g), crossingsBefore) << way;
     }
 }
@@ -47,15 +51,7 @@ TEST_P(OrderingOverFamilies, SiftingAgainAfterCoordinatesNeverAddsCrossings) {
 
     SiftLayers(g, kSiftingBudget);
 
-    ASSERT_EQ(g.layers.size(), before.size());
-    for (std::size_t k = 0; k < before.size(); ++k) {
-        std::vector<std::size_t> a = before[k];
-        std::vector<std::size_t> b = g.layers[k];
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        EXPECT_EQ(a, b) << "layer " << k;
-        for (std::size_t i = 0; i < g.layers[k].size(); ++i) EXPECT_EQ(g.position[g.layers[k][i]], i);
-    }
+    ExpectEachLayerPermuted(before, g, "sifted again");
     EXPECT_LE(CountCrossings(g), crossingsBefore);
 }
 
