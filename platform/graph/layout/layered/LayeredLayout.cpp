@@ -17,11 +17,11 @@ namespace qor::layout {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-// Ordering by arcs costs about three layouts by lines (its sweeps are longer,
-// it sifts the dummies too, and its second ordering against phase 4's points
-// needs a second phase 4), so it is tried only where a sifting pass over every
-// node costs at most this many steps (SiftingCost): graphs of up to a few
-// hundred nodes, which lay out in milliseconds either way.
+// Ordering by arcs adds longer sweeps, sifting of the dummies, a second
+// sifting against phase 4's points and two more phase 4s, so it is tried only
+// where a sifting pass over every node costs at most this many steps
+// (SiftingCost): graphs of up to a few hundred nodes (300 nodes and 450 edges
+// cost 180,000, 1,000 nodes and 1,500 edges 2.1 million).
 constexpr std::uint64_t kBothWaysPassCost = 250'000;
 
 // A component laid out by lines and, where that is cheap, by arcs too, where

@@ -288,13 +288,15 @@ double AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options) {
     };
     std::size_t arcs = 0;
     for (const std::vector<Arc>& a : graph.down) arcs += a.size();
-    const bool allWays = graph.nodes.size() + arcs <= kAllWaysSize;
+    if (graph.nodes.size() + arcs > kAllWaysSize) {
+        StraightenLongEdges(graph, options, false, false);
+        return DrawingCost(graph);
+    }
     const LayeredGraph start = graph;
     double bestCost = std::numeric_limits<double>::infinity();
     double bestDrawn = bestCost;
     for (const bool followLines : {false, true}) {
         for (const bool makeRoom : {false, true}) {
-            if (!allWays && (followLines || makeRoom)) continue;
             LayeredGraph trial = start;
             StraightenLongEdges(trial, options, followLines, makeRoom);
             const double drawn = DrawingCost(trial);
