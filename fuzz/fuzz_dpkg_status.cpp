@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "sources/DebianSource.h"
 #include "sources/Sources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     try {
-        const lumgraph::SourceGraph graph = lumgraph::LoadDebianStatusFile(path);
+        const lumgraph::SourceGraph graph = lumgraph::ReadDebianStatusFile(path);
         for (const lumgraph::SourceLink& link : graph.Links()) {
             if (link.from >= graph.Objects().size() || link.to >= graph.Objects().size()) __builtin_trap();
         }

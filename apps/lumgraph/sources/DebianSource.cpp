@@ -3,8 +3,8 @@
 // read (no archive indexes, no cache written to disk): installed packages
 // are all there, and loading leaves the machine as it was.
 
+#include "DebianSource.h"
 #include "FileText.h"
-#include "Sources.h"
 
 #include <apt-pkg/cachefile.h>
 #include <apt-pkg/configuration.h>
@@ -144,12 +144,12 @@ SourceGraph Load(const std::string& name, const std::string& statusFile)
 
 }  // namespace
 
-SourceGraph LoadDebianPackages()
+SourceGraph ReadDebianPackages()
 {
     return Load(kDatabaseName, {});
 }
 
-SourceGraph LoadDebianStatusFile(const std::string& path)
+SourceGraph ReadDebianStatusFile(const std::string& path)
 {
     // apt takes a missing status file for an empty one.
     ReadFileText(path);

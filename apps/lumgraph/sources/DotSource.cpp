@@ -146,23 +146,25 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
-// A positive number of inches as points, or nothing for a missing or
-// unreadable value.
-std::optional<double> Points(const std::string& inches)
+// A positive number of inches as points, or nothing for a missing (null or
+// empty) or unreadable value.
+std::optional<double> Points(const char* inches)
 {
+    if (inches == nullptr || *inches == '\0')
+        return std::nullopt;
     char* end = nullptr;
-    const double value = std::strtod(inches.c_str(), &end);
-    if (inches.empty() || end == inches.c_str() || !std::isfinite(value) || value <= 0.0)
+    const double value = std::strtod(inches, &end);
+    if (end == inches || !std::isfinite(value) || value <= 0.0)
         return std::nullopt;
     return value * 72.0;
 }
 
 // DOT's "x,y" (points, optionally ending in "!"), or nothing.
-std::optional<std::pair<double, double>> Position(const std::string& pos)
+std::optional<std::pair<double, double>> Position(const char* pos)
 {
     double x = 0.0;
     double y = 0.0;
-    if (std::sscanf(pos.c_str(), "%lf,%lf", &x, &y) != 2 || !std::isfinite(x) || !std::isfinite(y))
+    if (pos == nullptr || std::sscanf(pos, "%lf,%lf", &x, &y) != 2 || !std::isfinite(x) || !std::isfinite(y))
         return std::nullopt;
     return std::make_pair(x, y);
 }
@@ -184,9 +186,9 @@ SourceObject DotObject(Agnode_t* node, const NodeAttributes& declared, const std
     const std::string tooltip = Attribute(node, declared.tooltip);
     if (!tooltip.empty())
         object.tooltip = Joined(EscapedLines(tooltip, name, graphName));
-    object.width = Points(Attribute(node, declared.width));
-    object.height = Points(Attribute(node, declared.height));
-    object.position = Position(Attribute(node, declared.pos));
+    object.width = Points(RawAttribute(node, declared.width));
+    object.height = Points(RawAttribute(node, declared.height));
+    object.position = Position(RawAttribute(node, declared.pos));
     return object;
 }
 
@@ -263,18 +265,26 @@ SourceGraph LoadDotText(const std::string& text, const std::string& name)
     const NodeAttributes declared(graph.get());
     Agsym_t* const edgeLabel = agattr(graph.get(), AGEDGE, const_cast<char*>("label"), nullptr);
     std::vector<Agedge_t*> edges;
+    // Each node's object by the node's sequence number, so that an edge's
+    // ends need no lookup by name.
+    std::vector<std::optional<std::size_t>> objectBySeq;
     for (Agnode_t* node = agfstnode(graph.get()); node != nullptr; node = agnxtnode(graph.get(), node)) {
-        builder.AddObject(DotObject(node, declared, graphName));
+        std::optional<std::size_t> index = builder.AddObject(DotObject(node, declared, graphName));
+        if (!index) {
+            const char* id = agnameof(node);
+            index = builder.IndexOf(id != nullptr ? id : "");
+        }
+        if (objectBySeq.size() <= AGSEQ(node))
+            objectBySeq.resize(AGSEQ(node) + 1);
+        objectBySeq[AGSEQ(node)] = index;
         for (Agedge_t* edge = agfstout(graph.get(), node); edge != nullptr; edge = agnxtout(graph.get(), edge))
             edges.push_back(edge);
     }
     // Edges in the order written; cgraph lists them by tail node.
     std::sort(edges.begin(), edges.end(), [](Agedge_t* a, Agedge_t* b) { return AGSEQ(a) < AGSEQ(b); });
     for (Agedge_t* edge : edges) {
-        const char* tail = agnameof(agtail(edge));
-        const char* head = agnameof(aghead(edge));
-        const auto from = tail != nullptr ? builder.IndexOf(tail) : std::nullopt;
-        const auto to = head != nullptr ? builder.IndexOf(head) : std::nullopt;
+        const std::optional<std::size_t>& from = objectBySeq[AGSEQ(agtail(edge))];
+        const std::optional<std::size_t>& to = objectBySeq[AGSEQ(aghead(edge))];
         if (from && to)
             builder.AddLink(*from, *to, Attribute(edge, edgeLabel));
     }

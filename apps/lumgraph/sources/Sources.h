@@ -25,7 +25,10 @@ SourceGraph LoadJsonFile(const std::string& path);
 SourceGraph LoadJsonText(const std::string& text, const std::string& name);
 
 // The packages installed on this machine, with their Depends and
-// Pre-Depends, read through apt's library.
+// Pre-Depends, read through apt's library. apt comes in with
+// lumgraph-debian.so, loaded from the executable's directory by the first
+// call: a std::runtime_error naming that file and the loader's reason when
+// it cannot be loaded.
 SourceGraph LoadDebianPackages();
 // The same from a dpkg status file alone (say, a copy of another machine's
 // /var/lib/dpkg/status).

@@ -1,13 +1,11 @@
 #include "LayoutCommand.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
-#include <sstream>
 
 #include "QORIMdgConnector.h"
 #include "QORMdgAlgoLayoutSEMAdapter.h"
@@ -15,6 +13,7 @@
 #include "QORMdgGraph.h"
 #include "QORMdgNodeAdapter.h"
 #include "Modules.h"
+#include "PlainNumber.h"
 #include "ToolSupport.h"
 #include "sources/Sources.h"
 
@@ -25,25 +24,20 @@ namespace {
 constexpr double kPointsPerInch = 72.0;
 // A name as Graphviz's plain format writes it: bare when it is a simple
 // word, otherwise in double quotes with quotes and backslashes escaped.
-std::string PlainName(const std::string& name) {
+void AppendName(std::string& out, const std::string& name) {
     const bool simple = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '_' || c == '.' || c >= 0x80;
     });
-    if (simple) return name;
-    std::string quoted = "\"";
-    for (const char c : name) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        quoted += c == '\n' ? ' ' : c;
+    if (simple) {
+        out += name;
+        return;
     }
-    return quoted + "\"";
-}
-
-// As printf's "%.5g", which is what Graphviz writes, without printf's locale
-// and format parsing for each of the five numbers of every line.
-std::string Number(double value) {
-    char buffer[32];
-    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 5);
-    return std::string(buffer, end.ptr);
+    out += '"';
+    for (const char c : name) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c == '\n' ? ' ' : c;
+    }
+    out += '"';
 }
 
 struct Placed {
@@ -68,8 +62,9 @@ bool EndPoint(QORIMdgLink* link, int end, QORMathPoint2D& point) {
     return true;
 }
 
-void WritePlain(std::ostream& out, const SourceGraph& graph, const std::vector<QORIMdgNode_var>& nodes,
-                const std::vector<QORIMdgLink_var>& links) {
+// The whole output in one string, to be written at once.
+std::string PlainText(const SourceGraph& graph, const std::vector<QORIMdgNode_var>& nodes,
+                      const std::vector<QORIMdgLink_var>& links) {
     double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const Placed b = BoxOf(nodes[i]);
@@ -78,27 +73,50 @@ void WritePlain(std::ostream& out, const SourceGraph& graph, const std::vector<Q
         maxX = i == 0 ? b.x2 : std::max(maxX, b.x2);
         maxY = i == 0 ? b.y2 : std::max(maxY, b.y2);
     }
+    std::string out;
+    // About the longest line of short names, so that most outputs grow once.
+    out.reserve(64 * (nodes.size() + links.size() + 2));
     // Canvas y grows downward; the plain format's grows upward from the
-    // drawing's bottom-left corner, in inches.
-    const auto X = [&](double x) { return Number((x - minX) / kPointsPerInch); };
-    const auto Y = [&](double y) { return Number((maxY - y) / kPointsPerInch); };
-    out << "graph 1 " << Number((maxX - minX) / kPointsPerInch) << " " << Number((maxY - minY) / kPointsPerInch)
-        << "\n";
+    // drawing's bottom-left corner, in inches. Each number goes after a space.
+    const auto length = [&](double points) {
+        out += ' ';
+        AppendPlainNumber(out, points / kPointsPerInch);
+    };
+    const auto point = [&](double x, double y) {
+        length(x - minX);
+        length(maxY - y);
+    };
+    out += "graph 1";
+    length(maxX - minX);
+    length(maxY - minY);
+    out += '\n';
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const Placed b = BoxOf(nodes[i]);
         const SourceObject& object = graph.Object(i);
-        out << "node " << PlainName(object.id) << " " << X((b.x1 + b.x2) / 2) << " " << Y((b.y1 + b.y2) / 2) << " "
-            << Number((b.x2 - b.x1) / kPointsPerInch) << " " << Number((b.y2 - b.y1) / kPointsPerInch) << " "
-            << PlainName(object.lines.front()) << " solid box black lightgrey\n";
+        out += "node ";
+        AppendName(out, object.id);
+        point((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
+        length(b.x2 - b.x1);
+        length(b.y2 - b.y1);
+        out += ' ';
+        AppendName(out, object.lines.front());
+        out += " solid box black lightgrey\n";
     }
     for (std::size_t i = 0; i < links.size(); ++i) {
         const SourceLink& link = graph.Link(i);
         QORMathPoint2D from, to;
         if (!links[i] || !EndPoint(links[i], QORMdgFrom, from) || !EndPoint(links[i], QORMdgTo, to)) continue;
-        out << "edge " << PlainName(graph.Object(link.from).id) << " " << PlainName(graph.Object(link.to).id) << " 2 "
-            << X(from.x) << " " << Y(from.y) << " " << X(to.x) << " " << Y(to.y) << " solid black\n";
+        out += "edge ";
+        AppendName(out, graph.Object(link.from).id);
+        out += ' ';
+        AppendName(out, graph.Object(link.to).id);
+        out += " 2";
+        point(from.x, from.y);
+        point(to.x, to.y);
+        out += " solid black\n";
     }
-    out << "stop\n";
+    out += "stop\n";
+    return out;
 }
 
 void Run(const LayoutOptions& options) {
@@ -145,13 +163,17 @@ void Run(const LayoutOptions& options) {
     }
     if (FAILED(rc)) throw std::runtime_error("the layout failed");
 
+    const std::string text = PlainText(graph, nodes, links);
     if (options.output == "-") {
-        WritePlain(std::cout, graph, nodes, links);
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
         return;
     }
     ReplaceAtomically(options.output, [&](const std::string& temporary) {
         std::ofstream out(temporary, std::ios::binary);
-        if (out) WritePlain(out, graph, nodes, links);
+        if (out) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            out.close();
+        }
         if (!out) throw UsageError("-o " + options.output + ": cannot write it");
     });
 }

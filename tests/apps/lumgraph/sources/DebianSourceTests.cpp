@@ -1,4 +1,4 @@
-#include "sources/Sources.h"
+#include "sources/DebianSource.h"
 
 #include "TempFiles.h"
 
@@ -92,7 +92,7 @@ std::set<Link> Links(const SourceGraph& graph)
 TEST(DebianStatusFile, GivesInstalledPackagesWithVersionsAndSummaries)
 {
     TempFiles files;
-    const SourceGraph graph = lumgraph::LoadDebianStatusFile(files.Write("status", kStatus));
+    const SourceGraph graph = lumgraph::ReadDebianStatusFile(files.Write("status", kStatus));
     std::vector<std::string> ids;
     for (const lumgraph::SourceObject& object : graph.Objects()) {
         ids.push_back(object.id);
@@ -107,7 +107,7 @@ TEST(DebianStatusFile, GivesInstalledPackagesWithVersionsAndSummaries)
 TEST(DebianStatusFile, ResolvesAlternativesAndVirtualPackagesToInstalledProviders)
 {
     TempFiles files;
-    const SourceGraph graph = lumgraph::LoadDebianStatusFile(files.Write("status", kStatus));
+    const SourceGraph graph = lumgraph::ReadDebianStatusFile(files.Write("status", kStatus));
     EXPECT_EQ(Links(graph), (std::set<Link>{
                                 {"app", "base-lib", "Pre-Depends"},
                                 {"app", "base-lib", "Depends"},  // missing-one is not there
@@ -124,7 +124,7 @@ TEST(DebianStatusFile, MissingFileIsAnError)
     TempFiles files;
     const std::string path = files.PathOf("status");
     try {
-        lumgraph::LoadDebianStatusFile(path);
+        lumgraph::ReadDebianStatusFile(path);
         ADD_FAILURE() << "loaded without an error";
     } catch (const lumgraph::SourceError& error) {
         EXPECT_TRUE(std::string(error.what()).starts_with(path + ": cannot open")) << error.what();
@@ -135,7 +135,7 @@ TEST(DebianPackages, ThisMachineHasLibc6AndPackagesDependingOnIt)
 {
     if (!std::filesystem::exists("/var/lib/dpkg/status"))
         GTEST_SKIP() << "no dpkg database on this machine";
-    const SourceGraph graph = lumgraph::LoadDebianPackages();
+    const SourceGraph graph = lumgraph::ReadDebianPackages();
     const auto libc = graph.FindById("libc6");
     ASSERT_TRUE(libc);
     const lumgraph::SourceObject& object = graph.Object(*libc);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -249,8 +250,8 @@ TEST(Layout, LayeredLinksPointDownAndTheGapsAreHonoured) {
     EXPECT_NEAR(0.5, gap, 1e-3);  // 36 points
 }
 
-// The drawing libraries come in as modules beside the executable; a layout
-// of boxes with sizes needs none of them, and a missing one is named.
+// The drawing libraries and apt's come in as modules beside the executable;
+// a layout of boxes with sizes needs none of them, and a missing one is named.
 TEST(Modules, ACopyWithoutThemLaysOutSizedBoxesAndNamesTheMissingModule) {
     TempFiles files;
     const std::string binary = files.PathOf("lumgraph");
@@ -269,6 +270,7 @@ TEST(Modules, ACopyWithoutThemLaysOutSizedBoxesAndNamesTheMissingModule) {
         {"layout " + Quote(text), "lumgraph-draw.so"},
         {"render -o " + Quote(files.PathOf("out.png")), "lumgraph-draw.so"},
         {"view", "lumgraph-window.so"},
+        {"layout @debian", "lumgraph-debian.so"},
     };
     for (const auto& row : missing) {
         SCOPED_TRACE(row.arguments);
@@ -277,6 +279,20 @@ TEST(Modules, ACopyWithoutThemLaysOutSizedBoxesAndNamesTheMissingModule) {
         EXPECT_NE(std::string::npos, failed.output.find(row.module)) << failed.output;
     }
     EXPECT_FALSE(std::filesystem::exists(files.PathOf("out.png")));
+}
+
+// The package database through lumgraph-debian.so, from graph to plain
+// format: libc6 is there, boxed to its text, and packages link to it.
+TEST(Layout, LaysOutThisMachinesPackagesThroughTheDebianModule) {
+    if (!std::filesystem::exists("/var/lib/dpkg/status")) GTEST_SKIP() << "no dpkg database on this machine";
+    const ToolRun run = Lumgraph("layout @debian");
+    ASSERT_EQ(0, run.status) << run.output.substr(0, 2000);
+    const std::vector<PlainNode> nodes = PlainNodes(run.output);
+    const auto libc = std::find_if(nodes.begin(), nodes.end(), [](const PlainNode& n) { return n.name == "libc6"; });
+    ASSERT_NE(nodes.end(), libc);
+    EXPECT_GT(libc->width, 0.0);
+    EXPECT_GT(libc->height, 0.0);
+    EXPECT_NE(std::string::npos, run.output.find(" libc6 2 ")) << "no edge reaches libc6";
 }
 
 // Output goes where the name leads: through a symbolic link into the file it
