@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "layered/Components.h"
@@ -12,6 +13,7 @@
 #include "layered/P3Ordering.h"
 #include "layered/P4Coordinates.h"
 #include "layered/Sifting.h"
+#include "layered/StraightLines.h"
 
 namespace qor::layout {
 namespace {
@@ -34,11 +36,13 @@ LayeredGraph LayoutComponent(const Graph& component, const LayeredOptions& optio
     const LayeredGraph start = MakeLayeredGraph(component, acyclic, layer);
     LayeredGraph best = start;
     OrderLayers(best, DummyOrder::ByLines);
-    double bestCost = AssignCoordinates(best, options);
+    const std::optional<double> byLinesCost = AssignCoordinates(best, options);
     const bool anchored =
         std::any_of(start.nodes.begin(), start.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
     if (anchored || SiftingCost(start, true) > kBothWaysPassCost) return best;
-    auto keep = [&](const LayeredGraph& drawing, double cost) {
+    double bestCost = byLinesCost ? *byLinesCost : DrawingCost(best);
+    auto keep = [&](const LayeredGraph& drawing, std::optional<double> drawn) {
+        const double cost = drawn ? *drawn : DrawingCost(drawing);
         if (cost >= bestCost) return;
         bestCost = cost;
         best = drawing;
