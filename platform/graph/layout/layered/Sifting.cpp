@@ -84,6 +84,20 @@ void FillField(const SiftScratch& s, std::uint32_t from, std::uint32_t to, std::
     for (; q < last; ++q) field[q] = running;
 }
 
+// The running sum over all runs, a flat loop, where a loop per node would
+// stall on the branch that ends each short run. Most layers have no merged
+// links, and their loop without the weight runs a tenth faster.
+template <bool kUnitWeights>
+void RunningSums(SiftScratch& s) {
+    std::int64_t sum = 0;
+    s.passed[0] = 0;
+    for (std::size_t e = 0; e < s.ends.size(); ++e) {
+        const std::int64_t f = s.field[s.ends[e].side];
+        sum += kUnitWeights ? f : static_cast<std::int64_t>(s.ends[e].weight) * f;
+        s.passed[e + 1] = sum;
+    }
+}
+
 }  // namespace
 
 std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s, bool keepAnchors, bool dummiesToo) {
@@ -103,6 +117,7 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
     // Sorted by weight, ties in the order at the start (its positions).
     std::stable_sort(s.byWeight.begin(), s.byWeight.end(),
                      [&](std::size_t a, std::size_t b) { return s.weight[g.position[a]] > s.weight[g.position[b]]; });
+    const bool unit = std::all_of(s.ends.begin(), s.ends.end(), [](const SiftEnd& e) { return e.weight == 1; });
     std::uint64_t gain = 0;
     for (const std::size_t v : s.byWeight) {
         const LayeredNode& node = g.nodes[v];
@@ -132,13 +147,10 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
         }
         FillField(s, s.start[from], s.below[from], 0, static_cast<std::uint32_t>(upper.size()), s.field);
         FillField(s, s.below[from], s.start[from + 1], static_cast<std::uint32_t>(upper.size()), sides, s.field);
-        // One running sum over all runs, a flat loop, where a loop per node
-        // would stall on the branch that ends each short run.
-        std::int64_t sum = 0;
-        s.passed[0] = 0;
-        for (std::size_t e = 0; e < s.ends.size(); ++e) {
-            sum += static_cast<std::int64_t>(s.ends[e].weight) * s.field[s.ends[e].side];
-            s.passed[e + 1] = sum;
+        if (unit) {
+            RunningSums<true>(s);
+        } else {
+            RunningSums<false>(s);
         }
         // The change at place i, up to a constant: the sum at the start of
         // the i-th run left of the node, beyond it the next run's, less what
