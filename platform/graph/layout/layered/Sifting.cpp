@@ -114,9 +114,12 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
     s.byWeight.assign(layer.begin(), layer.end());
     s.weight.resize(n);
     for (std::size_t i = 0; i < n; ++i) s.weight[i] = ArcWeight(g.up[layer[i]]) + ArcWeight(g.down[layer[i]]);
-    // Sorted by weight, ties in the order at the start (its positions).
-    std::stable_sort(s.byWeight.begin(), s.byWeight.end(),
-                     [&](std::size_t a, std::size_t b) { return s.weight[g.position[a]] > s.weight[g.position[b]]; });
+    // Heaviest first, ties in the order at the start.
+    std::sort(s.byWeight.begin(), s.byWeight.end(), [&](std::size_t a, std::size_t b) {
+        const std::size_t x = g.position[a];
+        const std::size_t y = g.position[b];
+        return s.weight[x] != s.weight[y] ? s.weight[x] > s.weight[y] : x < y;
+    });
     const bool unit = std::all_of(s.ends.begin(), s.ends.end(), [](const SiftEnd& e) { return e.weight == 1; });
     std::uint64_t gain = 0;
     for (const std::size_t v : s.byWeight) {
