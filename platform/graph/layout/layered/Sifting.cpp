@@ -111,21 +111,24 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
     const auto sides = static_cast<std::uint32_t>(upper.size() + lower.size());
     s.field.resize(sides);
     s.passed.resize(s.ends.size() + 1);
-    s.byWeight.assign(layer.begin(), layer.end());
-    s.weight.resize(n);
-    for (std::size_t i = 0; i < n; ++i) s.weight[i] = ArcWeight(g.up[layer[i]]) + ArcWeight(g.down[layer[i]]);
-    // Heaviest first, ties in the order at the start.
-    std::sort(s.byWeight.begin(), s.byWeight.end(), [&](std::size_t a, std::size_t b) {
-        const std::size_t x = g.position[a];
-        const std::size_t y = g.position[b];
-        return s.weight[x] != s.weight[y] ? s.weight[x] > s.weight[y] : x < y;
-    });
+    // Heaviest first, ties in the order at the start: one sort of plain
+    // keys, of the nodes that are sifted only (weights beyond 32 bits tie).
+    constexpr std::uint64_t kLightest = 0xffff'ffff;
+    s.nodes.assign(layer.begin(), layer.end());
+    s.byWeight.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t v = layer[i];
+        if ((g.nodes[v].IsDummy() && !dummiesToo) || s.start[i] == s.start[i + 1]) continue;
+        const std::uint64_t weight = std::min<std::uint64_t>(ArcWeight(g.up[v]) + ArcWeight(g.down[v]), kLightest);
+        s.byWeight.push_back((kLightest - weight) << 32 | i);
+    }
+    std::sort(s.byWeight.begin(), s.byWeight.end());
     const bool unit = std::all_of(s.ends.begin(), s.ends.end(), [](const SiftEnd& e) { return e.weight == 1; });
     std::uint64_t gain = 0;
-    for (const std::size_t v : s.byWeight) {
+    for (const std::uint64_t key : s.byWeight) {
+        const std::size_t v = s.nodes[key & kLightest];
         const LayeredNode& node = g.nodes[v];
         const std::size_t from = g.position[v];
-        if ((node.IsDummy() && !dummiesToo) || s.start[from] == s.start[from + 1]) continue;
         // Places lo .. hi, as indices into the layer without the node: place
         // i stands before what is then the i-th node, n - 1 at the end.
         std::size_t lo = 0;

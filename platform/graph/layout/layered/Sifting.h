@@ -46,8 +46,8 @@ struct SiftScratch {
     std::vector<std::uint32_t> below;  // by position: where its run's ends in the layer below begin
     std::vector<SiftEnd> ends;         // each run's two parts sorted by `side`
     std::vector<std::uint32_t> cursor;
-    std::vector<std::size_t> weight;    // by node of the layer, in its order at the start
-    std::vector<std::size_t> byWeight;  // the layer's nodes in the order they are sifted
+    std::vector<std::size_t> nodes;       // the layer's order at the start
+    std::vector<std::uint64_t> byWeight;  // what is sifted, in order: less weight above, position below
     std::vector<std::int64_t> passed;   // by end: the running sum of the changes before it
     // For the node being sifted, per side index q: how much more of its
     // weight crosses an arc ending at q when it stands right of that arc's
