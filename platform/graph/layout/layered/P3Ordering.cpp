@@ -97,9 +97,22 @@ void ApplyAnchorOrder(LayeredGraph& g) {
     }
 }
 
+// A node and its sort key; its position breaks ties, which keeps the
+// current order there and makes the order total, so an unstable sort
+// (without a stable sort's buffer) gives the stable result.
+struct Keyed {
+    double key;
+    std::size_t position;
+    std::size_t node;
+
+    bool operator<(const Keyed& other) const {
+        return key != other.key ? key < other.key : position < other.position;
+    }
+};
+
 struct BarycentreScratch {
-    std::vector<std::pair<double, std::size_t>> free;
-    std::vector<std::pair<double, std::size_t>> anchored;
+    std::vector<Keyed> free;
+    std::vector<Keyed> anchored;
 };
 
 // Sorts a layer by the mean position of each node's neighbours in the fixed
@@ -122,33 +135,27 @@ void SortByBarycentre(LayeredGraph& g, std::size_t layerIndex, bool towardsAbove
         }
         const double key = weight > 0.0 ? sum / weight : static_cast<double>(g.position[v]);
         if (keepAnchors && g.nodes[v].IsAnchored()) {
-            s.anchored.emplace_back(key, v);
+            s.anchored.push_back(Keyed{key, g.position[v], v});
         } else {
-            s.free.emplace_back(key, v);
+            s.free.push_back(Keyed{key, g.position[v], v});
         }
     }
-    // Ties keep the current order: the position breaks them, which makes the
-    // order total, so an unstable sort (without a stable sort's buffer) gives
-    // the stable result.
-    const auto byKey = [&g](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : g.position[a.second] < g.position[b.second];
-    };
-    std::sort(s.free.begin(), s.free.end(), byKey);
+    std::sort(s.free.begin(), s.free.end());
     // Equal anchors say nothing about order: within them the keys decide.
-    std::sort(s.anchored.begin(), s.anchored.end(), [&g, &byKey](const auto& a, const auto& b) {
-        const double x = g.nodes[a.second].anchor;
-        const double y = g.nodes[b.second].anchor;
-        return x != y ? x < y : byKey(a, b);
+    std::sort(s.anchored.begin(), s.anchored.end(), [&g](const Keyed& a, const Keyed& b) {
+        const double x = g.nodes[a.node].anchor;
+        const double y = g.nodes[b.node].anchor;
+        return x != y ? x < y : a < b;
     });
     for (std::size_t i = 1; i < s.anchored.size(); ++i) {
-        s.anchored[i].first = std::max(s.anchored[i].first, s.anchored[i - 1].first);
+        s.anchored[i].key = std::max(s.anchored[i].key, s.anchored[i - 1].key);
     }
     // Merged by key alone, an anchored node first on ties, as before.
     std::size_t i = 0;
     std::size_t j = 0;
     for (std::size_t& slot : layer) {
-        const bool free = i == s.anchored.size() || (j < s.free.size() && s.free[j].first < s.anchored[i].first);
-        slot = free ? s.free[j++].second : s.anchored[i++].second;
+        const bool free = i == s.anchored.size() || (j < s.free.size() && s.free[j].key < s.anchored[i].key);
+        slot = free ? s.free[j++].node : s.anchored[i++].node;
     }
     g.Renumber(layerIndex);
 }
