@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "layered/Components.h"
@@ -12,6 +13,7 @@
 #include "layered/P3Ordering.h"
 #include "layered/P4Coordinates.h"
 #include "layered/Sifting.h"
+#include "layered/StraightLines.h"
 
 namespace qor::layout {
 namespace {
@@ -31,19 +33,21 @@ constexpr std::uint64_t kBothWaysPassCost = 250'000;
 LayeredGraph LayoutComponent(const Graph& component, const LayeredOptions& options) {
     const std::vector<Edge> acyclic = BreakCycles(component);
     const std::vector<std::size_t> layer = AssignLayers(component.boxes.size(), acyclic);
-    const LayeredGraph start = MakeLayeredGraph(component, acyclic, layer);
-    LayeredGraph best = start;
-    OrderLayers(best, DummyOrder::ByLines);
-    double bestCost = AssignCoordinates(best, options);
+    LayeredGraph best = MakeLayeredGraph(component, acyclic, layer);
     const bool anchored =
-        std::any_of(start.nodes.begin(), start.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
-    if (anchored || SiftingCost(start, true) > kBothWaysPassCost) return best;
-    auto keep = [&](const LayeredGraph& drawing, double cost) {
+        std::any_of(best.nodes.begin(), best.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
+    const bool bothWays = !anchored && SiftingCost(best, true) <= kBothWaysPassCost;
+    LayeredGraph byArcs = bothWays ? best : LayeredGraph();
+    OrderLayers(best, DummyOrder::ByLines);
+    const std::optional<double> byLinesCost = AssignCoordinates(best, options);
+    if (!bothWays) return best;
+    double bestCost = byLinesCost ? *byLinesCost : DrawingCost(best);
+    auto keep = [&](const LayeredGraph& drawing, std::optional<double> drawn) {
+        const double cost = drawn ? *drawn : DrawingCost(drawing);
         if (cost >= bestCost) return;
         bestCost = cost;
         best = drawing;
     };
-    LayeredGraph byArcs = start;
     OrderLayers(byArcs, DummyOrder::ByArcs);
     keep(byArcs, AssignCoordinates(byArcs, options));
     SiftLayers(byArcs, kSiftingBudget);

@@ -97,16 +97,34 @@ void ApplyAnchorOrder(LayeredGraph& g) {
     }
 }
 
+// A node and its sort key; its position breaks ties, which keeps the
+// current order there and makes the order total, so an unstable sort
+// (without a stable sort's buffer) gives the stable result.
+struct Keyed {
+    double key;
+    std::size_t position;
+    std::size_t node;
+
+    bool operator<(const Keyed& other) const {
+        return key != other.key ? key < other.key : position < other.position;
+    }
+};
+
+struct BarycentreScratch {
+    std::vector<Keyed> free;
+    std::vector<Keyed> anchored;
+};
+
 // Sorts a layer by the mean position of each node's neighbours in the fixed
 // layer; a node without neighbours there keeps its own position as its key.
 // With keepAnchors, the anchored nodes keep the order of their anchors: their
 // keys are raised to a running maximum and merged with the others', so only
 // the free nodes move between them.
-void SortByBarycentre(LayeredGraph& g, std::size_t layerIndex, bool towardsAbove, bool keepAnchors) {
+void SortByBarycentre(LayeredGraph& g, std::size_t layerIndex, bool towardsAbove, bool keepAnchors,
+                      BarycentreScratch& s) {
     std::vector<std::size_t>& layer = g.layers[layerIndex];
-    std::vector<std::pair<double, std::size_t>> free;
-    std::vector<std::pair<double, std::size_t>> anchored;
-    free.reserve(layer.size());
+    s.free.clear();
+    s.anchored.clear();
     for (std::size_t v : layer) {
         const std::vector<Arc>& arcs = towardsAbove ? g.up[v] : g.down[v];
         double sum = 0.0;
@@ -117,26 +135,27 @@ void SortByBarycentre(LayeredGraph& g, std::size_t layerIndex, bool towardsAbove
         }
         const double key = weight > 0.0 ? sum / weight : static_cast<double>(g.position[v]);
         if (keepAnchors && g.nodes[v].IsAnchored()) {
-            anchored.emplace_back(key, v);
+            s.anchored.push_back(Keyed{key, g.position[v], v});
         } else {
-            free.emplace_back(key, v);
+            s.free.push_back(Keyed{key, g.position[v], v});
         }
     }
-    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
-    std::stable_sort(free.begin(), free.end(), byKey);
+    std::sort(s.free.begin(), s.free.end());
     // Equal anchors say nothing about order: within them the keys decide.
-    std::stable_sort(anchored.begin(), anchored.end(), [&g](const auto& a, const auto& b) {
-        const double x = g.nodes[a.second].anchor;
-        const double y = g.nodes[b.second].anchor;
-        return x != y ? x < y : a.first < b.first;
+    std::sort(s.anchored.begin(), s.anchored.end(), [&g](const Keyed& a, const Keyed& b) {
+        const double x = g.nodes[a.node].anchor;
+        const double y = g.nodes[b.node].anchor;
+        return x != y ? x < y : a < b;
     });
-    for (std::size_t i = 1; i < anchored.size(); ++i) {
-        anchored[i].first = std::max(anchored[i].first, anchored[i - 1].first);
+    for (std::size_t i = 1; i < s.anchored.size(); ++i) {
+        s.anchored[i].key = std::max(s.anchored[i].key, s.anchored[i - 1].key);
     }
-    std::vector<std::pair<double, std::size_t>> merged(layer.size());
-    std::merge(anchored.begin(), anchored.end(), free.begin(), free.end(), merged.begin(), byKey);
-    for (std::size_t i = 0; i < layer.size(); ++i) {
-        layer[i] = merged[i].second;
+    // Merged by key alone, an anchored node first on ties, as before.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (std::size_t& slot : layer) {
+        const bool free = i == s.anchored.size() || (j < s.free.size() && s.free[j].key < s.anchored[i].key);
+        slot = free ? s.free[j++].node : s.anchored[i++].node;
     }
     g.Renumber(layerIndex);
 }
@@ -200,13 +219,13 @@ void Transpose(LayeredGraph& g, TransposeScratch& scratch, bool keepAnchors, int
     }
 }
 
-void Sweep(LayeredGraph& g, bool downwards, bool keepAnchors) {
+void Sweep(LayeredGraph& g, bool downwards, bool keepAnchors, BarycentreScratch& scratch) {
     const std::size_t n = g.layers.size();
     for (std::size_t step = 1; step < n; ++step) {
         if (downwards) {
-            SortByBarycentre(g, step, true, keepAnchors);
+            SortByBarycentre(g, step, true, keepAnchors, scratch);
         } else {
-            SortByBarycentre(g, n - 1 - step, false, keepAnchors);
+            SortByBarycentre(g, n - 1 - step, false, keepAnchors, scratch);
         }
     }
 }
@@ -214,6 +233,7 @@ void Sweep(LayeredGraph& g, bool downwards, bool keepAnchors) {
 struct Search {
     Plan plan;
     TransposeScratch scratch;
+    BarycentreScratch barycentres;
     SiftScratch sift;
     std::uint64_t budget;
     std::uint64_t roundCost;  // steps of one sweep with its transpositions and count
@@ -239,7 +259,7 @@ std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Se
     for (int sweep = 0; sweep < search.plan.maxSweeps && bestCrossings > 0 && withoutGain < kSweepsWithoutGain &&
                         search.Spend();
          ++sweep) {
-        Sweep(g, (sweep % 2 == 0) == firstDownwards, keepAnchors);
+        Sweep(g, (sweep % 2 == 0) == firstDownwards, keepAnchors, search.barycentres);
         Transpose(g, search.scratch, keepAnchors, search.plan.transposePasses);
         if (search.siftEvery) {
             for (std::size_t k = 0; k < g.layers.size(); ++k) {
@@ -311,7 +331,7 @@ void OrderLayers(LayeredGraph& graph, DummyOrder dummies, std::uint64_t budget, 
     const bool every = siftCost * kSiftEveryRoundShare <= budget;
     const std::uint64_t roundCost =
         (graph.nodes.size() + arcs) * static_cast<std::uint64_t>(plan.transposePasses + 2) + (every ? siftCost : 0);
-    Search search{plan, {}, {}, budget, roundCost, every};
+    Search search{plan, {}, {}, {}, budget, roundCost, every};
 
     std::vector<std::vector<std::size_t>> best;
     std::uint64_t bestCrossings = std::numeric_limits<std::uint64_t>::max();
@@ -345,7 +365,7 @@ void OrderLayers(LayeredGraph& graph, DummyOrder dummies, std::uint64_t budget, 
 void SiftLayers(LayeredGraph& graph, std::uint64_t siftingBudget) {
     const bool anchors = std::any_of(graph.nodes.begin(), graph.nodes.end(),
                                      [](const LayeredNode& n) { return n.IsAnchored(); });
-    Search search{kByArcs, {}, {}, 0, 0, false};
+    Search search{kByArcs, {}, {}, {}, 0, 0, false};
     Polish(graph, anchors, siftingBudget, search);
 }
 

@@ -265,7 +265,7 @@ void MoveToAnchors(LayeredGraph& g) {
 
 }  // namespace
 
-double AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options) {
+std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options) {
     AssignY(graph, options);
     AssignXByBrandesKoepf(graph, options);
     MoveToAnchors(graph);
@@ -290,7 +290,7 @@ double AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options) {
     for (const std::vector<Arc>& a : graph.down) arcs += a.size();
     if (graph.nodes.size() + arcs > kAllWaysSize) {
         StraightenLongEdges(graph, options, false, false);
-        return DrawingCost(graph);
+        return std::nullopt;
     }
     const LayeredGraph start = graph;
     double bestCost = std::numeric_limits<double>::infinity();

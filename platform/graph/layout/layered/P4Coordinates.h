@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "layered/LayeredGraph.h"
 #include "layered/LayeredOptions.h"
 
@@ -38,7 +40,9 @@
 // own.
 namespace qor::layout {
 
-// Returns the DrawingCost of the drawing kept, which it had to work out anyway.
-double AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options);
+// Returns the DrawingCost of the drawing kept where it compared ways, which
+// needed it anyway; nothing where it drew one way only, for that count costs
+// as much as the straightening on a large graph.
+std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOptions& options);
 
 }  // namespace qor::layout

@@ -11,15 +11,15 @@ std::size_t ArcWeight(const std::vector<Arc>& arcs) {
     return w;
 }
 
-// Each slot's run: its ends in the layer above, then those in the layer
-// below, each part sorted because the adjacent layers are walked in order.
+// Each node's run, in the layer's order: its ends in the layer above, then
+// those in the layer below, each part sorted because the adjacent layers are
+// walked in order.
 void FillRuns(const LayeredGraph& g, const std::vector<std::size_t>& layer, const std::vector<std::size_t>& upper,
               const std::vector<std::size_t>& lower, SiftScratch& s) {
     const std::size_t n = layer.size();
     s.start.assign(n + 1, 0);
     s.below.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        s.slotOf[layer[i]] = i;
         s.below[i] = s.start[i] + static_cast<std::uint32_t>(g.up[layer[i]].size());
         s.start[i + 1] = s.below[i] + static_cast<std::uint32_t>(g.down[layer[i]].size());
     }
@@ -29,7 +29,7 @@ void FillRuns(const LayeredGraph& g, const std::vector<std::size_t>& layer, cons
                     std::uint32_t offset) {
         for (std::size_t u : adjacent) {
             for (const Arc& a : back[u]) {
-                s.ends[s.cursor[s.slotOf[a.node]]++] =
+                s.ends[s.cursor[g.position[a.node]]++] =
                     SiftEnd{offset + static_cast<std::uint32_t>(g.position[u]), static_cast<std::uint32_t>(a.weight)};
             }
         }
@@ -37,6 +37,34 @@ void FillRuns(const LayeredGraph& g, const std::vector<std::size_t>& layer, cons
     walk(upper, g.down, 0);
     s.cursor.assign(s.below.begin(), s.below.end());
     walk(lower, g.up, static_cast<std::uint32_t>(upper.size()));
+}
+
+// Moves the node at `from` to `to`, its run of ends with it, the runs it
+// passes shifting by its length.
+void MoveNode(LayeredGraph& g, std::vector<std::size_t>& layer, std::size_t from, std::size_t to, SiftScratch& s) {
+    const std::uint32_t length = s.start[from + 1] - s.start[from];
+    const std::uint32_t upperPart = s.below[from] - s.start[from];
+    const auto at = [&s](std::uint32_t e) { return s.ends.begin() + static_cast<std::ptrdiff_t>(e); };
+    const auto slot = [&layer](std::size_t i) { return layer.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (to < from) {
+        std::rotate(at(s.start[to]), at(s.start[from]), at(s.start[from + 1]));
+        std::rotate(slot(to), slot(from), slot(from + 1));
+        for (std::size_t i = from; i > to; --i) {
+            s.start[i] = s.start[i - 1] + length;
+            s.below[i] = s.below[i - 1] + length;
+        }
+        s.below[to] = s.start[to] + upperPart;
+    } else {
+        std::rotate(at(s.start[from]), at(s.start[from + 1]), at(s.start[to + 1]));
+        std::rotate(slot(from), slot(from + 1), slot(to + 1));
+        for (std::size_t i = from; i < to; ++i) {
+            s.start[i] = s.start[i + 1] - length;
+            s.below[i] = s.below[i + 1] - length;
+        }
+        s.start[to] = s.start[to + 1] - length;
+        s.below[to] = s.start[to] + upperPart;
+    }
+    for (std::size_t i = std::min(from, to); i <= std::max(from, to); ++i) g.position[layer[i]] = i;
 }
 
 // F(q) = 2 * (weight before q) + (weight at q) - total on each side, a step
@@ -56,6 +84,20 @@ void FillField(const SiftScratch& s, std::uint32_t from, std::uint32_t to, std::
     for (; q < last; ++q) field[q] = running;
 }
 
+// The running sum over all runs, a flat loop, where a loop per node would
+// stall on the branch that ends each short run. Most layers have no merged
+// links, and their loop without the weight runs a tenth faster.
+template <bool kUnitWeights>
+void RunningSums(SiftScratch& s) {
+    std::int64_t sum = 0;
+    s.passed[0] = 0;
+    for (std::size_t e = 0; e < s.ends.size(); ++e) {
+        const std::int64_t f = s.field[s.ends[e].side];
+        sum += kUnitWeights ? f : static_cast<std::int64_t>(s.ends[e].weight) * f;
+        s.passed[e + 1] = sum;
+    }
+}
+
 }  // namespace
 
 std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s, bool keepAnchors, bool dummiesToo) {
@@ -65,31 +107,35 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
     if (n < 2) return 0;
     const std::vector<std::size_t>& upper = layerIndex > 0 ? g.layers[layerIndex - 1] : kNone;
     const std::vector<std::size_t>& lower = layerIndex + 1 < g.layers.size() ? g.layers[layerIndex + 1] : kNone;
-    s.slotOf.resize(g.nodes.size());
     FillRuns(g, layer, upper, lower, s);
     const auto sides = static_cast<std::uint32_t>(upper.size() + lower.size());
     s.field.resize(sides);
-    const std::vector<std::size_t> nodes = layer;  // node of each slot
-    s.order.resize(n);
-    s.byWeight.resize(n);
-    for (std::size_t i = 0; i < n; ++i) s.order[i] = s.byWeight[i] = i;
-    s.weight.resize(n);
-    for (std::size_t i = 0; i < n; ++i) s.weight[i] = ArcWeight(g.up[nodes[i]]) + ArcWeight(g.down[nodes[i]]);
-    std::stable_sort(s.byWeight.begin(), s.byWeight.end(),
-                     [&s](std::size_t a, std::size_t b) { return s.weight[a] > s.weight[b]; });
+    s.passed.resize(s.ends.size() + 1);
+    // Heaviest first, ties in the order at the start: one sort of plain
+    // keys, of the nodes that are sifted only (weights beyond 32 bits tie).
+    constexpr std::uint64_t kLightest = 0xffff'ffff;
+    s.nodes.assign(layer.begin(), layer.end());
+    s.byWeight.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t v = layer[i];
+        if ((g.nodes[v].IsDummy() && !dummiesToo) || s.start[i] == s.start[i + 1]) continue;
+        const std::uint64_t weight = std::min<std::uint64_t>(ArcWeight(g.up[v]) + ArcWeight(g.down[v]), kLightest);
+        s.byWeight.push_back((kLightest - weight) << 32 | i);
+    }
+    std::sort(s.byWeight.begin(), s.byWeight.end());
+    const bool unit = std::all_of(s.ends.begin(), s.ends.end(), [](const SiftEnd& e) { return e.weight == 1; });
     std::uint64_t gain = 0;
-    for (const std::size_t slot : s.byWeight) {
-        const LayeredNode& node = g.nodes[nodes[slot]];
-        if ((node.IsDummy() && !dummiesToo) || s.start[slot] == s.start[slot + 1]) continue;
-        const std::size_t from = static_cast<std::size_t>(std::find(s.order.begin(), s.order.end(), slot) - s.order.begin());
-        s.order.erase(s.order.begin() + static_cast<std::ptrdiff_t>(from));
-        // Insertion places lo .. hi (before the element of that index in
-        // what is left; n - 1 is the end).
+    for (const std::uint64_t key : s.byWeight) {
+        const std::size_t v = s.nodes[key & kLightest];
+        const LayeredNode& node = g.nodes[v];
+        const std::size_t from = g.position[v];
+        // Places lo .. hi, as indices into the layer without the node: place
+        // i stands before what is then the i-th node, n - 1 at the end.
         std::size_t lo = 0;
         std::size_t hi = n - 1;
         if (keepAnchors && node.IsAnchored()) {
             auto bars = [&](std::size_t i) {
-                const LayeredNode& other = g.nodes[nodes[s.order[i]]];
+                const LayeredNode& other = g.nodes[layer[i]];
                 return other.IsAnchored() && other.anchor != node.anchor;
             };
             for (std::size_t i = from; i-- > 0;) {
@@ -98,48 +144,47 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
                     break;
                 }
             }
-            for (std::size_t i = from; i < n - 1; ++i) {
+            for (std::size_t i = from + 1; i < n; ++i) {
                 if (bars(i)) {
-                    hi = i;
+                    hi = i - 1;
                     break;
                 }
             }
         }
-        FillField(s, s.start[slot], s.below[slot], 0, static_cast<std::uint32_t>(upper.size()), s.field);
-        FillField(s, s.below[slot], s.start[slot + 1], static_cast<std::uint32_t>(upper.size()), sides, s.field);
-        // What passing each slot changes, as differences of one running sum
-        // over all runs: flat loops, where a loop per slot would stall on the
-        // branch that ends each short run.
-        s.passed.resize(s.ends.size() + 1);
-        std::int64_t sum = 0;
-        s.passed[0] = 0;
-        for (std::size_t e = 0; e < s.ends.size(); ++e) {
-            sum += static_cast<std::int64_t>(s.ends[e].weight) * s.field[s.ends[e].side];
-            s.passed[e + 1] = sum;
+        FillField(s, s.start[from], s.below[from], 0, static_cast<std::uint32_t>(upper.size()), s.field);
+        FillField(s, s.below[from], s.start[from + 1], static_cast<std::uint32_t>(upper.size()), sides, s.field);
+        if (unit) {
+            RunningSums<true>(s);
+        } else {
+            RunningSums<false>(s);
         }
-        s.pass.resize(n);
-        for (std::size_t i = 0; i < n; ++i) s.pass[i] = s.passed[s.start[i + 1]] - s.passed[s.start[i]];
-        // The first place of least change wins, unless it ties with staying.
-        std::int64_t running = 0;
-        std::int64_t least = 0;
-        std::int64_t stay = 0;
+        // The change at place i, up to a constant: the sum at the start of
+        // the i-th run left of the node, beyond it the next run's, less what
+        // its own run added. The first place of least change wins, unless it
+        // ties with staying.
+        const std::int64_t own = s.passed[s.start[from + 1]] - s.passed[s.start[from]];
+        const std::int64_t stay = s.passed[s.start[from]];
+        std::int64_t least = s.passed[s.start[lo]];
         std::size_t first = lo;
-        for (std::size_t i = lo;; ++i) {
-            if (i == from) stay = running;
-            if (running < least) {
-                least = running;
+        for (std::size_t i = lo + 1; i <= from; ++i) {
+            const std::int64_t change = s.passed[s.start[i]];
+            if (change < least) {
+                least = change;
                 first = i;
             }
-            if (i == hi) break;
-            running += s.pass[s.order[i]];
         }
-        const bool moves = least < stay;
-        const std::size_t best = moves ? first : from;
-        if (moves) gain += static_cast<std::uint64_t>(stay - least);
-        s.order.insert(s.order.begin() + static_cast<std::ptrdiff_t>(best), slot);
+        for (std::size_t i = from + 1; i <= hi; ++i) {
+            const std::int64_t change = s.passed[s.start[i + 1]] - own;
+            if (change < least) {
+                least = change;
+                first = i;
+            }
+        }
+        if (least < stay) {
+            gain += static_cast<std::uint64_t>(stay - least);
+            MoveNode(g, layer, from, first, s);
+        }
     }
-    for (std::size_t i = 0; i < n; ++i) layer[i] = nodes[s.order[i]];
-    g.Renumber(layerIndex);
     return gain;
 }
 

@@ -36,20 +36,19 @@ struct SiftEnd {
     std::uint32_t weight;
 };
 
-// Memory SiftLayer reuses from layer to layer. The walk over the insertion
-// places is where sifting spends its time, so each node's ends on both sides
-// lie in one short run of small entries.
+// Memory SiftLayer reuses from layer to layer. The walk over the ends is
+// where sifting spends its time, so each node's ends on both sides lie in one
+// short run of small entries, and the runs lie in the layer's current order:
+// the running sum over them is then, at each run's start, the change of
+// moving the sifted node there, with no second pass per node.
 struct SiftScratch {
-    std::vector<std::uint32_t> start;  // runs of `ends` by slot (the node's index in the layer at the start)
-    std::vector<std::uint32_t> below;  // by slot: where its run's ends in the layer below begin
-    std::vector<SiftEnd> ends;         // each run sorted by `side`
+    std::vector<std::uint32_t> start;  // by position: where its run begins; one more for the end
+    std::vector<std::uint32_t> below;  // by position: where its run's ends in the layer below begin
+    std::vector<SiftEnd> ends;         // each run's two parts sorted by `side`
     std::vector<std::uint32_t> cursor;
-    std::vector<std::size_t> slotOf;    // one per node of the graph
-    std::vector<std::size_t> order;     // slots in their current order
-    std::vector<std::size_t> weight;    // by slot: the weight of its arcs on both sides
-    std::vector<std::size_t> byWeight;  // the slots in the order they are sifted
-    std::vector<std::int64_t> passed;   // by end: the running sum of the changes of passing the ends before it
-    std::vector<std::int64_t> pass;     // by slot: the change of passing it
+    std::vector<std::size_t> nodes;       // the layer's order at the start
+    std::vector<std::uint64_t> byWeight;  // what is sifted, in order: less weight above, position below
+    std::vector<std::int64_t> passed;   // by end: the running sum of the changes before it
     // For the node being sifted, per side index q: how much more of its
     // weight crosses an arc ending at q when it stands right of that arc's
     // node than when it stands left.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,10 @@ TEST_P(CoordinatesOverFamilies, LayersStackAndNeighboursKeepTheirSeparation) {
     const LayeredOptions options{100.0, 25.0};
     LayeredGraph g = stages::UpToCoordinates(GetParam().graph);
     const std::vector<std::vector<std::size_t>> ordered = g.layers;
-    const double cost = AssignCoordinates(g, options);
-    EXPECT_DOUBLE_EQ(cost, DrawingCost(g)) << "the cost reported is that of the drawing kept";
+    const std::optional<double> cost = AssignCoordinates(g, options);
+    if (cost) {
+        EXPECT_DOUBLE_EQ(*cost, DrawingCost(g)) << "the cost reported is that of the drawing kept";
+    }
 
     // Dummies may move within their layer to where their lines pass; the
     // boxes keep the order phase 3 gave them.
