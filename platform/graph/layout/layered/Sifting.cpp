@@ -173,20 +173,16 @@ std::uint64_t SiftLayer(LayeredGraph& g, std::size_t layerIndex, SiftScratch& s,
         const std::int64_t stay = s.passed[s.start[from]];
         std::int64_t least = s.passed[s.start[lo]];
         std::size_t first = lo;
-        for (std::size_t i = lo + 1; i <= from; ++i) {
-            const std::int64_t change = s.passed[s.start[i]];
-            if (change < least) {
-                least = change;
-                first = i;
-            }
-        }
-        for (std::size_t i = from + 1; i <= hi; ++i) {
-            const std::int64_t change = s.passed[s.start[i + 1]] - own;
-            if (change < least) {
-                least = change;
-                first = i;
-            }
-        }
+        // Without a branch: where a new least falls is as good as random.
+        const auto consider = [&least, &first](std::size_t place, std::int64_t change) {
+            const bool better = change < least;
+            first = better ? place : first;
+            least = better ? change : least;
+        };
+        const std::int64_t* const passed = s.passed.data();
+        const std::uint32_t* const start = s.start.data();
+        for (std::size_t i = lo + 1; i <= from; ++i) consider(i, passed[start[i]]);
+        for (std::size_t i = from + 1; i <= hi; ++i) consider(i, passed[start[i + 1]] - own);
         if (least < stay) {
             gain += static_cast<std::uint64_t>(stay - least);
             MoveNode(g, layer, from, first, s);
