@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include "layered/LayeredGraph.h"
 
 // Straight lines are drawn from box to box, whatever the order of a long
@@ -11,13 +15,32 @@
 // as wide as each other's node counts make them, centred on one another's
 // boxes, so the fraction tracks the drawing better than the index does).
 //
-// Precondition: a proper layered graph with `position` matching `layers`.
-// Postcondition: each layer holds the same nodes, its boxes in the same
-// order, `position` matching; the dummies of each layer are in the order of
-// their lines' fractions there (ties keep their order), each before the first
-// box whose fraction is above its own.
+// One layer at a time, from where the lines' end boxes stand now: the
+// ordering aligns each layer just before it sifts it, so every layer meets
+// the lines as the boxes moved so far have bent them.
+//
+// Precondition: a proper layered graph with `position` matching `layers`,
+// whose chains of dummies are those the aligner was made for.
+// Postcondition of AlignLayer: the layer holds the same nodes, its boxes in
+// the same order, `position` matching; its dummies are in the order of their
+// lines' fractions there (ties keep their order), each before the first box
+// whose fraction is above its own. No other layer changes.
 namespace qor::layout {
 
-void AlignDummies(LayeredGraph& graph);
+class DummyAligner {
+public:
+    explicit DummyAligner(const LayeredGraph& graph);
+
+    void AlignLayer(LayeredGraph& graph, std::size_t layerIndex);
+
+private:
+    struct Line {
+        std::size_t top;     // the boxes the dummy's edge joins
+        std::size_t bottom;
+    };
+    std::vector<Line> lines_;  // by node, for the dummies
+    std::vector<std::pair<double, std::size_t>> boxes_;    // fraction, node
+    std::vector<std::pair<double, std::size_t>> dummies_;  // fraction, node
+};
 
 }  // namespace qor::layout

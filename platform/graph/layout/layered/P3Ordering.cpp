@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct Plan {
     bool lines;           // dummies follow their lines and only boxes are sifted
 };
 constexpr Plan kByArcs{24, 4, 1, 4, false};
-constexpr Plan kByLines{8, 1, 6, 2, true};
+constexpr Plan kByLines{4, 1, 3, 3, true};
 // How much fewer crossings must be to give up the order of the anchors.
 constexpr double kClearGain = 0.25;
 // Sifting follows every sweep round only where a pass costs at most this
@@ -280,25 +281,27 @@ std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Se
     return bestCrossings;
 }
 
-// Rounds of: by lines, dummies onto their lines first (DummyAlignment.h);
-// sifting passes while they gain and the budget lasts; by arcs, then a pass
-// of transpositions for what the moved nodes left to swap (by lines, the next
-// round's alignment would undo what it did to dummies). By lines, the
-// crossings after each round count what the drawing will show, near enough,
-// so the best round's order stays; a round without gain is the last. Returns
-// the crossings of the order left.
+// Rounds of sifting passes while they gain and the budget lasts, by lines
+// each layer's dummies moved onto their lines just before it is sifted
+// (DummyAlignment.h); by arcs, then a pass of transpositions for what the
+// moved nodes left to swap (by lines, the next alignment would undo what it
+// did to dummies). By lines, the crossings after each round count what the
+// drawing will show, near enough, so the best round's order stays; a round
+// without gain is the last. Returns the crossings of the order left.
 std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, std::uint64_t budget, Search& search) {
     const bool lines = search.plan.lines;
     const std::uint64_t cost = SiftingCost(g, !lines);
     search.scratch.slotOf.resize(g.nodes.size());
     std::vector<std::vector<std::size_t>> best;
     std::uint64_t bestCrossings = std::numeric_limits<std::uint64_t>::max();
+    std::optional<DummyAligner> aligner;
+    if (lines) aligner.emplace(g);
     for (int round = 0; round < search.plan.maxRounds; ++round) {
-        if (lines) AlignDummies(g);
         for (int pass = 0; pass < search.plan.siftingPasses && cost <= budget; ++pass) {
             budget -= cost;
             std::uint64_t gain = 0;
             for (std::size_t k = 0; k < g.layers.size(); ++k) {
+                if (aligner) aligner->AlignLayer(g, k);
                 gain += SiftLayer(g, k, search.sift, keepAnchors, !lines);
             }
             if (gain == 0) break;

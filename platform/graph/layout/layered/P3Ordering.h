@@ -17,13 +17,14 @@
 //   (Sifting.h) while they gain and their own budget lasts, then a pass of
 //   transpositions.
 // - by lines: the lines are drawn straight from box to box, so the polish
-//   aims at the crossings the drawing shows, which the sweeps only guess. In
-//   rounds, the dummies move to where their lines cross their layers
-//   (DummyAlignment.h) and the boxes are sifted against them; the best
-//   round's order stays, and a round without gain is the last. The sweeps are shorter, for the rounds do most
-//   of the work. On large graphs this is both the faster way and the one
-//   whose drawings cross less; on small ones either may win (LayeredLayout
-//   tries both there).
+//   aims at the crossings the drawing shows, which the sweeps only guess.
+//   Layer by layer, the dummies move to where their lines cross the layer
+//   as the boxes stand now (DummyAlignment.h), and the layer's boxes are
+//   sifted against them; in rounds of such passes, the best round's order
+//   stays, and a round without gain is the last. The sweeps are shorter, for
+//   the rounds do most of the work. On large graphs this is both the faster
+//   way and the one whose drawings cross less; on small ones either may win
+//   (LayeredLayout tries both there).
 // On small graphs, where a sifting pass is cheap next to the sweep budget,
 // sifting also follows every sweep round. The result wins unless the order
 // the graph came in with has no more crossings. Barycentre ties keep the

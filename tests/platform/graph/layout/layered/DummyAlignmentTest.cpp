@@ -45,15 +45,22 @@ std::vector<double> LineFractions(const LayeredGraph& g) {
 
 class DummyAlignmentOverFamilies : public ::testing::TestWithParam<NamedGraph> {};
 
+// Layer after layer, as the ordering calls it: each from the fractions the
+// layers before it left.
 TEST_P(DummyAlignmentOverFamilies, BoxesKeepTheirOrderAndDummiesFollowTheirLines) {
     LayeredGraph g = stages::UpToCoordinates(GetParam().graph);
-    const std::vector<std::vector<std::size_t>> before = g.layers;
-    const std::vector<double> at = LineFractions(g);
+    DummyAligner aligner(g);
+    for (std::size_t k = 0; k < g.layers.size(); ++k) {
+        const std::vector<std::vector<std::size_t>> before = g.layers;
+        const std::vector<double> at = LineFractions(g);
 
-    AlignDummies(g);
+        aligner.AlignLayer(g, k);
 
-    ASSERT_EQ(g.layers.size(), before.size());
-    for (std::size_t k = 0; k < before.size(); ++k) {
+        for (std::size_t other = 0; other < before.size(); ++other) {
+            if (other != k) {
+                EXPECT_EQ(g.layers[other], before[other]) << "layer " << other << " aligning " << k;
+            }
+        }
         const std::vector<std::size_t>& layer = g.layers[k];
         EXPECT_EQ(BoxesOf(g, layer), BoxesOf(g, before[k])) << "layer " << k;
         std::vector<std::size_t> a = before[k];
@@ -93,7 +100,7 @@ TEST(DummyAlignment, ADummyMovesToWhereItsLineCrossesItsLayer) {
     const std::size_t dummy = g.layers[1][2];
     ASSERT_TRUE(g.nodes[dummy].IsDummy());
 
-    AlignDummies(g);
+    DummyAligner(g).AlignLayer(g, 1);
 
     EXPECT_EQ(g.layers[1], (std::vector<std::size_t>{2, dummy, 3}));
     EXPECT_EQ(g.layers[0], (std::vector<std::size_t>{0, 1}));
