@@ -19,7 +19,8 @@ constexpr int kSweepsWithoutGain = 6;
 
 // What each way of ordering spends where: by arcs, long sweeps with several
 // transposition passes and one polishing round of up to four sifting passes;
-// by lines, short sweeps, for the polishing rounds do most of the work.
+// by lines, short sweeps without transpositions, for the polishing rounds do
+// most of the work (and undo what transpositions do to dummies).
 struct Plan {
     int maxSweeps;
     int transposePasses;  // after each sweep
@@ -28,7 +29,7 @@ struct Plan {
     bool lines;           // dummies follow their lines and only boxes are sifted
 };
 constexpr Plan kByArcs{24, 4, 1, 4, false};
-constexpr Plan kByLines{4, 1, 3, 3, true};
+constexpr Plan kByLines{6, 0, 3, 3, true};
 // How much fewer crossings must be to give up the order of the anchors.
 constexpr double kClearGain = 0.25;
 // Sifting follows every sweep round only where a pass costs at most this

@@ -9,8 +9,9 @@
 //
 // Two deterministic starts, depth-first orders from the top and from the
 // bottom (which keep the subtrees of a tree together); from each, alternating
-// barycentre sweeps, each followed by passes of adjacent transpositions that
-// swap a pair when that does not raise its crossings. The best order seen, by
+// barycentre sweeps, by arcs each followed by passes of adjacent
+// transpositions that swap a pair when that does not raise its crossings
+// (by lines, the polish's alignment would undo them). The best order seen, by
 // the accumulator-tree count, is then polished, in one of two ways:
 // - by arcs: the dummies of long edges are nodes like the boxes, and the
 //   arcs' crossings are what counts; sifting passes over every node
@@ -47,8 +48,8 @@
 namespace qor::layout {
 
 // The sweeps' budget, which only graphs well beyond 5,000 nodes and 7,500
-// edges exhaust (a sweep by lines, with its transpositions and count, costs
-// 3 * (nodes + arcs) steps).
+// edges exhaust (a sweep by lines, with its count, costs 2 * (nodes + arcs)
+// steps).
 inline constexpr std::uint64_t kOrderingBudget = 3'000'000;
 // Sifting passes cost (sifted nodes) * (arcs + nodes) steps summed over the
 // layers (SiftingCost), by lines only the boxes: 1.1 million on 1,000 nodes
