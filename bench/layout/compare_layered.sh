@@ -22,23 +22,41 @@ mkdir -p "$work"
 manifest="$work/manifest.tsv"
 : > "$manifest"
 
-now() { date +%s.%N; }
+# Each tool's time on a graph is the best of up to $RUNS runs (default 3),
+# fewer once its runs add up to 10 s: single runs of a short process vary by
+# half on a shared machine, and the layouts are deterministic, so every run
+# writes the same file.
+runs="${RUNS:-3}"
+
+# best_time OUT CMD...: the best wall time of CMD in seconds, its standard
+# output in OUT; fails when a run fails. $EPOCHREALTIME needs no process.
+best_time() {
+    local out="$1" best="" spent=0 i t0 t1 d
+    shift
+    for ((i = 0; i < runs; i++)); do
+        t0=$EPOCHREALTIME
+        "$@" > "$out" || return 1
+        t1=$EPOCHREALTIME
+        d=$(awk -v a="$t0" -v b="$t1" 'BEGIN{print b - a}')
+        best=$(awk -v d="$d" -v b="$best" 'BEGIN{print (b == "" || d < b) ? d : b}')
+        spent=$(awk -v d="$d" -v s="$spent" 'BEGIN{print s + d}')
+        awk -v s="$spent" 'BEGIN{exit !(s >= 10)}' && break
+    done
+    echo "$best"
+}
 
 # run NAME DOTINPUT OURINPUT: times both and appends a manifest row.
 run() {
-    local name="$1" dot_in="$2" our_in="$3" t0 t1 t2
-    t0=$(now)
-    if ! dot -Tplain "$dot_in" > "$work/$name.dot.plain" 2>/dev/null; then
+    local name="$1" dot_in="$2" our_in="$3" dot_time our_time
+    if ! dot_time=$(best_time "$work/$name.dot.plain" dot -Tplain "$dot_in" 2>/dev/null); then
         echo "skip $name: dot failed" >&2; return
     fi
-    t1=$(now)
-    if ! "$lumgraph" layout "$our_in" --algorithm layered --node-gap 18 --layer-gap 36 \
-            -o "$work/$name.ours.plain" 2>"$work/$name.err"; then
+    if ! our_time=$(best_time /dev/null "$lumgraph" layout "$our_in" --algorithm layered --node-gap 18 \
+            --layer-gap 36 -o "$work/$name.ours.plain" 2>"$work/$name.err"); then
         echo "skip $name: lumgraph failed: $(head -c 200 "$work/$name.err")" >&2; return
     fi
-    t2=$(now)
-    printf '%s\t%s\t%s\t%s\t%s\n' "$name" "$work/$name.dot.plain" "$(awk "BEGIN{print $t1 - $t0}")" \
-        "$work/$name.ours.plain" "$(awk "BEGIN{print $t2 - $t1}")" >> "$manifest"
+    printf '%s\t%s\t%s\t%s\t%s\n' "$name" "$work/$name.dot.plain" "$dot_time" \
+        "$work/$name.ours.plain" "$our_time" >> "$manifest"
 }
 
 for source in "$examples"/*.gv "$examples"/*.gv.gz; do
