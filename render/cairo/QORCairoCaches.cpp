@@ -22,6 +22,14 @@ void QORCairoReleaseCaches() {
     // finalisation, after the map has given back its fonts.
     std::atomic<bool> gone = false;
     PangoFontMap* map = pango_cairo_font_map_get_default();
+    // That thread may still be inside fontconfig when the map goes (a run
+    // that never shaped text never waited for it), and finishing fontconfig
+    // under it aborts or leaks. Listing the families waits for it to have
+    // loaded the configuration, the last it does with fontconfig.
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(map, &families, &count);
+    g_free(families);
     g_object_set_data_full(G_OBJECT(map), kWatch, &gone, &MarkGone);
     pango_cairo_font_map_set_default(nullptr);
     constexpr int kWaitMs = 2000;
