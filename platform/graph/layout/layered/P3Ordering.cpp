@@ -152,7 +152,7 @@ void SortByBarycentre(LayeredGraph& g, std::size_t layerIndex, bool towardsAbove
     for (std::size_t i = 1; i < s.anchored.size(); ++i) {
         s.anchored[i].key = std::max(s.anchored[i].key, s.anchored[i - 1].key);
     }
-    // Merged by key alone, an anchored node first on ties, as before.
+    // Merged by key alone, an anchored node first on ties.
     std::size_t i = 0;
     std::size_t j = 0;
     for (std::size_t& slot : layer) {
