@@ -15,17 +15,15 @@ void MarkGone(gpointer gone) { static_cast<std::atomic<bool>*>(gone)->store(true
 }  // namespace
 
 void QORCairoReleaseCaches() {
-    // Pango loads fontconfig in a worker thread that holds the font map
-    // until it is done; the map's fonts, and with them Cairo's and
-    // fontconfig's caches, can go only once the map is finalised, in
-    // whichever thread lets it go last. Its data is freed at the very end of
-    // finalisation, after the map has given back its fonts.
+    // Pango loads fontconfig's configuration in a worker thread, which a run
+    // that never shaped text never waited for, and finishing fontconfig
+    // under it aborts or leaks: listing the families waits for that load,
+    // the last the thread does with fontconfig. The map's fonts, and with
+    // them Cairo's and fontconfig's caches, can go only once the map is
+    // finalised, in whichever thread lets it go last; its data is freed at
+    // the very end of finalisation, after the map has given back its fonts.
     std::atomic<bool> gone = false;
     PangoFontMap* map = pango_cairo_font_map_get_default();
-    // That thread may still be inside fontconfig when the map goes (a run
-    // that never shaped text never waited for it), and finishing fontconfig
-    // under it aborts or leaks. Listing the families waits for it to have
-    // loaded the configuration, the last it does with fontconfig.
     PangoFontFamily** families = nullptr;
     int count = 0;
     pango_font_map_list_families(map, &families, &count);

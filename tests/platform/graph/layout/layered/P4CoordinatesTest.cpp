@@ -20,10 +20,11 @@ TEST_P(CoordinatesOverFamilies, LayersStackAndNeighboursKeepTheirSeparation) {
     const LayeredOptions options{100.0, 25.0};
     LayeredGraph g = stages::UpToCoordinates(GetParam().graph);
     const std::vector<std::vector<std::size_t>> ordered = g.layers;
+    // The families are small enough for every way to be compared, so a cost
+    // is reported, and it must be that of the drawing kept.
     const std::optional<double> cost = AssignCoordinates(g, options);
-    if (cost) {
-        EXPECT_DOUBLE_EQ(*cost, DrawingCost(g)) << "the cost reported is that of the drawing kept";
-    }
+    ASSERT_TRUE(cost.has_value());
+    EXPECT_DOUBLE_EQ(*cost, DrawingCost(g)) << "the cost reported is that of the drawing kept";
 
     // Dummies may move within their layer to where their lines pass; the
     // boxes keep the order phase 3 gave them.
