@@ -141,10 +141,11 @@ protected:
     unsigned char _VisibleNodesDirty;
     unsigned char _InInvalidate;
 
-private:
     // The scroll offset that turns canvas into window coordinates: none while
     // a layout widget hosts the view (it scrolls the window itself).
     void _GetDrawOffset(float& sx, float& sy) const;
+
+private:
     // One frame of the running animation, at the command's progress.
     void _RunAnimationFrame();
     void _RestartAnimation();

@@ -25,10 +25,11 @@ void ParseSize(const std::string& text, int& width, int& height) {
 
 int RunView(const WindowOptions& options) {
     return Guarded([&] {
-        CheckNeighbourhoodOptions(options.depth, options.layout);
+        CheckNeighbourhoodOptions(options.depth, options.layout, options.limit);
         ViewWindow::Options window;
         ParseSize(options.size, window.width, window.height);
         window.depth = options.depth;
+        window.limit = options.limit;
         window.forceDirected = options.layout == "force";
         window.animate = !options.noAnimation;
         window.record = options.record;

@@ -34,14 +34,14 @@ gboolean QuitOnSignal(gpointer self) {
 ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t start, const Options& options)
     : _Options(options),
       _Application(_Clock),
-      _Model(AppModel_var::Adopt(new AppModel(std::move(graph), options.depth))),
+      _Model(AppModel_var::Adopt(new AppModel(std::move(graph), options.depth, options.limit))),
       _View(new AppView(nullptr, "lumgraph")) {
     RegisterKindIcons();
     _Clock.SetInstant(!options.animate);
     _Model->SetLayoutAlgorithm(options.forceDirected ? QORILumGraphViewModel::ForceDirectedLayout
                                                      : QORILumGraphViewModel::LayeredLayout);
     _Controller = QORVar<AppController>::Adopt(new AppController(*_View, *_Model));
-    _View->SetGraphModel(QORILumGraphViewModel_var(_Model.get()));
+    _View->SetAppModel(*_Model);
     _View->SetGraphController(_Controller);
     _View->SetScrollStepX(20.0f);
     _View->SetScrollStepY(20.0f);

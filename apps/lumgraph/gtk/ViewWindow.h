@@ -34,6 +34,7 @@ class ViewWindow {
 public:
     struct Options {
         int depth = 1;
+        int limit = AppModel::kDefaultLimit;
         bool forceDirected = false;
         bool animate = true;
         int width = 900;

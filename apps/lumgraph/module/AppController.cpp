@@ -5,7 +5,6 @@
 
 namespace lumgraph {
 
-QOR_IMPLEMENT_CLASS(AppView, QORLumGraphViewBase, "lumgraph")
 QOR_IMPLEMENT_CLASS(AppController, QORBasicViewController, "lumgraph")
 
 namespace {
@@ -26,6 +25,12 @@ int PartUnder(const QORIMdgNode_var& node, double x, double y) {
 HRESULT AppController::HandleClick(const QORBaseUnknown_var& object) {
     const QORIMdgNode_var node(object);
     if (!node) return ResetSelection(0);
+    if (_Model.SummaryOf(object)) {
+        // A summary shows the next of the neighbours it stands for.
+        _Model.Expand(object, 0);
+        static_cast<QORViewBase&>(_View).Invalidate();
+        return S_OK;
+    }
     float x = 0.0f, y = 0.0f;
     _View.GetMousePosition(x, y);
     const int part = _Replaying ? -1 : PartUnder(node, x + _View.GetScrollX(), y + _View.GetScrollY());

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <limits>
+#include <set>
 #include <string>
-#include <unordered_set>
 
 #include "QORPixelImage.h"
 #include "TIEQORILumGraphViewModel.h"
@@ -17,17 +18,32 @@ QOR_TIE_INTERFACE(QORILumGraphViewModel, AppModel);
 
 namespace {
 
-// Box colours, 0xRRGGBBAA: fill and border for normal, highlighted and
-// selected nodes, on a light and on a dark canvas.
-struct BoxColours {
+// A label shows on at most this many lines; the tooltip has all of it.
+constexpr int kLabelLines = 3;
+
+// Box looks, 0xRRGGBBAA: fill and border, and the border's width.
+struct BoxLook {
     std::uint32_t fill;
     std::uint32_t border;
+    int borderWidth = 1;
+    bool dashed = false;
 };
-constexpr BoxColours kLight[3] = {{0xF5F8FCFFu, 0x90A4AEFFu}, {0xFFF6D9FFu, 0xF2A900FFu}, {0xDCEBFFFFu, 0x1E6FD9FFu}};
-constexpr BoxColours kDark[3] = {{0xD9DEE4FFu, 0x5F6B75FFu}, {0xFFE9A8FFu, 0xF2A900FFu}, {0xBFD9FFFFu, 0x5AA0FFFFu}};
+enum Look { kNormal, kHighlighted, kSelected, kActive, kSummary, kSummaryHighlighted, kLooks };
+constexpr BoxLook kLight[kLooks] = {{0xF5F8FCFFu, 0x90A4AEFFu},
+                                    {0xFFF6D9FFu, 0xF2A900FFu},
+                                    {0xDCEBFFFFu, 0x1E6FD9FFu},
+                                    {0xDDF3E6FFu, 0x1B7F4CFFu, 3},
+                                    {0xFFFFFFFFu, 0x78909CFFu, 1, true},
+                                    {0xFFF6D9FFu, 0xF2A900FFu, 1, true}};
+constexpr BoxLook kDark[kLooks] = {{0xD9DEE4FFu, 0x5F6B75FFu},
+                                   {0xFFE9A8FFu, 0xF2A900FFu},
+                                   {0xBFD9FFFFu, 0x5AA0FFFFu},
+                                   {0xC4EBD3FFu, 0x3DDC84FFu, 3},
+                                   {0xAEB8C2FFu, 0xECEFF1FFu, 1, true},
+                                   {0xFFE9A8FFu, 0xF2A900FFu, 1, true}};
 
-// A rounded rectangle filling the image, with a one-pixel border.
-QORPixelImage* DrawBox(int width, int height, BoxColours colours) {
+// A rounded rectangle filling the image, with its border.
+QORPixelImage* DrawBox(int width, int height, const BoxLook& look) {
     auto* image = new QORPixelImage(width, height);
     constexpr double kRadius = 5.0;
     for (int y = 0; y < height; ++y) {
@@ -37,17 +53,27 @@ QORPixelImage* DrawBox(int width, int height, BoxColours colours) {
             const double dy = std::max({kRadius - (y + 0.5), (y + 0.5) - (height - kRadius), 0.0});
             const double d = std::sqrt(dx * dx + dy * dy);
             if (d > kRadius) continue;
-            image->SetPixel(x, y, d > kRadius - 1.0 ? colours.border : colours.fill);
+            const bool onBorder = d > kRadius - look.borderWidth || x < look.borderWidth - 1 ||
+                                  y < look.borderWidth - 1 || x >= width - look.borderWidth + 1 ||
+                                  y >= height - look.borderWidth + 1;
+            // Dashes of 4 pixels along the border.
+            const bool gap = look.dashed && ((x + y) / 4) % 2 == 1;
+            image->SetPixel(x, y, onBorder && !gap ? look.border : look.fill);
         }
     }
     return image;
 }
 
+// Rows far enough apart that boxes in different layers never overlap
+// before the layout gives them their real y.
+constexpr double kRowPitch = 100000.0;
+
 }  // namespace
 
-AppModel::AppModel(std::shared_ptr<const SourceGraph> graph, int depth)
+AppModel::AppModel(std::shared_ptr<const SourceGraph> graph, int depth, int limit)
     : _Graph(std::move(graph)),
       _Depth(std::max(depth, 0)),
+      _Limit(std::max(limit, 0)),
       _Block(std::make_shared<AppObjectBlock>(_Graph)),
       _AppObjects(_Graph->Objects().size()),
       _AppNodes(_Graph->Objects().size()) {}
@@ -56,30 +82,62 @@ AppModel::~AppModel() {
     for (auto& [key, image] : _Backgrounds) image->Release();
 }
 
-AppObject_var AppModel::ObjectAt(std::size_t index) {
-    AppObject_var& object = _AppObjects.at(index);
-    if (!object) object = AppObject::Make(_Block, index);
-    return object;
+AppObject_var AppModel::ObjectAt(std::size_t index) { return SlotObject(index); }
+
+AppObject_var AppModel::SummaryAt(std::size_t object, int side) {
+    return SlotObject(_Block->SummaryIndex(object, side));
 }
 
-AppNode_var AppModel::NodeAt(std::size_t index) {
-    AppNode_var& node = _AppNodes.at(index);
-    if (!node) {
-        node = AppNode_var::Adopt(new AppNode(ObjectAt(index)));
+AppObject_var AppModel::SlotObject(std::size_t slot) {
+    if (slot < _AppObjects.size()) {
+        AppObject_var& object = _AppObjects[slot];
+        if (!object) object = AppObject::Make(_Block, slot);
+        return object;
+    }
+    if (slot >= _Block->SlotCount()) throw std::out_of_range("no such object");
+    auto& entry = _Summaries[slot];
+    if (!entry.first) entry.first = AppObject::Make(_Block, slot);
+    return entry.first;
+}
+
+AppNode_var AppModel::NodeAt(std::size_t slot) {
+    AppNode_var* node = nullptr;
+    if (slot < _AppNodes.size()) {
+        node = &_AppNodes[slot];
+    } else {
+        SlotObject(slot);
+        node = &_Summaries[slot].second;
+    }
+    if (!*node) {
+        *node = AppNode_var::Adopt(new AppNode(SlotObject(slot)));
         // The view sizes only nodes that have a box; it gives this one the
         // size its text needs at the first layout.
-        node->SetPoints(QORMathPoint2D(0.0, 0.0), QORMathPoint2D(0.0, 0.0));
+        (*node)->SetPoints(QORMathPoint2D(0.0, 0.0), QORMathPoint2D(0.0, 0.0));
     }
-    return node;
+    return *node;
 }
 
-std::optional<std::size_t> AppModel::IndexOf(const QORBaseUnknown_var& object) const {
+std::optional<std::size_t> AppModel::SlotOf(const QORBaseUnknown_var& object) const {
     const AppObject_var app(_GetUnderlyingObject(object));
     if (!app || &app->Graph() != _Graph.get()) return std::nullopt;
     return app->Index();
 }
 
+std::optional<std::size_t> AppModel::IndexOf(const QORBaseUnknown_var& object) const {
+    const std::optional<std::size_t> slot = SlotOf(object);
+    if (!slot || *slot >= _Graph->Objects().size()) return std::nullopt;
+    return slot;
+}
+
+AppObject_var AppModel::SummaryOf(const QORBaseUnknown_var& object) const {
+    AppObject_var app(_GetUnderlyingObject(object));
+    if (!app || &app->Graph() != _Graph.get() || !app->IsSummary()) return AppObject_var();
+    return app;
+}
+
 HRESULT AppModel::SetActiveObject(const QORBaseUnknown_var& object) {
+    // A summary stands for many objects, none of which it could make active.
+    if (SummaryOf(object)) return E_INVALIDARG;
     // The node of the object, so the base finds a graph node even when given
     // the application object itself.
     const std::optional<std::size_t> index = IndexOf(object);
@@ -97,95 +155,316 @@ HRESULT AppModel::SetActiveObject(const QORBaseUnknown_var& object) {
     return rc;
 }
 
-void AppModel::Expand(const QORBaseUnknown_var& object, int direction) {
-    const std::optional<std::size_t> index = IndexOf(object);
-    if (index && _Expanded.emplace(*index, direction == 0 ? 0 : 1).second) _Dirty = true;
+void AppModel::GetLayoutValues(long& layerGap, long& nodeGap) {
+    layerGap = kLayerGap;
+    nodeGap = kNodeGap;
 }
 
-std::vector<std::size_t> AppModel::ShownObjects() const {
-    std::vector<std::size_t> shown;
+std::vector<std::size_t> AppModel::OrderedNeighbours(std::size_t object, int side) const {
+    std::vector<std::size_t> others;
+    const auto links = side == 0 ? _Graph->Incoming(object) : _Graph->Outgoing(object);
+    others.reserve(links.size());
+    for (const std::size_t link : links) others.push_back(side == 0 ? _Graph->Link(link).from : _Graph->Link(link).to);
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    const auto degree = [&](std::size_t o) { return _Graph->Incoming(o).size() + _Graph->Outgoing(o).size(); };
+    std::stable_sort(others.begin(), others.end(), [&](std::size_t a, std::size_t b) {
+        const std::size_t da = degree(a);
+        const std::size_t db = degree(b);
+        if (da != db) return da > db;
+        return _Graph->Object(a).lines.front() < _Graph->Object(b).lines.front();
+    });
+    return others;
+}
+
+std::size_t AppModel::ShownCount(std::size_t object, int side, bool walked) const {
+    const auto found = _Pages.find({object, side});
+    std::size_t pages = found == _Pages.end() ? 0 : found->second;
+    if (walked) pages = std::max<std::size_t>(pages, 1);
+    if (pages == 0) return 0;
+    if (_Limit == 0) return std::numeric_limits<std::size_t>::max();
+    return pages * static_cast<std::size_t>(_Limit);
+}
+
+AppModel::Shown AppModel::ShownObjects() const {
+    Shown shown;
     if (!_Active) return shown;
-    std::unordered_set<std::size_t> seen;
-    auto show = [&](std::size_t index) {
-        if (seen.insert(index).second) shown.push_back(index);
+    const auto show = [&](std::size_t slot, int layer) {
+        if (shown.layers.emplace(slot, layer).second) shown.slots.push_back(slot);
     };
+    // One side of object at the given layer: its first neighbours, and the
+    // summary of the rest.
+    const auto showSide = [&](std::size_t object, int side, bool walked, int layer, auto&& reach) {
+        const std::vector<std::size_t> others = OrderedNeighbours(object, side);
+        const std::size_t count = std::min(others.size(), ShownCount(object, side, walked));
+        for (std::size_t i = 0; i < count; ++i) reach(others[i]);
+        if (count < others.size()) show(_Block->SummaryIndex(object, side), layer);
+    };
+    std::set<std::pair<std::size_t, int>> walked;
     // Breadth first on each side, to the depth.
     for (const int side : {0, 1}) {
+        const int step = side == 0 ? -1 : 1;
         std::deque<std::pair<std::size_t, int>> queue{{*_Active, 0}};
         std::unordered_set<std::size_t> reached{*_Active};
         while (!queue.empty()) {
             const auto [index, level] = queue.front();
             queue.pop_front();
-            show(index);
+            show(index, step * level);
             if (level == _Depth) continue;
-            const auto links = side == 0 ? _Graph->Incoming(index) : _Graph->Outgoing(index);
-            for (const std::size_t link : links) {
-                const std::size_t next = side == 0 ? _Graph->Link(link).from : _Graph->Link(link).to;
+            walked.emplace(index, side);
+            showSide(index, side, true, step * (level + 1), [&](std::size_t next) {
                 if (reached.insert(next).second) queue.emplace_back(next, level + 1);
-            }
+            });
         }
     }
-    for (const auto& [index, side] : _Expanded) {
-        show(index);
-        const auto links = side == 0 ? _Graph->Incoming(index) : _Graph->Outgoing(index);
-        for (const std::size_t link : links) show(side == 0 ? _Graph->Link(link).from : _Graph->Link(link).to);
+    // Expanded sides beyond the walk; an expansion can show an object whose
+    // own side was expanded before, so until nothing more comes in.
+    std::set<std::pair<std::size_t, int>> done;
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& [key, pages] : _Pages) {
+            const auto& [object, side] = key;
+            const auto layer = shown.layers.find(object);
+            if (layer == shown.layers.end() || walked.count(key) || !done.insert(key).second) continue;
+            more = true;
+            const int next = layer->second + (side == 0 ? -1 : 1);
+            showSide(object, side, false, next, [&](std::size_t other) { show(other, next); });
+        }
     }
     return shown;
+}
+
+void AppModel::Expand(const QORBaseUnknown_var& object, int direction) {
+    std::optional<std::size_t> index = IndexOf(object);
+    int side = direction == 0 ? 0 : 1;
+    if (const AppObject_var summary = SummaryOf(object)) {
+        index = summary->Owner();
+        side = summary->Side();
+    }
+    if (!index) return;
+    const std::size_t all = OrderedNeighbours(*index, side).size();
+    std::size_t& pages = _Pages[{*index, side}];
+    // A side the walk shows has its first page already.
+    const bool sideShown = pages > 0 || _Shown.layers.count(_Block->SummaryIndex(*index, side)) > 0;
+    if (!sideShown) {
+        pages = 1;
+        _Dirty = true;
+        return;
+    }
+    if (_Limit > 0 && pages * static_cast<std::size_t>(_Limit) < all) {
+        pages = std::max<std::size_t>(pages, 1) + 1;
+        _Dirty = true;
+    }
+}
+
+void AppModel::CloseHoles(const std::vector<std::size_t>& staying) {
+    struct Item {
+        QORIMdgNode_var node;
+        double x1, x2, width, height;
+        int layer;
+    };
+    std::vector<Item> items;
+    for (const std::size_t slot : staying) {
+        AppNode_var node = NodeAt(slot);
+        QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+        node->GetPoints(p1, p2, p3);
+        if (!p1 || !p2) continue;
+        items.push_back({QORIMdgNode_var(node.get()), p1->x, p2->x, p2->x - p1->x, p2->y - p1->y,
+                         _Shown.layers.at(slot)});
+    }
+    if (items.empty()) return;
+    // Gaps wider than a node gap between the x extents of the staying boxes
+    // are holes: each shrinks to a node gap, so boxes keep their order and
+    // the boxes above and below each other stay so.
+    std::vector<std::pair<double, double>> extents;
+    for (const Item& item : items) extents.emplace_back(item.x1, item.x2);
+    std::sort(extents.begin(), extents.end());
+    std::vector<std::pair<double, double>> cuts;  // (x where a hole ends, width removed up to there)
+    double reach = extents.front().second;
+    double removed = 0.0;
+    for (const auto& [x1, x2] : extents) {
+        if (x1 - reach > static_cast<double>(kNodeGap)) {
+            removed += x1 - reach - static_cast<double>(kNodeGap);
+            cuts.emplace_back(x1, removed);
+        }
+        reach = std::max(reach, x2);
+    }
+    const auto shiftAt = [&](double x) {
+        const auto after = std::upper_bound(cuts.begin(), cuts.end(), std::make_pair(x, std::numeric_limits<double>::max()));
+        return after == cuts.begin() ? 0.0 : std::prev(after)->second;
+    };
+    // The active node keeps its x, and the others close in around it.
+    double keep = 0.0;
+    double activeY = 0.0;
+    int activeLayer = 0;
+    for (const Item& item : items) {
+        if (_Active && IsActive(item.node)) {
+            keep = shiftAt(item.x1);
+            QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+            item.node->GetPoints(p1, p2, p3);
+            activeY = p1->y;
+            activeLayer = item.layer;
+        }
+    }
+    // In each new layer, boxes that met in an old drawing's other layers
+    // are pushed apart, so the boxes still form a drawing to keep.
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.x1 < b.x1;
+    });
+    double right = 0.0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Item& item = items[i];
+        double x = item.x1 - shiftAt(item.x1) + keep;
+        if (i > 0 && items[i - 1].layer == item.layer) x = std::max(x, right + static_cast<double>(kNodeGap));
+        right = x + item.width;
+        const double y = activeY + (item.layer - activeLayer) * kRowPitch;
+        item.node->SetPoints(QORMathPoint2D(x, y), QORMathPoint2D(x + item.width, y + item.height));
+    }
 }
 
 HRESULT AppModel::Update() {
     if (!_Dirty) return S_OK;
     _Dirty = false;
-    std::vector<std::size_t> shown = ShownObjects();
-    if (shown == _Shown) return S_OK;
-    _Shown = std::move(shown);
-    _Cleanup();
-    std::vector<bool> isShown(_Graph->Objects().size(), false);
-    for (const std::size_t index : _Shown) {
-        isShown[index] = true;
-        AddNode(NodeAt(index).get());
+    Shown shown = ShownObjects();
+    if (shown.slots == _Shown.slots && shown.layers == _Shown.layers) return S_OK;
+    std::vector<std::size_t> staying;
+    _Entering.clear();
+    for (const std::size_t slot : shown.slots) {
+        if (_Shown.layers.count(slot)) {
+            staying.push_back(slot);
+        } else {
+            _Entering.insert(slot);
+        }
     }
-    for (const std::size_t index : _Shown) {
-        for (const std::size_t link : _Graph->Outgoing(index)) {
+    _Shown = std::move(shown);
+    for (const std::size_t slot : _Shown.slots) {
+        if (slot < _Graph->Objects().size()) {
+            NodeAt(slot)->SetSummaryShown(0, false);
+            NodeAt(slot)->SetSummaryShown(1, false);
+        }
+    }
+    for (const std::size_t slot : _Entering) {
+        // A place from an earlier visit belongs to another drawing.
+        NodeAt(slot)->SetPoints(QORMathPoint2D(0.0, 0.0), QORMathPoint2D(0.0, 0.0));
+    }
+    CloseHoles(staying);
+    _Cleanup();
+    for (const std::size_t slot : _Shown.slots) AddNode(NodeAt(slot).get());
+    const std::size_t objects = _Graph->Objects().size();
+    for (const std::size_t slot : _Shown.slots) {
+        if (slot >= objects) {
+            // A summary hangs on the side of its object it stands for.
+            const AppObject_var summary = SlotObject(slot);
+            AppNode_var owner = NodeAt(summary->Owner());
+            AppNode_var self = NodeAt(slot);
+            owner->SetSummaryShown(summary->Side(), true);
+            if (summary->Side() == 0) {
+                AddLink(self.get(), owner.get(), QORUnicodeString());
+            } else {
+                AddLink(owner.get(), self.get(), QORUnicodeString());
+            }
+            continue;
+        }
+        for (const std::size_t link : _Graph->Outgoing(slot)) {
             const SourceLink& l = _Graph->Link(link);
             // A second link between the same two objects is refused by
             // AddLink: the view draws each pair once.
-            if (isShown[l.to]) AddLink(NodeAt(l.from).get(), NodeAt(l.to).get(), QORUnicodeString(l.name.c_str()));
+            if (_Shown.layers.count(l.to)) AddLink(NodeAt(l.from).get(), NodeAt(l.to).get(), QORUnicodeString(l.name.c_str()));
         }
     }
     _LayoutNeeded = 1;
     return S_OK;
 }
 
+int AppModel::LayerOf(const QORBaseUnknown_var& object) const {
+    const std::optional<std::size_t> slot = SlotOf(object);
+    if (!slot) return 0;
+    const auto found = _Shown.layers.find(*slot);
+    return found == _Shown.layers.end() ? 0 : found->second;
+}
+
+bool AppModel::KeepsPlace(const QORBaseUnknown_var& object) const {
+    const std::optional<std::size_t> slot = SlotOf(object);
+    return slot && _Shown.layers.count(*slot) && !_Entering.count(*slot);
+}
+
+bool AppModel::IsActive(const QORIMdgNode_var& node) const {
+    return _Active && IndexOf(QORBaseUnknown_var(node.get())) == _Active;
+}
+
+int AppModel::HiddenNeighbours(const QORIMdgNode_var& node, int side) {
+    const std::optional<std::size_t> index = IndexOf(QORBaseUnknown_var(node.get()));
+    if (!index) return 0;
+    int hidden = 0;
+    for (const std::size_t other : OrderedNeighbours(*index, side)) hidden += _Shown.layers.count(other) ? 0 : 1;
+    return hidden;
+}
+
+void AppModel::SetTextMeasure(TextMeasure measure, double width) {
+    _Measure = std::move(measure);
+    _TextWidth = width;
+    _Labels.clear();
+}
+
+const std::vector<std::string>& AppModel::LabelLines(std::size_t object) {
+    auto found = _Labels.find(object);
+    if (found != _Labels.end()) return found->second;
+    const std::string& label = _Graph->Object(object).lines.front();
+    std::vector<std::string> lines =
+        _Measure ? WrapLabel(label, _TextWidth, kLabelLines, _Measure) : std::vector<std::string>{label};
+    return _Labels.emplace(object, std::move(lines)).first->second;
+}
+
 HRESULT AppModel::GetNodeTexts(const QORIMdgNode_var& node, QORListValQORUnicodeString& lines) {
     lines.RemoveAll(0);
-    const std::optional<std::size_t> index = IndexOf(QORBaseUnknown_var(node.get()));
+    const QORBaseUnknown_var object(node.get());
+    if (const AppObject_var summary = SummaryOf(object)) {
+        const int hidden = HiddenNeighbours(NodeAt(summary->Owner()).get(), summary->Side());
+        lines.Append(QORUnicodeString(("+" + std::to_string(hidden) + " more").c_str()));
+        return S_OK;
+    }
+    const std::optional<std::size_t> index = IndexOf(object);
     if (!index) return E_FAIL;
-    for (const std::string& line : _Graph->Object(*index).lines) lines.Append(QORUnicodeString(line.c_str()));
+    for (const std::string& line : LabelLines(*index)) lines.Append(QORUnicodeString(line.c_str()));
+    const std::vector<std::string>& source = _Graph->Object(*index).lines;
+    for (std::size_t i = 1; i < source.size(); ++i) lines.Append(QORUnicodeString(source[i].c_str()));
     return S_OK;
 }
 
 HRESULT AppModel::GetNodeTooltip(const QORIMdgNode_var& node, QORUnicodeString& text) {
     text = QORUnicodeString();
-    const std::optional<std::size_t> index = IndexOf(QORBaseUnknown_var(node.get()));
+    const QORBaseUnknown_var object(node.get());
+    if (const AppObject_var summary = SummaryOf(object)) {
+        const int hidden = HiddenNeighbours(NodeAt(summary->Owner()).get(), summary->Side());
+        std::string tip = std::to_string(hidden) + (summary->Side() == 0 ? " more incoming" : " more outgoing") +
+                          " neighbours of " + summary->Source().lines.front() + ": click to show ";
+        tip += _Limit == 0 || hidden <= _Limit ? std::string("them") : "the next " + std::to_string(_Limit);
+        text = QORUnicodeString(std::move(tip));
+        return S_OK;
+    }
+    const std::optional<std::size_t> index = IndexOf(object);
     if (!index) return E_FAIL;
-    const SourceObject& object = _Graph->Object(*index);
-    std::string tooltip = object.tooltip;
+    const SourceObject& source = _Graph->Object(*index);
+    std::string tooltip = source.tooltip;
     if (tooltip.empty()) {
-        for (const std::string& line : object.lines) tooltip += (tooltip.empty() ? "" : "\n") + line;
+        for (const std::string& line : source.lines) tooltip += (tooltip.empty() ? "" : "\n") + line;
     }
     text = QORUnicodeString(std::move(tooltip));
     return S_OK;
 }
 
-QORPixelImage* AppModel::GetNodeBackground(const QORIMdgNode_var&, int highlighted, int selected, int width,
+QORPixelImage* AppModel::GetNodeBackground(const QORIMdgNode_var& node, int highlighted, int selected, int width,
                                            int height) {
     if (width < 1 || height < 1) return nullptr;
-    const int state = selected ? 2 : highlighted ? 1 : 0;
-    QORPixelImage*& image = _Backgrounds[{state, width, height, _Dark}];
-    if (!image) image = DrawBox(width, height, (_Dark ? kDark : kLight)[state]);
+    int look = selected ? kSelected : highlighted ? kHighlighted : kNormal;
+    if (SummaryOf(QORBaseUnknown_var(node.get()))) {
+        look = highlighted ? kSummaryHighlighted : kSummary;
+    } else if (IsActive(node)) {
+        look = kActive;
+    }
+    QORPixelImage*& image = _Backgrounds[{look, width, height, _Dark}];
+    if (!image) image = DrawBox(width, height, (_Dark ? kDark : kLight)[look]);
     return image;  // the model's: the view draws a resized copy
-
 }
 
 HRESULT AppModel::GetLinkAttributes(const QORIMdgLink_var&, int darkBackground, QORGraphicAttributeSet& attributes) {

@@ -4,12 +4,14 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "AppNode.h"
 #include "AppObject.h"
+#include "LabelWrap.h"
 #include "QORLumGraphViewModelBase.h"
 
 class QORPixelImage;
@@ -17,21 +19,34 @@ class QORPixelImage;
 namespace lumgraph {
 
 // The example model: it shows the active object, its neighbours to a chosen
-// depth on each side, and every object the user has expanded so far with
-// all its neighbours on the expanded side. It offers QORILumGraphViewModel
-// through its tie.
+// depth on each side, and every side of an object the user has expanded. It
+// offers QORILumGraphViewModel through its tie.
+//
+// Hubs: each object shows at most `limit` neighbours per side (0: all), the
+// ones with the most links first, then by first line, then in graph order;
+// the others stand as one summary node on that side ("+520 more"). Clicking
+// the summary or the side's expand button shows the next `limit`.
+//
+// Bands: in the layered layout an object's layer is its distance from the
+// active object, incoming side above (negative), outgoing side below.
 //
 // Nodes and application objects are made once per object of the graph and
 // kept, so a node keeps its place across refreshes.
 class AppModel : public QORLumGraphViewModelBase {
     QOR_DECLARE_CLASS(AppModel)
 public:
-    AppModel(std::shared_ptr<const SourceGraph> graph, int depth);
+    static constexpr int kDefaultLimit = 25;
+    // Distances of the tool's layered drawings (layer gap, node gap).
+    static constexpr long kLayerGap = 80;
+    static constexpr long kNodeGap = 24;
+
+    AppModel(std::shared_ptr<const SourceGraph> graph, int depth, int limit = kDefaultLimit);
     ~AppModel() override;
 
     // Rebuilds the store when what is shown has changed since the last call.
     HRESULT Update() override;
     HRESULT SetActiveObject(const QORBaseUnknown_var& object) override;
+    void GetLayoutValues(long& layerGap, long& nodeGap) override;
 
     HRESULT GetNodeTexts(const QORIMdgNode_var& node, QORListValQORUnicodeString& lines);
     HRESULT GetNodeTooltip(const QORIMdgNode_var& node, QORUnicodeString& text);
@@ -42,29 +57,68 @@ public:
     const SourceGraph& Graph() const { return *_Graph; }
     // The application object for an object of the graph.
     AppObject_var ObjectAt(std::size_t index);
-    // The graph object a node or application object stands for.
+    // The graph object a node or application object stands for; none for a
+    // summary.
     std::optional<std::size_t> IndexOf(const QORBaseUnknown_var& object) const;
-    // From the next refresh on, shows every neighbour of object on that side
-    // (0 incoming, otherwise outgoing).
+    // The summary a node or application object stands for, if it is one.
+    AppObject_var SummaryOf(const QORBaseUnknown_var& object) const;
+    // The summary object of object's side (0 incoming, otherwise outgoing).
+    AppObject_var SummaryAt(std::size_t object, int side);
+    // From the next refresh on, shows the next `limit` neighbours of object
+    // on that side (0 incoming, otherwise outgoing); on a summary, of the
+    // side it summarises (direction is then ignored).
     void Expand(const QORBaseUnknown_var& object, int direction);
+    // The neighbours of object on a side, in the order they are shown.
+    std::vector<std::size_t> OrderedNeighbours(std::size_t object, int side) const;
+    // How many neighbours of the node on that side are not shown (0 for a summary).
+    int HiddenNeighbours(const QORIMdgNode_var& node, int side);
+    // The node's band (see above); 0 for a node that is not shown.
+    int LayerOf(const QORBaseUnknown_var& object) const;
+    // False for a node that enters the drawing at this refresh: its box holds
+    // no place of its own yet.
+    bool KeepsPlace(const QORBaseUnknown_var& object) const;
+    bool IsActive(const QORIMdgNode_var& node) const;
     // Node boxes for a dark canvas.
     void SetDarkTheme(bool dark) { _Dark = dark; }
+    // Node labels wrap at width, measured by measure (unset: not wrapped).
+    void SetTextMeasure(TextMeasure measure, double width);
 
 private:
-    AppNode_var NodeAt(std::size_t index);
-    std::vector<std::size_t> ShownObjects() const;
+    struct Shown {
+        std::vector<std::size_t> slots;  // block indices, objects and summaries
+        std::unordered_map<std::size_t, int> layers;
+    };
+
+    AppObject_var SlotObject(std::size_t slot);
+    AppNode_var NodeAt(std::size_t slot);
+    std::optional<std::size_t> SlotOf(const QORBaseUnknown_var& object) const;
+    Shown ShownObjects() const;
+    // How many neighbours of object's side are shown: limit times the pages
+    // asked for (at least one where the walk reaches that side), 0 for all.
+    std::size_t ShownCount(std::size_t object, int side, bool walked) const;
+    const std::vector<std::string>& LabelLines(std::size_t object);
+    // Moves the boxes that stay in the drawing closer, removing the holes
+    // the leaving ones leave, and keeps the active node where it was.
+    void CloseHoles(const std::vector<std::size_t>& staying);
 
     std::shared_ptr<const SourceGraph> _Graph;
     int _Depth;
+    int _Limit;
     std::shared_ptr<AppObjectBlock> _Block;
     std::vector<AppObject_var> _AppObjects;  // by object index, made on demand
     std::vector<AppNode_var> _AppNodes;      // likewise
+    // Summaries by block slot: few are ever made.
+    std::unordered_map<std::size_t, std::pair<AppObject_var, AppNode_var>> _Summaries;
     std::optional<std::size_t> _Active;
-    std::set<std::pair<std::size_t, int>> _Expanded;
-    std::vector<std::size_t> _Shown;
+    std::map<std::pair<std::size_t, int>, std::size_t> _Pages;  // (object, side) -> pages asked for
+    Shown _Shown;
+    std::unordered_set<std::size_t> _Entering;  // slots that entered the drawing at the last refresh
     bool _Dirty = true;
     bool _Dark = false;
-    // Drawn backgrounds by (state, width, height, dark), owned here.
+    TextMeasure _Measure;
+    double _TextWidth = 0.0;
+    std::unordered_map<std::size_t, std::vector<std::string>> _Labels;  // wrapped first lines by object
+    // Drawn backgrounds by (look, width, height, dark), owned here.
     std::map<std::tuple<int, int, int, bool>, QORPixelImage*> _Backgrounds;
 };
 using AppModel_var = QORVar<AppModel>;

@@ -14,7 +14,9 @@ AppNode::AppNode(const AppObject_var& object) : _Object(object) {}
 
 QORBaseUnknown_var AppNode::GetUnderlyingObject() { return QORBaseUnknown_var(_Object.get()); }
 
-QORUnicodeString AppNode::GetIcon() { return KindIconName(_Object->Source().kind); }
+QORUnicodeString AppNode::GetIcon() {
+    return _Object->IsSummary() ? QORUnicodeString() : KindIconName(_Object->Source().kind);
+}
 
 QORUnicodeString AppNode::GetIconMask(int& x, int& y) {
     x = 0;
@@ -23,7 +25,9 @@ QORUnicodeString AppNode::GetIconMask(int& x, int& y) {
 }
 
 int AppNode::ConnectedNodesCount(GraphDirection direction) {
-    return DistinctNeighbours(_Object->Graph(), _Object->Index(), direction);
+    const int side = direction == 0 ? 0 : 1;
+    if (_Object->IsSummary()) return _Object->Side() == side ? 0 : 1;
+    return DistinctNeighbours(_Object->Graph(), _Object->Index(), direction) + (_SummaryShown[side] ? 1 : 0);
 }
 
 int DistinctNeighbours(const SourceGraph& graph, std::size_t object, int direction) {

@@ -5,10 +5,12 @@
 
 namespace lumgraph {
 
-// A displayed object. It offers QORILumGraphNode through its tie; its icon
-// follows the object's kind, and ConnectedNodesCount gives the object's real
-// number of neighbours on each side, so the view shows an expand button
-// wherever the graph holds more than is displayed.
+// A displayed object, or the summary of an object's side. It offers
+// QORILumGraphNode through its tie; its icon follows the object's kind, and
+// ConnectedNodesCount gives the object's real number of neighbours on each
+// side (and one for a summary shown there, which has a link of its own), so
+// the view shows an expand button wherever the graph holds more than is
+// displayed. A summary counts just its link to its object.
 class AppNode : public QORLumGraphNodeAdapter {
     QOR_DECLARE_CLASS(AppNode)
 public:
@@ -20,9 +22,11 @@ public:
     int ConnectedNodesCount(GraphDirection direction) override;
 
     const AppObject_var& Object() const { return _Object; }
+    void SetSummaryShown(int side, bool shown) { _SummaryShown[side == 0 ? 0 : 1] = shown; }
 
 private:
     AppObject_var _Object;
+    bool _SummaryShown[2] = {false, false};
 };
 using AppNode_var = QORVar<AppNode>;
 

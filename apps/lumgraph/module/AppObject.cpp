@@ -8,7 +8,7 @@ AppObject_var AppObject::Make(const std::shared_ptr<AppObjectBlock>& block, std:
     return AppObject_var::Adopt(new (block->SlotOf(index)) AppObject(block, index));
 }
 
-const SourceObject& AppObject::Source() const { return _Block->Graph().Object(_Index); }
+const SourceObject& AppObject::Source() const { return _Block->Graph().Object(IsSummary() ? Owner() : _Index); }
 
 const SourceGraph& AppObject::Graph() const { return _Block->Graph(); }
 

@@ -12,12 +12,13 @@ namespace lumgraph {
 
 class AppObjectBlock;
 
-// The application object a node stands for: one object of the loaded graph.
-// The model makes one per object and keeps it, so the object's identity (its
-// GetImpl(0)) is stable for the whole session.
+// The application object a node stands for: one object of the loaded graph,
+// or the summary of one side of an object's neighbours that are not shown
+// ("+520 more"). The model makes one per object and keeps it, so the
+// object's identity (its GetImpl(0)) is stable for the whole session.
 //
 // The objects of one graph live side by side in one block, in the graph's
-// order. The graph view model orders its nodes by the address of their
+// order, followed by two summaries per object (incoming, outgoing). The graph view model orders its nodes by the address of their
 // objects before every layout, and the layouts depend on that order: with
 // addresses in the graph's order a view is laid out the same way in every
 // run (and a replayed journal ends where its recording ended), whatever the
@@ -28,7 +29,14 @@ public:
     // The object at index, made in its place in block.
     static QORVar<AppObject> Make(const std::shared_ptr<AppObjectBlock>& block, std::size_t index);
 
+    // An object's index in the graph; for a summary, its place in the block
+    // (past every object).
     std::size_t Index() const { return _Index; }
+    bool IsSummary() const { return _Index >= Graph().Objects().size(); }
+    // A summary's object and side (0 incoming, 1 outgoing).
+    std::size_t Owner() const { return (_Index - Graph().Objects().size()) / 2; }
+    int Side() const { return static_cast<int>((_Index - Graph().Objects().size()) % 2); }
+    // The graph object; for a summary, the object it summarises for.
     const SourceObject& Source() const;
     const SourceGraph& Graph() const;
 
@@ -45,14 +53,21 @@ private:
 };
 using AppObject_var = QORVar<AppObject>;
 
-// Room for one AppObject per object of a graph, in the graph's order.
+// Room for one AppObject per object of a graph, in the graph's order, then
+// for two summaries per object. Slots are not cleared: the pages of a large
+// graph's block are only touched for the objects that are made.
 class AppObjectBlock {
 public:
     explicit AppObjectBlock(std::shared_ptr<const SourceGraph> graph)
-        : _Graph(std::move(graph)), _Slots(std::make_unique<Slot[]>(_Graph->Objects().size())) {}
+        : _Graph(std::move(graph)), _Slots(new Slot[3 * _Graph->Objects().size()]) {}
 
     const SourceGraph& Graph() const { return *_Graph; }
+    std::size_t SlotCount() const { return 3 * _Graph->Objects().size(); }
     void* SlotOf(std::size_t index) { return _Slots[index].bytes; }
+    // The block index of the summary of object's side.
+    std::size_t SummaryIndex(std::size_t object, int side) const {
+        return _Graph->Objects().size() + 2 * object + (side == 0 ? 0 : 1);
+    }
 
 private:
     struct Slot {

@@ -1,17 +1,61 @@
 #pragma once
 
+#include <set>
+#include <utility>
+
+#include "LinkShape.h"
 #include "QORLumGraphViewBase.h"
 
 namespace lumgraph {
 
-// The example view: the library's graph view as it is, with a text limit
-// that suits names like package names and plant tags.
+class AppModel;
+
+// The example view: the library's graph view with the tool's own drawing of
+// links and node extras.
+//
+// - Each link is drawn once, under the boxes: along the layout's route where
+//   it gave one, else straight between the box borders; a self-loop as a
+//   loop on the box's right side; links in both directions between two
+//   boxes apart; arrowheads on the border beside, never under, an expand
+//   button. A link's label stands where the layout made room for it.
+// - Each node is drawn in a group titled with its full label, and its
+//   expand buttons say how many neighbours they would show.
+// - A text limit that suits names like package names and plant tags; labels
+//   wrap at it (the model wraps them with this view's text metrics).
 class AppView : public QORLumGraphViewBase {
     QOR_DECLARE_CLASS(AppView)
 public:
     AppView(QORCommand* father, const QORString& name) : QORLumGraphViewBase(father, name) {}
 
-    int GetMaxTextWidth() override { return 160; }
+    // Binds the model (SetGraphModel) and gives it this view's text metrics.
+    void SetAppModel(AppModel& model);
+
+    int GetMaxTextWidth() override { return kTextWidth; }
+    HRESULT DrawGraphNode(const QORIMdgNode_var& node) override;
+    HRESULT DrawGraphLink(const QORIMdgLink_var& link) override;
+
+    // The shape link is drawn with, in window coordinates, and the box of its
+    // label (empty when it has none); false when an end has no box.
+    bool GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& label);
+    // The node's box in window coordinates; false when it has none.
+    bool GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const;
+    // The box of the node's expand button on a side (0 top, 1 bottom) where
+    // one is drawn.
+    bool GetButtonRect(const QORIMdgNode_var& node, int side, Rect& rect);
+
+protected:
+    void Paint() override;
+    HRESULT ComputeNodeSize(const QORIMdgNode_var& node) override;
+    QORUnicodeString GetRecordId(QORBaseUnknown_var object) override;
+    QORBaseUnknown_var GetReplayObject(const QORUnicodeString& id) override;
+
+private:
+    static constexpr int kTextWidth = 160;
+
+    // Links (from, to) by their nodes' implementations, gathered at the
+    // start of each paint, to find the pairs linked in both directions.
+    std::set<std::pair<const void*, const void*>> _Pairs;
+    AppModel* _AppModel = nullptr;
 };
 
 }  // namespace lumgraph

@@ -22,7 +22,7 @@ std::size_t FindObject(const SourceGraph& graph, const std::string& name, const 
 }
 
 std::unique_ptr<Session> OpenSession(const ViewOptions& options) {
-    CheckNeighbourhoodOptions(options.depth, options.layout);
+    CheckNeighbourhoodOptions(options.depth, options.layout, options.limit);
     QORCairoDocument::Format format;
     if (!QORCairoDocument::FormatForPath(options.output, format)) {
         throw UsageError("-o " + options.output + ": the name must end in .png, .svg or .pdf");
@@ -30,7 +30,7 @@ std::unique_ptr<Session> OpenSession(const ViewOptions& options) {
     auto graph = std::make_shared<const SourceGraph>(LoadNamedGraph(options.graph));
     const std::size_t start = StartObject(*graph, options.active);
     auto session = std::make_unique<Session>(
-        graph, Session::Options{options.depth, options.layout == "force", options.dark});
+        graph, Session::Options{options.depth, options.layout == "force", options.dark, options.limit});
     session->Activate(start);
     return session;
 }

@@ -11,6 +11,7 @@ struct NeighbourhoodOptions {
     std::string active;  // empty: the source's usual starting object
     int depth = 1;
     std::string layout = "layered";
+    int limit = 25;  // neighbours per side of a node before a summary; 0 for all
 };
 
 // What the render and replay commands are given on the command line.

@@ -37,8 +37,9 @@ double WriteCanvasPicture(const std::string& path, int width, int height, std::u
     return scale;
 }
 
-void CheckNeighbourhoodOptions(int depth, const std::string& layout) {
+void CheckNeighbourhoodOptions(int depth, const std::string& layout, int limit) {
     if (depth < 0) throw UsageError("--depth must be 0 or more");
+    if (limit < 0) throw UsageError("--limit must be 0 (all neighbours) or more");
     if (layout != "layered" && layout != "force") {
         throw UsageError("--layout must be \"layered\" or \"force\", not \"" + layout + "\"");
     }

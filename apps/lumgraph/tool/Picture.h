@@ -24,9 +24,9 @@ double WriteCanvasPicture(const std::string& path, int width, int height, std::u
 // usual starting objects, else the first.
 std::size_t StartObject(const SourceGraph& graph, const std::string& active);
 
-// The depth and layout a view of a neighbourhood is given: a UsageError
-// naming the option when either is not one the tool takes.
-void CheckNeighbourhoodOptions(int depth, const std::string& layout);
+// The depth, layout and limit a view of a neighbourhood is given: a
+// UsageError naming the option when one is not one the tool takes.
+void CheckNeighbourhoodOptions(int depth, const std::string& layout, int limit);
 
 // A UsageError for a name that is not in the graph, with the closest names.
 [[noreturn]] void ThrowUnknownName(const SourceGraph& graph, const std::string& name, const char* what);

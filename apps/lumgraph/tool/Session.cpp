@@ -13,7 +13,7 @@ constexpr int kSettleMs = 1000;
 Session::Session(std::shared_ptr<const SourceGraph> graph, const Options& options)
     : _Dark(options.dark),
       _Application(_Clock),
-      _Model(AppModel_var::Adopt(new AppModel(std::move(graph), options.depth))),
+      _Model(AppModel_var::Adopt(new AppModel(std::move(graph), options.depth, options.limit))),
       _View(new AppView(nullptr, "lumgraph")),
       _MeasureImage(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
       _MeasureContext(cairo_create(_MeasureImage)),
@@ -24,7 +24,7 @@ Session::Session(std::shared_ptr<const SourceGraph> graph, const Options& option
                                                      : QORILumGraphViewModel::LayeredLayout);
     _Measure->SetDarkBackground(_Dark ? 1 : 0);
     _Controller = QORVar<AppController>::Adopt(new AppController(*_View, *_Model));
-    _View->SetGraphModel(QORILumGraphViewModel_var(_Model.get()));
+    _View->SetAppModel(*_Model);
     _View->SetGraphController(_Controller);
     _Host = std::make_unique<QORHeadlessHost>(*_View);
     _Host->AttachSurface(_Measure.get());

@@ -25,6 +25,7 @@ public:
         int depth = 1;
         bool forceDirected = false;
         bool dark = false;
+        int limit = AppModel::kDefaultLimit;
     };
 
     Session(std::shared_ptr<const SourceGraph> graph, const Options& options);

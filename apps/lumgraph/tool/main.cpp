@@ -12,12 +12,15 @@
 
 namespace {
 
-// --active, --depth and --layout, as every command that shows a neighbourhood takes them.
+// --active, --depth, --layout and --limit, as every command that shows a neighbourhood takes them.
 void AddNeighbourhoodOptions(CLI::App& command, lumgraph::NeighbourhoodOptions& options) {
     command.add_option("--active", options.active,
                        "the object to start on, by id or first text line (default: the source's usual one)");
     command.add_option("--depth", options.depth, "how many links away to show on each side")->capture_default_str();
     command.add_option("--layout", options.layout, "layered or force")->capture_default_str();
+    command.add_option("--limit", options.limit,
+                       "the most neighbours shown per side of a node before \"+N more\" (0: all)")
+        ->capture_default_str();
 }
 
 void AddViewOptions(CLI::App& command, lumgraph::ViewOptions& options) {

@@ -1,0 +1,203 @@
+#include "AppView.h"
+
+#include <cmath>
+#include <string>
+
+#include "AppModel.h"
+#include "QORGraphicAttributeSet.h"
+#include "QORPixelImage.h"
+#include "QORStaticIcon.h"
+
+namespace lumgraph {
+
+QOR_IMPLEMENT_CLASS(AppView, QORLumGraphViewBase, "lumgraph")
+
+namespace {
+
+// Links in both directions between two boxes lie this far to each side.
+constexpr double kTwinOffset = 3.0;
+// An end keeps this far from a box's corners.
+constexpr double kCornerMargin = 4.0;
+// Around a link label's text.
+constexpr double kLabelPadX = 3.0;
+constexpr double kLabelPadY = 1.0;
+// The expand buttons' icon size, as the library's view asks for it.
+constexpr int kButtonIconSize = 32;
+
+const QORGraphicAttributeSet kCountText(0xFF040400u, 0x546E7AFFu);
+const QORGraphicAttributeSet kLabelText(0xFF040400u, 0x37474FFFu);
+
+QORIMdgNode_var End(const QORIMdgLink_var& link, int end) {
+    QORIMdgNode* node = nullptr;
+    link->GetNode(end, node);
+    return QORIMdgNode_var::Adopt(node);
+}
+
+std::string FirstLine(const AppObject& object) { return object.Source().lines.front(); }
+
+}  // namespace
+
+void AppView::SetAppModel(AppModel& model) {
+    _AppModel = &model;
+    SetGraphModel(QORILumGraphViewModel_var(&model));
+    model.SetTextMeasure(
+        [this](const std::string& text) { return static_cast<double>(GetTextWidth(QORUnicodeString(text.c_str()), 0.0f)); },
+        kTextWidth);
+}
+
+bool AppView::GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const {
+    if (!node) return false;
+    QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+    node->GetPoints(p1, p2, p3);
+    if (!p1 || !p2) return false;
+    float sx = 0.0f;
+    float sy = 0.0f;
+    _GetDrawOffset(sx, sy);
+    rect = {p1->x - sx, p1->y - sy, p2->x - sx, p2->y - sy};
+    return true;
+}
+
+bool AppView::GetButtonRect(const QORIMdgNode_var& node, int side, Rect& rect) {
+    if (!_GraphModel || _GraphModel->IsExpanded(node, side == 0 ? QORILumGraphNode::Incoming : QORILumGraphNode::Outgoing)) {
+        return false;
+    }
+    QORPixelImage* icon = QORGetStaticIcon("I_LumTreePlus", kButtonIconSize);
+    Rect box;
+    if (!icon || !GetNodeRect(node, box)) return false;
+    int bw = 0;
+    int bh = 0;
+    icon->GetSize(bw, bh);
+    // Where the library's view draws it: one unit right of the middle, on
+    // the top edge, or one unit below the bottom edge.
+    const double x = std::floor((box.x1 + box.x2 - bw) / 2.0) + 1.0;
+    const double y = (side == 0 ? box.y1 : box.y2 + 1.0) - bh / 2;
+    rect = {x, y, x + bw, y + bh};
+    return true;
+}
+
+bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& label) {
+    label = Rect{};
+    if (!link) return false;
+    const QORIMdgNode_var from = End(link, QORMdgFrom);
+    const QORIMdgNode_var to = End(link, QORMdgTo);
+    Rect a;
+    Rect b;
+    if (!GetNodeRect(from, a) || !GetNodeRect(to, b)) return false;
+    if (from->GetImpl(0) == to->GetImpl(0)) {
+        shape = SelfLoop(a);
+        return true;
+    }
+    const bool twin = _Pairs.count({to->GetImpl(0), from->GetImpl(0)}) > 0;
+    // Each of the two lies to its own left.
+    const double offset = twin ? kTwinOffset : 0.0;
+    const LinkShape straight = StraightLink(a, b, offset);
+    std::vector<Point> route{straight.line.front(), straight.head[0]};
+    // An end on a box's top or bottom edge keeps clear of the button there.
+    const auto clearOfButton = [&](Point& end, const QORIMdgNode_var& node, const Rect& box) {
+        const int side = std::abs(end.y - box.y1) < 0.5 ? 0 : std::abs(end.y - box.y2) < 0.5 ? 1 : -1;
+        Rect button;
+        if (side < 0 || !GetButtonRect(node, side, button)) return;
+        end.x = AvoidButton(end.x, box.x1, box.x2, button.x1 - kHeadHalfWidth - 1.0, button.x2 + kHeadHalfWidth + 1.0,
+                            kCornerMargin);
+    };
+    clearOfButton(route.front(), from, a);
+    clearOfButton(route.back(), to, b);
+    shape = RoutedLink(route);
+    const QORUnicodeString name = link->GetName();
+    if (!name.IsEmpty()) {
+        const double width = GetTextWidth(name, 0.0f) + 2 * kLabelPadX;
+        const double height = GetTextSize() + 2 * kLabelPadY;
+        const Point& middle = shape.line[shape.line.size() / 2];
+        label = {middle.x - width / 2, middle.y - height / 2, middle.x + width / 2, middle.y + height / 2};
+    }
+    return true;
+}
+
+void AppView::Paint() {
+    if (!_GraphModel) return;
+    if (FAILED(DoLayout(1))) return;
+    if (FAILED(_ComputeVisibleNodes())) return;
+    QORListValQORBaseUnknown_var links;
+    _GraphModel->GetLinks(links);
+    _Pairs.clear();
+    for (int i = 1; i <= links.Size(); ++i) {
+        const QORIMdgLink_var link(links[i]);
+        const QORIMdgNode_var from = link ? End(link, QORMdgFrom) : QORIMdgNode_var();
+        const QORIMdgNode_var to = link ? End(link, QORMdgTo) : QORIMdgNode_var();
+        if (from && to) _Pairs.emplace(from->GetImpl(0), to->GetImpl(0));
+    }
+    // Once, under the boxes: no line runs over a label or a name.
+    for (int i = 1; i <= links.Size(); ++i) DrawGraphLink(QORIMdgLink_var(links[i]));
+    for (int i = 1; i <= _VisibleNodes.Size(); ++i) DrawGraphNode(QORIMdgNode_var(_VisibleNodes[i]));
+}
+
+HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
+    if (!link || !_GraphModel) return E_FAIL;
+    LinkShape shape;
+    Rect label;
+    if (!GetLinkShape(link, shape, label)) return E_FAIL;
+    QORGraphicAttributeSet attributes(0xFD040400u, 0x000000FFu);
+    _GraphModel->GetLinkAttributes(link, IsDarkBackground(), attributes);
+    SetGAS(attributes);
+    std::vector<float> points;
+    points.reserve(2 * shape.line.size());
+    for (const Point& p : shape.line) {
+        points.push_back(static_cast<float>(p.x));
+        points.push_back(static_cast<float>(p.y));
+    }
+    DrawLines(points.data(), static_cast<int>(shape.line.size()));
+    float head[6];
+    for (int i = 0; i < 3; ++i) {
+        head[2 * i] = static_cast<float>(shape.head[i].x);
+        head[2 * i + 1] = static_cast<float>(shape.head[i].y);
+    }
+    FillPolygon(head, 3);
+    if (label.x2 > label.x1) {
+        SetGAS(kLabelText);
+        DrawTextW(static_cast<float>(label.x1 + kLabelPadX), static_cast<float>(label.y1 + kLabelPadY), link->GetName(),
+                  0.0f);
+    }
+    return S_OK;
+}
+
+HRESULT AppView::DrawGraphNode(const QORIMdgNode_var& node) {
+    const HRESULT rc = QORLumGraphViewBase::DrawGraphNode(node);
+    if (FAILED(rc) || !_AppModel) return rc;
+    for (const int side : {0, 1}) {
+        Rect button;
+        if (!GetButtonRect(node, side, button)) continue;
+        const int hidden = _AppModel->HiddenNeighbours(node, side);
+        if (hidden <= 0) continue;
+        SetGAS(kCountText);
+        const float textHeight = GetTextSize();
+        DrawTextW(static_cast<float>(button.x2 + 2.0), static_cast<float>(button.CentreY() - textHeight / 2.0f),
+                  QORUnicodeString(("+" + std::to_string(hidden)).c_str()), 0.0f);
+    }
+    return rc;
+}
+
+HRESULT AppView::ComputeNodeSize(const QORIMdgNode_var& node) { return QORLumGraphViewBase::ComputeNodeSize(node); }
+
+QORUnicodeString AppView::GetRecordId(QORBaseUnknown_var object) {
+    if (!_AppModel) return QORLumGraphViewBase::GetRecordId(object);
+    if (const AppObject_var summary = _AppModel->SummaryOf(object)) {
+        return QORUnicodeString((std::string(summary->Side() == 0 ? "more incoming of " : "more outgoing of ") +
+                                 FirstLine(*summary))
+                                    .c_str());
+    }
+    const std::optional<std::size_t> index = _AppModel->IndexOf(object);
+    if (!index) return QORUnicodeString();
+    return QORUnicodeString(_AppModel->Graph().Object(*index).lines.front().c_str());
+}
+
+QORBaseUnknown_var AppView::GetReplayObject(const QORUnicodeString& id) {
+    if (!_GraphModel || id.IsEmpty()) return QORBaseUnknown_var();
+    QORListValQORBaseUnknown_var nodes;
+    _GraphModel->GetNodes(nodes);
+    for (int i = 1; i <= nodes.Size(); ++i) {
+        if (GetRecordId(nodes[i]) == id) return nodes[i];
+    }
+    return QORBaseUnknown_var();
+}
+
+}  // namespace lumgraph

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+namespace lumgraph {
+
+// The geometry of a drawn link, apart from any drawing surface, so that the
+// view draws it and the checks measure it from one definition.
+//
+// Units are window pixels, y downward.
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+struct Rect {
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+
+    double CentreX() const { return (x1 + x2) / 2.0; }
+    double CentreY() const { return (y1 + y2) / 2.0; }
+};
+
+// A polyline from the tail to the tip, and the filled arrowhead at the tip.
+struct LinkShape {
+    std::vector<Point> line;
+    Point head[3];  // tip, then the two corners of the base
+};
+
+// The arrowhead's base lies this far back from the tip, and reaches half its
+// width to each side of the line.
+constexpr double kHeadLength = 10.0;
+constexpr double kHeadHalfWidth = 4.0;
+
+// A curve through a layered route (tail on one box's border, the points the
+// layout passed, tip on the other box's border): straight pieces whose
+// corners are rounded within a short distance of each point, so the curve
+// stays in the corridor the layout kept free. The arrowhead follows the
+// last piece.
+LinkShape RoutedLink(const std::vector<Point>& route);
+
+// A straight link between the centres of two boxes, clipped at both
+// borders; offset moves it sideways (to the left of its direction), so that
+// links in both directions between two boxes lie apart.
+LinkShape StraightLink(const Rect& from, const Rect& to, double offset);
+
+// A loop on the right side of the box, back into it with its arrowhead.
+LinkShape SelfLoop(const Rect& box);
+
+// Where the ray from inside the box towards `towards` leaves it.
+Point BorderPoint(const Rect& box, const Point& inside, const Point& towards);
+
+// x on a horizontal box edge moved off a button centred there: the edge's
+// two sides of the button, kept `margin` from the corners, take the points
+// of the edge in order, so ends that were apart stay apart.
+double AvoidButton(double x, double edgeLeft, double edgeRight, double buttonLeft, double buttonRight, double margin);
+
+// True when the segment a-b passes through the inside of the box (touching
+// its border does not count).
+bool SegmentCrossesBox(const Point& a, const Point& b, const Rect& box);
+
+}  // namespace lumgraph
