@@ -23,6 +23,8 @@ constexpr double kLabelPadX = 3.0;
 constexpr double kLabelPadY = 1.0;
 // The expand buttons' icon size, as the library's view asks for it.
 constexpr int kButtonIconSize = 32;
+// The drawn button is an 11 x 11 square around the icon's middle pixel.
+constexpr double kButtonHalf = 5.0;
 
 const QORGraphicAttributeSet kCountText(0xFF040400u, 0x546E7AFFu);
 const QORGraphicAttributeSet kLabelText(0xFF040400u, 0x37474FFFu);
@@ -67,11 +69,12 @@ bool AppView::GetButtonRect(const QORIMdgNode_var& node, int side, Rect& rect) {
     int bw = 0;
     int bh = 0;
     icon->GetSize(bw, bh);
-    // Where the library's view draws it: one unit right of the middle, on
-    // the top edge, or one unit below the bottom edge.
-    const double x = std::floor((box.x1 + box.x2 - bw) / 2.0) + 1.0;
-    const double y = (side == 0 ? box.y1 : box.y2 + 1.0) - bh / 2;
-    rect = {x, y, x + bw, y + bh};
+    // Where the library's view draws the icon: one unit right of the
+    // middle, on the top edge, or one unit below the bottom edge. What shows
+    // of it is the square centred on its middle pixel.
+    const double x = std::floor((box.x1 + box.x2 - bw) / 2.0) + 1.0 + bw / 2;
+    const double y = (side == 0 ? box.y1 : box.y2 + 1.0) - bh / 2 + bh / 2;
+    rect = {x - kButtonHalf, y - kButtonHalf, x + kButtonHalf + 1.0, y + kButtonHalf + 1.0};
     return true;
 }
 

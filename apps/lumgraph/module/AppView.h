@@ -39,8 +39,8 @@ public:
     bool GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& label);
     // The node's box in window coordinates; false when it has none.
     bool GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const;
-    // The box of the node's expand button on a side (0 top, 1 bottom) where
-    // one is drawn.
+    // The square of the node's expand button on a side (0 top, 1 bottom)
+    // where one is drawn, in window coordinates.
     bool GetButtonRect(const QORIMdgNode_var& node, int side, Rect& rect);
 
 protected:

@@ -52,10 +52,11 @@ public:
     std::uint32_t Background() const { return _Dark ? 0x1E2328FFu : 0xFFFFFFFFu; }
     AppModel& Model() { return *_Model; }
 
-private:
-    // Lets the animation and any pending work finish, then shows the whole
-    // canvas in the window.
+    // Lets the animation and any pending work (a layout after a change)
+    // finish, then shows the whole canvas in the window.
     void Settle();
+
+private:
 
     bool _Dark;
     QORManualClock _Clock;

@@ -1,0 +1,169 @@
+// Hubs in the example module: how many neighbours a node shows, which ones,
+// the summary of the rest, and what a click on it does, recorded and replayed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "QORPixelImage.h"
+#include "QORRecordingSurface.h"
+#include "sources/Sources.h"
+#include "tool/Session.h"
+
+namespace {
+
+using lumgraph::Session;
+
+// 30 leaves point at c; x points at l3 and l7, which so have the most links.
+std::shared_ptr<const lumgraph::SourceGraph> Star() {
+    std::string dot = "digraph star {\n";
+    for (int i = 0; i < 30; ++i) dot += "  l" + std::to_string(i) + " -> c;\n";
+    dot += "  x -> l3; x -> l7;\n}\n";
+    return std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadDotText(dot, "star.gv"));
+}
+
+std::unique_ptr<Session> StarSession(int limit) {
+    auto graph = Star();
+    auto session = std::make_unique<Session>(graph, Session::Options{1, false, false, limit});
+    session->Activate(*graph->FindByName("c"));
+    return session;
+}
+
+// The first lines of the shown nodes, summaries as their text.
+std::set<std::string> Shown(lumgraph::AppModel& model) {
+    std::set<std::string> names;
+    QORListValQORBaseUnknown_var nodes;
+    model.GetNodes(nodes);
+    for (const auto& entry : nodes) {
+        QORListValQORUnicodeString lines;
+        model.GetNodeTexts(QORIMdgNode_var(entry), lines);
+        names.insert(lines[1].Utf8());
+    }
+    return names;
+}
+
+QORIMdgNode_var Summary(lumgraph::AppModel& model) {
+    QORListValQORBaseUnknown_var nodes;
+    model.GetNodes(nodes);
+    for (const auto& entry : nodes) {
+        if (model.SummaryOf(entry)) return QORIMdgNode_var(entry);
+    }
+    return QORIMdgNode_var();
+}
+
+void ClickOn(Session& session, const QORIMdgNode_var& node) {
+    session.Settle();
+    QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+    node->GetPoints(p1, p2, p3);
+    ASSERT_TRUE(p1 && p2);
+    session.ClickAt(static_cast<float>((p1->x + p2->x) / 2), static_cast<float>((p1->y + p2->y) / 2));
+}
+
+std::set<std::string> Leaves(std::initializer_list<int> numbers) {
+    std::set<std::string> names;
+    for (const int i : numbers) names.insert("l" + std::to_string(i));
+    return names;
+}
+
+TEST(Hubs, ANodeShowsItsBestConnectedNeighboursThenByNameAndSummarisesTheRest) {
+    const auto session = StarSession(25);
+    std::set<std::string> expected = Leaves({0, 1, 2, 3, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                                             25, 26, 27, 28, 29});
+    expected.insert("c");
+    expected.insert("+5 more");
+    EXPECT_EQ(Shown(session->Model()), expected);
+    const auto& graph = session->Model().Graph();
+    QORListValQORBaseUnknown_var nodes;
+    session->Model().GetNodes(nodes);
+    for (const auto& entry : nodes) {
+        if (session->Model().IndexOf(entry) == graph.FindByName("c")) {
+            EXPECT_EQ(session->Model().HiddenNeighbours(QORIMdgNode_var(entry), 0), 5);
+            EXPECT_EQ(session->Model().HiddenNeighbours(QORIMdgNode_var(entry), 1), 0);
+        }
+    }
+}
+
+TEST(Hubs, ClickingTheSummaryShowsTheNextNeighboursAndTheLimitZeroShowsAll) {
+    const auto paged = StarSession(25);
+    ClickOn(*paged, Summary(paged->Model()));
+    const auto all = StarSession(0);
+    std::set<std::string> everyone = Leaves({});
+    for (int i = 0; i < 30; ++i) everyone.insert("l" + std::to_string(i));
+    everyone.insert("c");
+    EXPECT_EQ(Shown(paged->Model()), everyone);
+    EXPECT_EQ(Shown(all->Model()), everyone);
+    EXPECT_FALSE(Summary(all->Model()));
+
+    // Pages of 10: 10, then 20, then all 30 and no summary.
+    const auto small = StarSession(10);
+    for (const std::size_t expected : {12u, 22u, 31u}) {
+        EXPECT_EQ(Shown(small->Model()).size(), expected);
+        if (const QORIMdgNode_var summary = Summary(small->Model())) ClickOn(*small, summary);
+    }
+}
+
+TEST(Hubs, AClickOnTheSummaryIsRecordedAndReplayedByWhatItStandsFor) {
+    const auto recorded = StarSession(25);
+    recorded->StartRecording();
+    ClickOn(*recorded, Summary(recorded->Model()));
+    const auto& entries = recorded->Journal().GetEntries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().RecordId.Utf8(), "more incoming of c");
+
+    const auto replayed = StarSession(25);
+    EXPECT_EQ(replayed->Replay(recorded->Journal()), static_cast<int>(entries.size()));
+    EXPECT_EQ(Shown(replayed->Model()), Shown(recorded->Model()));
+}
+
+TEST(Looks, TheActiveNodeAndSummariesLookUnlikeNormalSelectedAndHighlightedNodes) {
+    const auto session = StarSession(25);
+    lumgraph::AppModel& model = session->Model();
+    QORIMdgNode_var active;
+    QORIMdgNode_var other;
+    QORListValQORBaseUnknown_var nodes;
+    model.GetNodes(nodes);
+    for (const auto& entry : nodes) {
+        const QORIMdgNode_var node(entry);
+        if (model.IsActive(node)) {
+            active = node;
+        } else if (!model.SummaryOf(entry)) {
+            other = node;
+        }
+    }
+    ASSERT_TRUE(active && other);
+    // The border pixel at the middle of the top edge tells the looks apart.
+    const auto border = [&](const QORIMdgNode_var& node, int highlighted, int selected) {
+        QORPixelImage* image = model.GetNodeBackground(node, highlighted, selected, 80, 30);
+        return image ? image->GetPixel(40, 0) : 0u;
+    };
+    const std::set<unsigned> looks{border(active, 0, 0), border(other, 0, 0), border(other, 1, 0), border(other, 0, 1),
+                                   border(Summary(model), 0, 0)};
+    EXPECT_EQ(looks.size(), 5u);
+    EXPECT_EQ(border(active, 0, 1), border(active, 0, 0));
+}
+
+TEST(Links, EachLinkIsDrawnOnceAndUnderTheBoxes) {
+    auto graph = std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadBuiltInSample());
+    Session session(graph, Session::Options{2, false, false, 25});
+    session.Activate(*graph->FindByName("Reactor 1"));
+    QORRecordingSurface surface;
+    session.Paint(surface);
+    QORListValQORBaseUnknown_var links;
+    session.Model().GetLinks(links);
+    int lines = 0;
+    bool nodeDrawn = false;
+    for (const QORSurfaceCall& call : surface.GetCalls()) {
+        if (call.What == QORSurfaceCall::DrawImage) nodeDrawn = true;
+        if (call.What == QORSurfaceCall::DrawLines) {
+            ++lines;
+            EXPECT_FALSE(nodeDrawn) << "a link drawn over a box";
+        }
+    }
+    EXPECT_GT(links.Size(), 5);
+    EXPECT_EQ(lines, links.Size());
+}
+
+}  // namespace
