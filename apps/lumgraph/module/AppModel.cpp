@@ -144,6 +144,15 @@ HRESULT AppModel::SetActiveObject(const QORBaseUnknown_var& object) {
     const HRESULT rc = QORLumGraphViewModelBase::SetActiveObject(
         index ? QORBaseUnknown_var(NodeAt(*index).get()) : object);
     if (index != _Active) {
+        // Where the user saw the active node: a new one that was not shown
+        // takes that place, so the view keeps the focus where it was and
+        // glides over boxes, not over the old drawing's empty canvas.
+        _Focus.reset();
+        if (_Active && _Shown.layers.count(*_Active)) {
+            QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+            NodeAt(*_Active)->GetPoints(p1, p2, p3);
+            if (p1 && (p1->x != 0.0 || p1->y != 0.0)) _Focus = std::make_pair(p1->x, p1->y);
+        }
         _Active = index;
         _Dirty = true;
         // The view lays the new neighbourhood out as soon as the active
@@ -345,7 +354,9 @@ HRESULT AppModel::Update() {
     }
     for (const std::size_t slot : _Entering) {
         // A place from an earlier visit belongs to another drawing.
-        NodeAt(slot)->SetPoints(QORMathPoint2D(0.0, 0.0), QORMathPoint2D(0.0, 0.0));
+        QORMathPoint2D corner(0.0, 0.0);
+        if (_Focus && _Active == slot) corner = QORMathPoint2D(_Focus->first, _Focus->second);
+        NodeAt(slot)->SetPoints(corner, corner);
     }
     CloseHoles(staying);
     _Cleanup();

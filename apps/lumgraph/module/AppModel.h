@@ -110,6 +110,7 @@ private:
     // Summaries by block slot: few are ever made.
     std::unordered_map<std::size_t, std::pair<AppObject_var, AppNode_var>> _Summaries;
     std::optional<std::size_t> _Active;
+    std::optional<std::pair<double, double>> _Focus;  // the last active node's top-left corner
     std::map<std::pair<std::size_t, int>, std::size_t> _Pages;  // (object, side) -> pages asked for
     Shown _Shown;
     std::unordered_set<std::size_t> _Entering;  // slots that entered the drawing at the last refresh

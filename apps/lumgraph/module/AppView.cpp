@@ -110,7 +110,7 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
     if (!name.IsEmpty()) {
         const double width = GetTextWidth(name, 0.0f) + 2 * kLabelPadX;
         const double height = GetTextSize() + 2 * kLabelPadY;
-        const Point& middle = shape.line[shape.line.size() / 2];
+        const Point middle = PointAlong(shape.line, 0.5);
         label = {middle.x - width / 2, middle.y - height / 2, middle.x + width / 2, middle.y + height / 2};
     }
     return true;

@@ -114,6 +114,19 @@ LinkShape SelfLoop(const Rect& box) {
     return WithHead(std::move(line));
 }
 
+Point PointAlong(const std::vector<Point>& line, double share) {
+    if (line.empty()) return {};
+    double total = 0.0;
+    for (std::size_t i = 1; i < line.size(); ++i) total += Distance(line[i - 1], line[i]);
+    double left = total * std::clamp(share, 0.0, 1.0);
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const double piece = Distance(line[i - 1], line[i]);
+        if (left <= piece) return Along(line[i - 1], line[i], left);
+        left -= piece;
+    }
+    return line.back();
+}
+
 Point BorderPoint(const Rect& box, const Point& inside, const Point& towards) {
     const double dx = towards.x - inside.x;
     const double dy = towards.y - inside.y;

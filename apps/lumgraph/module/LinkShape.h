@@ -49,6 +49,9 @@ LinkShape StraightLink(const Rect& from, const Rect& to, double offset);
 // A loop on the right side of the box, back into it with its arrowhead.
 LinkShape SelfLoop(const Rect& box);
 
+// The point a share (0 to 1) of the way along a polyline, by length.
+Point PointAlong(const std::vector<Point>& line, double share);
+
 // Where the ray from inside the box towards `towards` leaves it.
 Point BorderPoint(const Rect& box, const Point& inside, const Point& towards);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "module/LinkShape.h"
 
@@ -77,6 +78,14 @@ TEST(BorderPoint, LeavesThroughTheSideTheRayMeetsFirst) {
         EXPECT_NEAR(p.x, c.expected.x, 1e-9) << c.towards.x << "," << c.towards.y;
         EXPECT_NEAR(p.y, c.expected.y, 1e-9) << c.towards.x << "," << c.towards.y;
     }
+}
+
+TEST(PointAlong, MeasuresByLengthAcrossPieces) {
+    const std::vector<Point> line{{0, 0}, {0, 10}, {30, 10}};
+    struct Case {
+        double share, x, y;
+    } cases[] = {{0, 0, 0}, {0.25, 0, 10}, {0.5, 10, 10}, {1, 30, 10}, {2, 30, 10}};
+    for (const Case& c : cases) ExpectPoint(lumgraph::PointAlong(line, c.share), c.x, c.y);
 }
 
 TEST(AvoidButton, EndsMoveOffTheButtonInOrderAndKeepClearOfTheCorners) {
