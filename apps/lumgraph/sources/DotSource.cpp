@@ -166,8 +166,8 @@ SourceObject DotObject(Agnode_t* node, const NodeAttributes& declared, const std
     object.kind = Attribute(node, declared.kind);
     if (object.kind.empty())
         object.kind = shape;
-    // The box may show less than the whole label (a long line cut short, a
-    // record's fields side by side); the tooltip gives all of it.
+    // The view crops a box's long lines to its widest text; the tooltip
+    // gives the label whole.
     const std::string tooltip = Attribute(node, declared.tooltip);
     if (!tooltip.empty())
         object.tooltip = JoinedLines(PlainLabelLines(tooltip, names), "\n");
