@@ -3,6 +3,7 @@
 // one read and puts the previous one back.
 
 #include "FileText.h"
+#include "LabelText.h"
 #include "Sources.h"
 
 #include <graphviz/cgraph.h>
@@ -84,17 +85,19 @@ std::string Attribute(void* object, Agsym_t* declared)
     return value != nullptr ? std::string(value) : std::string();
 }
 
+Agsym_t* Declared(Agraph_t* graph, int objectKind, const char* name)
+{
+    return agattr(graph, objectKind, const_cast<char*>(name), nullptr);
+}
+
 // The node attributes an object is made from.
 struct NodeAttributes {
     explicit NodeAttributes(Agraph_t* graph)
-        : label(Declared(graph, "label")), kind(Declared(graph, "kind")), shape(Declared(graph, "shape")),
-          tooltip(Declared(graph, "tooltip")), width(Declared(graph, "width")), height(Declared(graph, "height")),
-          pos(Declared(graph, "pos"))
+        : label(Declared(graph, AGNODE, "label")), kind(Declared(graph, AGNODE, "kind")),
+          shape(Declared(graph, AGNODE, "shape")), tooltip(Declared(graph, AGNODE, "tooltip")),
+          width(Declared(graph, AGNODE, "width")), height(Declared(graph, AGNODE, "height")),
+          pos(Declared(graph, AGNODE, "pos"))
     {
-    }
-    static Agsym_t* Declared(Agraph_t* graph, const char* name)
-    {
-        return agattr(graph, AGNODE, const_cast<char*>(name), nullptr);
     }
 
     Agsym_t* label;
@@ -106,45 +109,16 @@ struct NodeAttributes {
     Agsym_t* pos;
 };
 
-// DOT's escString lines: \n, \l and \r end a line, \N stands for the node's
-// name and \G for the graph's, a backslash before anything else keeps that
-// character. A break at the very end closes the last line rather than
-// opening an empty one.
-std::vector<std::string> EscapedLines(const std::string& text, const std::string& nodeName,
-                                      const std::string& graphName)
-{
-    std::vector<std::string> lines(1);
-    bool endsWithBreak = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        endsWithBreak = false;
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            lines.back() += text[i];
-            continue;
-        }
-        const char escaped = text[++i];
-        if (escaped == 'n' || escaped == 'l' || escaped == 'r') {
-            lines.emplace_back();
-            endsWithBreak = true;
-        } else if (escaped == 'N') {
-            lines.back() += nodeName;
-        } else if (escaped == 'G') {
-            lines.back() += graphName;
-        } else {
-            lines.back() += escaped;
-        }
+// The edge attributes a link's name comes from.
+struct EdgeAttributes {
+    explicit EdgeAttributes(Agraph_t* graph)
+        : label(Declared(graph, AGEDGE, "label")), xlabel(Declared(graph, AGEDGE, "xlabel"))
+    {
     }
-    if (endsWithBreak)
-        lines.pop_back();
-    return lines;
-}
 
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        text += (i == 0 ? "" : "\n") + lines[i];
-    return text;
-}
+    Agsym_t* label;
+    Agsym_t* xlabel;
+};
 
 // A positive number of inches as points, or nothing for a missing (null or
 // empty) or unreadable value.
@@ -169,27 +143,55 @@ std::optional<std::pair<double, double>> Position(const char* pos)
     return std::make_pair(x, y);
 }
 
+// Graphviz reads a label as markup when cgraph marks it so, whatever the
+// shape; a record's fields only in a plain label of a record shape.
+LabelSyntax NodeLabelSyntax(const char* label, const std::string& shape)
+{
+    if (aghtmlstr(const_cast<char*>(label)))
+        return LabelSyntax::Html;
+    return shape == "record" || shape == "Mrecord" ? LabelSyntax::Record : LabelSyntax::Plain;
+}
+
 SourceObject DotObject(Agnode_t* node, const NodeAttributes& declared, const std::string& graphName)
 {
     const char* rawName = agnameof(node);
     const std::string name = rawName != nullptr ? rawName : "";
+    const LabelNames names{graphName, name};
     SourceObject object;
     object.id = name;
-    // An HTML-like label is markup, not lines of text: the name stands in,
-    // as it does for a label left empty.
-    char* label = RawAttribute(node, declared.label);
-    if (label != nullptr && *label != '\0' && !aghtmlstr(label))
-        object.lines = EscapedLines(label, name, graphName);
+    const std::string shape = Attribute(node, declared.shape);
+    const char* label = RawAttribute(node, declared.label);
+    if (label != nullptr && *label != '\0')
+        object.lines = LabelLines(label, NodeLabelSyntax(label, shape), names);
     object.kind = Attribute(node, declared.kind);
     if (object.kind.empty())
-        object.kind = Attribute(node, declared.shape);
+        object.kind = shape;
+    // The view crops a box's long lines to its widest text; the tooltip
+    // gives the label whole.
     const std::string tooltip = Attribute(node, declared.tooltip);
     if (!tooltip.empty())
-        object.tooltip = Joined(EscapedLines(tooltip, name, graphName));
+        object.tooltip = JoinedLines(PlainLabelLines(tooltip, names), "\n");
+    else
+        object.tooltip = JoinedLines(object.lines, "\n");
     object.width = Points(RawAttribute(node, declared.width));
     object.height = Points(RawAttribute(node, declared.height));
     object.position = Position(RawAttribute(node, declared.pos));
     return object;
+}
+
+// An edge's label (its xlabel when it has no label) on one line.
+std::string LinkName(Agedge_t* edge, const EdgeAttributes& declared, const std::string& graphName, bool directed)
+{
+    char* label = RawAttribute(edge, declared.label);
+    if (label == nullptr || *label == '\0')
+        label = RawAttribute(edge, declared.xlabel);
+    if (label == nullptr || *label == '\0')
+        return {};
+    const char* tail = agnameof(agtail(edge));
+    const char* head = agnameof(aghead(edge));
+    const LabelNames names{graphName, std::nullopt,
+                           LabelNames::Edge{tail != nullptr ? tail : "", head != nullptr ? head : "", directed}};
+    return JoinedLines(LabelLines(label, aghtmlstr(label) ? LabelSyntax::Html : LabelSyntax::Plain, names), " ");
 }
 
 // cgraph's syntax error reads "... in line N near 'x'" and may go on with
@@ -263,7 +265,8 @@ SourceGraph LoadDotText(const std::string& text, const std::string& name)
     const std::string graphName = rawGraphName != nullptr ? rawGraphName : "";
     SourceGraphBuilder builder;
     const NodeAttributes declared(graph.get());
-    Agsym_t* const edgeLabel = agattr(graph.get(), AGEDGE, const_cast<char*>("label"), nullptr);
+    const EdgeAttributes edgeDeclared(graph.get());
+    const bool directed = agisdirected(graph.get()) != 0;
     std::vector<Agedge_t*> edges;
     // Each node's object by the node's sequence number, so that an edge's
     // ends need no lookup by name.
@@ -286,7 +289,7 @@ SourceGraph LoadDotText(const std::string& text, const std::string& name)
         const std::optional<std::size_t>& from = objectBySeq[AGSEQ(agtail(edge))];
         const std::optional<std::size_t>& to = objectBySeq[AGSEQ(aghead(edge))];
         if (from && to)
-            builder.AddLink(*from, *to, Attribute(edge, edgeLabel));
+            builder.AddLink(*from, *to, LinkName(edge, edgeDeclared, graphName, directed));
     }
     return std::move(builder).Build();
 }

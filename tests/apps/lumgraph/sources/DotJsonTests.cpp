@@ -32,7 +32,7 @@ const char* const kPlantDot = R"(digraph plant {
 const char* const kPlantJson = R"({
   "nodes": [
     {"id": "p12", "lines": ["Pump 12", "Type B"], "kind": "pump", "tooltip": "Pump 12\tFlow 35 m3/h"},
-    {"id": "v3", "lines": ["Valve 3", "Type Check"], "kind": "valve"},
+    {"id": "v3", "lines": ["Valve 3", "Type Check"], "kind": "valve", "tooltip": "Valve 3\nType Check"},
     {"id": "t1", "lines": ["Tank 1", "Type Storage"], "kind": "cylinder", "tooltip": "t1\nfeed"},
     {"id": "x", "kind": "box"}
   ],
@@ -104,7 +104,7 @@ TEST(DotLabels, SplitIntoLinesAtEachBreakEscape)
         {R"(n [label="Pump \N\nType B"])", {"Pump n", "Type B"}},
         {R"(n [label="\G: \N"])", {"plant: n"}},
         {R"(n [label="back\\slash \"quoted\""])", {"back\\slash \"quoted\""}},
-        {R"(n [label=<<b>bold</b>>])", {"n"}},
+        {R"(n [label=<<b>bold</b>>])", {"bold"}},
         {R"("two words" [label="Tank\n"])", {"Tank"}},
     };
     for (const Case& c : cases)
