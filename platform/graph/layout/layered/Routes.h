@@ -23,9 +23,9 @@
 // its top edge likewise, so lines leave in the order they go.
 //
 // Precondition: `graph` was made from `plan` by MakeLayeredGraph and laid out
-// by phase 4; the dummies keep their separations (the dummies of a later
-// layout that phase 4 leaves loose, see P4Coordinates.h, follow the earlier
-// drawing's lines and may pass boxes).
+// by phase 4; the dummies keep their separations (in a later layout without
+// given layers or channels, the dummies that phase 4 leaves loose, see
+// LayeredOptions.h, follow the earlier drawing's lines and may pass boxes).
 // Postcondition: for every edge of the component (by index), its route in
 // the component's coordinates, and for a labelled one its label's top-left
 // corner in `labels`.

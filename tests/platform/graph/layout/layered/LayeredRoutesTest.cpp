@@ -166,6 +166,26 @@ TEST_P(LayeredRoutesOverFamilies, SameInputGivesTheSameRoutes) {
     }
 }
 
+// The viewer's later layouts start from the boxes it shows: their routes,
+// too, must stay clear of the boxes.
+TEST(LayeredRoutes, ALaterLayoutOfGivenLayersOrLabelsKeepsRoutesClearOfBoxes) {
+    for (const NamedGraph& g : families::GivenLayerFamilies()) {
+        Graph first = Laid(g.graph);
+        for (Box& b : first.boxes) b.placed = true;
+        const Graph out = Laid(first);
+        for (std::size_t i = 0; i < out.edges.size(); ++i) {
+            const Edge& e = out.edges[i];
+            for (std::size_t s = 0; s + 1 < e.route.size(); ++s) {
+                for (std::size_t b = 0; b < out.boxes.size(); ++b) {
+                    if (b == e.from || b == e.to) continue;
+                    EXPECT_FALSE(Enters(e.route[s], e.route[s + 1], BoxRect(out.boxes[b])))
+                        << g.name << ": edge " << i << ", segment " << s << ", box " << b;
+                }
+            }
+        }
+    }
+}
+
 std::vector<NamedGraph> AllFamilies() {
     std::vector<NamedGraph> all = families::StandardFamilies();
     for (NamedGraph& g : families::GivenLayerFamilies()) all.push_back(std::move(g));
