@@ -2,6 +2,8 @@
 // Reports the arc crossings of the final order as a counter, so a speed gain
 // bought with worse orderings shows.
 
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 
 #include "LayoutGraphFamilies.h"
@@ -35,5 +37,30 @@ void BM_LayoutLayered(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LayoutLayered)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A viewer's neighbourhood: bands around box 0 of a random digraph (so many
+// links run flat, upward or across bands), a quarter of the links labelled
+// when the second argument is 1. Counters: layers, and the route points per
+// link.
+void BM_LayoutLayeredBands(benchmark::State& state) {
+    const auto nodes = static_cast<std::size_t>(state.range(0));
+    Graph input = families::WithBands(
+        families::WithRandomSizes(families::RandomDigraph(nodes, 1.5, 2024), 7, 20.0, 120.0), 0);
+    if (state.range(1) == 1) input = families::WithRandomLabels(input, 9, 0.25);
+    std::size_t routePoints = 0;
+    for (auto _ : state) {
+        Graph g = input;
+        LayoutLayered(g, LayeredOptions{});
+        benchmark::DoNotOptimize(g.boxes.data());
+        routePoints = 0;
+        for (const Edge& e : g.edges) routePoints += e.route.size();
+    }
+    int deepest = 0;
+    for (const Box& b : input.boxes) deepest = std::max(deepest, b.layer);
+    state.counters["layers"] = static_cast<double>(deepest + 1);
+    state.counters["points_per_link"] = static_cast<double>(routePoints) / static_cast<double>(input.edges.size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LayoutLayeredBands)->Args({100, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "QORBaseUnknown.h"
 #include "QORClassMacros.h"
 #include "QORHResult.h"
 #include "QORIMdgConnector.h"
+#include "QORMathPoint2D.h"
 #include "QORPlatformExport.h"
 #include "QORUnicodeString.h"
 #include "QORVar.h"
@@ -28,6 +31,23 @@ public:
     // 1 for a link that is followed when the neighbourhood is walked.
     virtual unsigned char IsActivated() const = 0;
     virtual QORUnicodeString GetName() const = 0;
+
+    // The course a layout gave the link, from its from node's border to its
+    // to node's, each point relative to the top-left corner of the from
+    // node's box as it stood after that layout: a view that moves every node
+    // by one offset keeps the route right. Empty: no route, draw it straight.
+    virtual void SetRoute(std::vector<QORMathPoint2D> points) = 0;
+    virtual const std::vector<QORMathPoint2D>& GetRoute() const = 0;
+
+    // The size of the link's label, set by the view before a layout (0 x 0
+    // without a label); a layout that makes room for it gives it a position.
+    virtual void SetLabelSize(double width, double height) = 0;
+    virtual void GetLabelSize(double& width, double& height) const = 0;
+    // The label's top-left corner, relative to the from node's box like the
+    // route. A non-finite x or y forgets the position; GetLabelPosition is
+    // false while no position is held.
+    virtual void SetLabelPosition(double x, double y) = 0;
+    virtual bool GetLabelPosition(double& x, double& y) const = 0;
 };
 
 using QORIMdgLink_var = QORVar<QORIMdgLink>;

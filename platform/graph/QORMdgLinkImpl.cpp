@@ -1,5 +1,6 @@
 #include "QORMdgLinkImpl.h"
 
+#include <cmath>
 #include <new>
 
 #include "QORIMdgNode.h"
@@ -58,4 +59,25 @@ HRESULT QORMdgLinkImpl::GetNode(int end, QORIMdgNode*& node) {
     if (!IsEnd(end)) return E_INVALIDARG;
     if (!_Ends[end]) return E_FAIL;
     return _Ends[end]->GetOwnerNode(node);
+}
+
+void QORMdgLinkImpl::SetLabelSize(double width, double height) {
+    _LabelWidth = width;
+    _LabelHeight = height;
+}
+
+void QORMdgLinkImpl::GetLabelSize(double& width, double& height) const {
+    width = _LabelWidth;
+    height = _LabelHeight;
+}
+
+void QORMdgLinkImpl::SetLabelPosition(double x, double y) {
+    _HasLabelPosition = std::isfinite(x) && std::isfinite(y);
+    _LabelPosition = _HasLabelPosition ? QORMathPoint2D(x, y) : QORMathPoint2D();
+}
+
+bool QORMdgLinkImpl::GetLabelPosition(double& x, double& y) const {
+    x = _LabelPosition.x;
+    y = _LabelPosition.y;
+    return _HasLabelPosition;
 }

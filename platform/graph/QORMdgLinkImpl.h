@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "QORClassMacros.h"
 #include "QORIMdgLink.h"
 #include "QORMdgConnectorImpl.h"
@@ -28,9 +31,20 @@ public:
     HRESULT GetNode(int end, QORIMdgNode*& node) override;
     unsigned char IsActivated() const override { return _Activated; }
     QORUnicodeString GetName() const override { return _Name; }
+    void SetRoute(std::vector<QORMathPoint2D> points) override { _Route = std::move(points); }
+    const std::vector<QORMathPoint2D>& GetRoute() const override { return _Route; }
+    void SetLabelSize(double width, double height) override;
+    void GetLabelSize(double& width, double& height) const override;
+    void SetLabelPosition(double x, double y) override;
+    bool GetLabelPosition(double& x, double& y) const override;
 
 private:
     QORUnicodeString _Name;
     unsigned char _Activated;
     QORVar<QORMdgConnectorImpl> _Ends[2];  // indexed by QORMdgFrom, QORMdgTo
+    std::vector<QORMathPoint2D> _Route;
+    double _LabelWidth = 0.0;
+    double _LabelHeight = 0.0;
+    bool _HasLabelPosition = false;
+    QORMathPoint2D _LabelPosition;
 };

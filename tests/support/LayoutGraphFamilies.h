@@ -5,6 +5,7 @@
 // distributions, whose results differ between standard libraries), so a seed
 // names the same graph everywhere.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -208,6 +209,82 @@ inline bool IsAcyclic(std::size_t nodeCount, const std::vector<Edge>& edges) {
         }
     }
     return done == nodeCount;
+}
+
+// Layers as a viewer's bands give them around `active`: a box d links before
+// it (d steps along a shortest directed path to it) goes d layers above it, one
+// d links after it d layers below, the nearer side winning (below on a tie);
+// boxes reached neither way stay free. Links among the boxes run as they
+// were, so many run flat, upward or across several bands.
+inline Graph WithBands(Graph g, std::size_t active) {
+    const std::size_t n = g.boxes.size();
+    if (active >= n) return g;
+    static constexpr std::size_t kFar = static_cast<std::size_t>(-1);
+    auto distances = [&g, n, active](bool forward) {
+        std::vector<std::vector<std::size_t>> next(n);
+        for (const Edge& e : g.edges) (forward ? next[e.from] : next[e.to]).push_back(forward ? e.to : e.from);
+        std::vector<std::size_t> d(n, kFar);
+        std::vector<std::size_t> queue{active};
+        d[active] = 0;
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            for (std::size_t w : next[queue[i]]) {
+                if (d[w] != kFar) continue;
+                d[w] = d[queue[i]] + 1;
+                queue.push_back(w);
+            }
+        }
+        return d;
+    };
+    const std::vector<std::size_t> after = distances(true);
+    const std::vector<std::size_t> before = distances(false);
+    std::size_t deepest = 0;
+    for (std::size_t v = 0; v < n; ++v) {
+        if (before[v] != kFar && before[v] < after[v]) deepest = std::max(deepest, before[v]);
+    }
+    for (std::size_t v = 0; v < n; ++v) {
+        if (before[v] != kFar && before[v] < after[v]) {
+            g.boxes[v].layer = static_cast<int>(deepest - before[v]);
+        } else if (after[v] != kFar) {
+            g.boxes[v].layer = static_cast<int>(deepest + after[v]);
+        }
+    }
+    return g;
+}
+
+// Each box, with probability givenShare, a random layer of `layers`, spaced
+// three apart so that the layout must close the gaps; the others free.
+inline Graph WithRandomLayers(Graph g, std::uint64_t seed, std::size_t layers, double givenShare) {
+    SeededRandom random(seed);
+    for (Box& b : g.boxes) {
+        if (random.Between(0.0, 1.0) < givenShare) b.layer = static_cast<int>(3 * random.Below(layers));
+    }
+    return g;
+}
+
+// Each edge, with probability share, a label of a random size.
+inline Graph WithRandomLabels(Graph g, std::uint64_t seed, double share) {
+    SeededRandom random(seed);
+    for (Edge& e : g.edges) {
+        if (random.Between(0.0, 1.0) >= share) continue;
+        e.labelWidth = random.Between(8.0, 90.0);
+        e.labelHeight = random.Between(6.0, 24.0);
+    }
+    return g;
+}
+
+// The standard families as a viewer would hand them over: with bands around
+// box 0, with given layers for some boxes only, and with labels, alone and
+// together with bands.
+inline std::vector<NamedGraph> GivenLayerFamilies() {
+    std::vector<NamedGraph> out;
+    std::uint64_t seed = 101;
+    for (const NamedGraph& g : StandardFamilies()) {
+        out.push_back({g.name + "_Bands", WithBands(g.graph, 0)});
+        out.push_back({g.name + "_SomeLayers", WithRandomLayers(g.graph, seed++, 4, 0.5)});
+        out.push_back({g.name + "_Labels", WithRandomLabels(g.graph, seed++, 0.4)});
+        out.push_back({g.name + "_BandsLabels", WithRandomLabels(WithBands(g.graph, 0), seed++, 0.4)});
+    }
+    return out;
 }
 
 }  // namespace qor::layout::families

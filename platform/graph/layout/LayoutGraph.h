@@ -12,17 +12,40 @@
 // placed by its top-left corner.
 namespace qor::layout {
 
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
 struct Box {
     double width = 0.0;
     double height = 0.0;
     double x = 0.0;  // top-left corner; an input for algorithms that start from
     double y = 0.0;  // the current points, an output of every algorithm
     bool placed = false;  // true when x, y hold a point the caller already had
+    // Input of the layered layout: the layer this box must be in, counted
+    // from the top, or -1 to let the layering choose (see LayeredLayout.h).
+    int layer = -1;
 };
 
 struct Edge {
     std::size_t from = 0;
     std::size_t to = 0;
+    // Input: the size of the link's label; a label with both sides positive
+    // gets room of its own in the layered layout.
+    double labelWidth = 0.0;
+    double labelHeight = 0.0;
+    // Outputs of the layered layout. route: the link's polyline in its own
+    // direction, from a point on the from box's border to one on the to box's
+    // border; empty for a self-loop and after the other algorithms.
+    // labelX, labelY: top-left corner of the label's box, written only for a
+    // label with a size (self-loops aside).
+    std::vector<Point> route{};
+    double labelX = 0.0;
+    double labelY = 0.0;
+
+    bool HasLabel() const { return labelWidth > 0.0 && labelHeight > 0.0; }
 };
 
 struct Graph {

@@ -1,7 +1,9 @@
 #include "QORMdgAlgoLayoutAdapter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "LayoutGraph.h"
@@ -13,6 +15,25 @@ QOR_IMPLEMENT_CLASS(QORMdgAlgoLayoutAdapter, QORBaseUnknown, "QORMdg")
 namespace {
 
 bool IsSize(double d) { return std::isfinite(d) && d >= 0.0; }
+
+void ReadLabelSize(QORIMdgLink* link, qor::layout::Edge& edge) {
+    double width = 0.0;
+    double height = 0.0;
+    link->GetLabelSize(width, height);
+    if (!IsSize(width) || !IsSize(height)) return;
+    edge.labelWidth = width;
+    edge.labelHeight = height;
+}
+
+// Routes and label positions go relative to the from node's box, so that
+// moving every node by one offset keeps them right.
+void WriteRoute(QORIMdgLink* link, const qor::layout::Edge& edge, const qor::layout::Box& from) {
+    std::vector<QORMathPoint2D> points;
+    points.reserve(edge.route.size());
+    for (const qor::layout::Point& p : edge.route) points.emplace_back(p.x - from.x, p.y - from.y);
+    link->SetRoute(std::move(points));
+    if (edge.HasLabel() && edge.from != edge.to) link->SetLabelPosition(edge.labelX - from.x, edge.labelY - from.y);
+}
 
 qor::layout::Box BoxOf(QORIMdgNode* node) {
     qor::layout::Box box{QORMdgAlgoLayoutAdapter::DefaultNodeWidth, QORMdgAlgoLayoutAdapter::DefaultNodeHeight};
@@ -51,11 +72,15 @@ HRESULT QORMdgAlgoLayoutAdapter::DoLayout(QORIMdgGraphManager* manager, QORListV
         QORIMdgNode_var node(entry);
         if (!node || !indexOf.emplace(node->GetImpl(0), nodes.size()).second) continue;
         graph.boxes.push_back(BoxOf(node));
+        graph.boxes.back().layer = std::max(GivenLayer(node), -1);
         nodes.push_back(std::move(node));
     }
+    std::vector<QORIMdgLink_var> links;  // by edge
     for (const auto& entry : linkEntries) {
-        const QORIMdgLink_var link(entry);
+        QORIMdgLink_var link(entry);
         if (!link) continue;
+        link->SetRoute({});
+        link->SetLabelPosition(std::nan(""), std::nan(""));
         std::size_t ends[2] = {};
         bool known = true;
         for (int end : {QORMdgFrom, QORMdgTo}) {
@@ -69,7 +94,12 @@ HRESULT QORMdgAlgoLayoutAdapter::DoLayout(QORIMdgGraphManager* manager, QORListV
             }
             ends[end] = found->second;
         }
-        if (known) graph.edges.push_back(qor::layout::Edge{ends[QORMdgFrom], ends[QORMdgTo]});
+        if (!known) continue;
+        qor::layout::Edge& edge = graph.edges.emplace_back();
+        edge.from = ends[QORMdgFrom];
+        edge.to = ends[QORMdgTo];
+        ReadLabelSize(link, edge);
+        links.push_back(std::move(link));
     }
 
     RunLayout(graph);
@@ -78,6 +108,12 @@ HRESULT QORMdgAlgoLayoutAdapter::DoLayout(QORIMdgGraphManager* manager, QORListV
         const qor::layout::Box& box = graph.boxes[i];
         nodes[i]->SetPoints(QORMathPoint2D(box.x, box.y), QORMathPoint2D(box.x + box.width, box.y + box.height));
     }
+    if (RoutesLinks()) {
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            const qor::layout::Edge& edge = graph.edges[i];
+            WriteRoute(links[i], edge, graph.boxes[edge.from]);
+        }
+    }
     const int style = ConnectorStyle();
     for (const auto& node : nodes) node->ArrangeConnectors(style, nullptr);
     if (list) {
@@ -85,3 +121,7 @@ HRESULT QORMdgAlgoLayoutAdapter::DoLayout(QORIMdgGraphManager* manager, QORListV
     }
     return S_OK;
 }
+
+int QORMdgAlgoLayoutAdapter::GivenLayer(QORIMdgNode*) const { return -1; }
+
+bool QORMdgAlgoLayoutAdapter::RoutesLinks() const { return false; }

@@ -41,4 +41,8 @@ protected:
     virtual void RunLayout(qor::layout::Graph& graph) const = 0;
     // The QORMdgArrange... style for the nodes' connectors.
     virtual int ConnectorStyle() const = 0;
+    // The layer a node must be in (qor::layout::Box::layer), -1 when free.
+    virtual int GivenLayer(QORIMdgNode* node) const;
+    // Whether RunLayout writes routes and label positions to write back.
+    virtual bool RoutesLinks() const;
 };

@@ -1,5 +1,7 @@
 #include "QORMdgAlgoLayoutSugiyamaAdapter.h"
 
+#include <utility>
+
 #include "QORIMdgNode.h"
 #include "layered/LayeredLayout.h"
 
@@ -20,3 +22,11 @@ void QORMdgAlgoLayoutSugiyamaAdapter::RunLayout(qor::layout::Graph& graph) const
 }
 
 int QORMdgAlgoLayoutSugiyamaAdapter::ConnectorStyle() const { return QORMdgArrangeLayered; }
+
+void QORMdgAlgoLayoutSugiyamaAdapter::SetNodeLayers(std::function<int(QORIMdgNode*)> layerOf) {
+    _LayerOf = std::move(layerOf);
+}
+
+int QORMdgAlgoLayoutSugiyamaAdapter::GivenLayer(QORIMdgNode* node) const { return _LayerOf ? _LayerOf(node) : -1; }
+
+bool QORMdgAlgoLayoutSugiyamaAdapter::RoutesLinks() const { return true; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "QORClassMacros.h"
 #include "QORMdgAlgoLayoutAdapter.h"
 #include "QORPlatformExport.h"
@@ -7,6 +9,10 @@
 // The layered layout, top to bottom: links point down wherever a cycle does
 // not forbid it; connectors go along the top and bottom edges, in the order
 // of the far ends of their links. See layered/LayeredLayout.h for the phases.
+//
+// Every link gets a route that passes no box (links that run flat, upward or
+// across several layers go around the boxes) and a link with a label size
+// gets room for its label; see QORMdgAlgoLayoutAdapter.
 //
 // A later layout of the same view is stable: nodes that already have points
 // keep their order in each layer and, as far as the separations allow, their
@@ -36,11 +42,21 @@ public:
     // The layout also separates components by nodeGap.
     HRESULT SetValues(long layerGap, long nodeGap);
 
+    // The layer each node must be in, counted from the top, -1 (or any
+    // negative number) for a node the layering places; see
+    // layered/LayeredLayout.h for how given and free layers meet. A view's
+    // bands: the incoming side above the active node, the outgoing side
+    // below. An empty function gives no layers.
+    void SetNodeLayers(std::function<int(QORIMdgNode*)> layerOf);
+
 protected:
     void RunLayout(qor::layout::Graph& graph) const override;
     int ConnectorStyle() const override;
+    int GivenLayer(QORIMdgNode* node) const override;
+    bool RoutesLinks() const override;
 
 private:
     double _LayerGap = 162.0;
     double _NodeGap = 60.0;
+    std::function<int(QORIMdgNode*)> _LayerOf;
 };

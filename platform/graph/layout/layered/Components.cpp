@@ -46,8 +46,15 @@ std::vector<Component> SplitComponents(const Graph& graph) {
         c.boxes.push_back(v);
         c.graph.boxes.push_back(graph.boxes[v]);
     }
-    for (const Edge& e : graph.edges) {
-        components[componentOf[e.from]].graph.edges.push_back(Edge{local[e.from], local[e.to]});
+    for (std::size_t i = 0; i < graph.edges.size(); ++i) {
+        const Edge& e = graph.edges[i];
+        Component& c = components[componentOf[e.from]];
+        c.edges.push_back(i);
+        Edge& copy = c.graph.edges.emplace_back();
+        copy.from = local[e.from];
+        copy.to = local[e.to];
+        copy.labelWidth = e.labelWidth;
+        copy.labelHeight = e.labelHeight;
     }
     return components;
 }

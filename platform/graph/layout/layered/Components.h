@@ -11,6 +11,7 @@ namespace qor::layout {
 
 struct Component {
     std::vector<std::size_t> boxes;  // indices in the whole graph, ascending
+    std::vector<std::size_t> edges;  // indices in the whole graph of the component's edges, ascending
     Graph graph;                     // the boxes renumbered 0.., and the edges among them in input order
 };
 

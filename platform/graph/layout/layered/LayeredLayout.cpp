@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "layered/Components.h"
+#include "layered/GivenLayers.h"
 #include "layered/LayeredGraph.h"
 #include "layered/P1CycleRemoval.h"
 #include "layered/P2Layering.h"
 #include "layered/P3Ordering.h"
 #include "layered/P4Coordinates.h"
+#include "layered/RoutePlan.h"
+#include "layered/Routes.h"
 #include "layered/Sifting.h"
 #include "layered/StraightLines.h"
 
@@ -30,10 +33,8 @@ constexpr std::uint64_t kBothWaysPassCost = 250'000;
 // the boxes are sifted again against the points phase 4 gave the dummies; the
 // drawing of least DrawingCost stays (the first on ties). A later layout of a
 // view (anchored boxes) keeps to the one way, which moves few of them.
-LayeredGraph LayoutComponent(const Graph& component, const LayeredOptions& options) {
-    const std::vector<Edge> acyclic = BreakCycles(component);
-    const std::vector<std::size_t> layer = AssignLayers(component.boxes.size(), acyclic);
-    LayeredGraph best = MakeLayeredGraph(component, acyclic, layer);
+LayeredGraph LayoutComponent(const RoutePlan& plan, const LayeredOptions& options) {
+    LayeredGraph best = MakeLayeredGraph(plan.graph, plan.oriented, plan.layer);
     const bool anchored =
         std::any_of(best.nodes.begin(), best.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
     const bool bothWays = !anchored && SiftingCost(best, true) <= kBothWaysPassCost;
@@ -53,6 +54,53 @@ LayeredGraph LayoutComponent(const Graph& component, const LayeredOptions& optio
     SiftLayers(byArcs, kSiftingBudget);
     keep(byArcs, AssignCoordinates(byArcs, options));
     return best;
+}
+
+// Layers of every component's boxes: the given ones and those hung off them
+// (GivenLayers.h), shifted together so that the least is 0, or, in a
+// component without given boxes, phase 2's from 0.
+std::vector<std::vector<long>> ComponentLayers(const Graph& graph, const std::vector<Component>& components) {
+    const std::vector<long> given = GivenRanks(graph);
+    std::vector<std::vector<long>> layers(components.size());
+    std::vector<char> hasGiven(components.size(), 0);
+    long least = 0;
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        const Component& component = components[c];
+        std::vector<long> local(component.boxes.size());
+        for (std::size_t v = 0; v < local.size(); ++v) {
+            local[v] = given[component.boxes[v]];
+            hasGiven[c] = hasGiven[c] || local[v] >= 0;
+        }
+        if (hasGiven[c]) {
+            layers[c] = LayersAroundGiven(component.graph, local);
+            least = std::min(least, *std::min_element(layers[c].begin(), layers[c].end()));
+            continue;
+        }
+        const std::vector<std::size_t> free =
+            AssignLayers(component.graph.boxes.size(), BreakCycles(component.graph));
+        layers[c].assign(free.begin(), free.end());
+    }
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        if (!hasGiven[c]) continue;
+        for (long& l : layers[c]) l -= least;
+    }
+    return layers;
+}
+
+// Layer k of every component on one band: each layer as tall as its tallest
+// node over the whole drawing, its nodes centred on its middle line, the
+// bands `gap` apart.
+void StackLayersTogether(std::vector<LayeredGraph>& drawings, double gap) {
+    std::vector<double> height;
+    for (const LayeredGraph& g : drawings) {
+        if (height.size() < g.layers.size()) height.resize(g.layers.size(), 0.0);
+        for (const LayeredNode& n : g.nodes) height[n.layer] = std::max(height[n.layer], n.height);
+    }
+    std::vector<double> top(height.size(), 0.0);
+    for (std::size_t k = 1; k < height.size(); ++k) top[k] = top[k - 1] + height[k - 1] + gap;
+    for (LayeredGraph& g : drawings) {
+        for (LayeredNode& n : g.nodes) n.y = top[n.layer] + (height[n.layer] - n.height) / 2.0;
+    }
 }
 
 // Points are worth keeping only when the placed boxes form a drawing: boxes
@@ -79,14 +127,36 @@ bool PlacedBoxesAreADrawing(const Graph& graph) {
 
 void LayoutLayered(Graph& graph, const LayeredOptions& options) {
     const bool anchors = PlacedBoxesAreADrawing(graph);
-    double left = -kInfinity;  // where the next component may start; anywhere, at first
-    double minX = kInfinity;
-    double minY = kInfinity;
-    for (Component& c : SplitComponents(graph)) {
+    std::vector<Component> components = SplitComponents(graph);
+    const bool given = std::any_of(graph.boxes.begin(), graph.boxes.end(), [](const Box& b) { return b.layer >= 0; });
+    const std::vector<std::vector<long>> layers = ComponentLayers(graph, components);
+    bool channels = false;
+    for (std::size_t c = 0; c < components.size() && !channels; ++c) {
+        channels = NeedsChannels(components[c].graph, layers[c]);
+    }
+    LayeredOptions componentOptions = options;
+    if (channels) componentOptions.layerGap /= 2.0;
+    componentOptions.looseAnchoredLinks = options.looseAnchoredLinks && !given && !channels;
+
+    std::vector<RoutePlan> plans;
+    std::vector<LayeredGraph> drawings;
+    plans.reserve(components.size());
+    drawings.reserve(components.size());
+    for (Component& c : components) {
         if (!anchors) {
             for (Box& b : c.graph.boxes) b.placed = false;
         }
-        const LayeredGraph layered = LayoutComponent(c.graph, options);
+        plans.push_back(PlanRoutes(c.graph, layers[drawings.size()], channels));
+        drawings.push_back(LayoutComponent(plans.back(), componentOptions));
+    }
+    if (given) StackLayersTogether(drawings, componentOptions.layerGap);
+
+    double left = -kInfinity;  // where the next component may start; anywhere, at first
+    double minX = kInfinity;
+    double minY = kInfinity;
+    for (std::size_t ci = 0; ci < components.size(); ++ci) {
+        const Component& c = components[ci];
+        const LayeredGraph& layered = drawings[ci];
         double low = kInfinity;
         double high = -kInfinity;
         bool anchored = false;
@@ -100,7 +170,7 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
         const double packed = (left == -kInfinity ? 0.0 : left) - low;
         const double shift = anchored ? (left == -kInfinity ? 0.0 : std::max(0.0, left - low)) : packed;
         for (const LayeredNode& n : layered.nodes) {
-            if (n.IsDummy()) {
+            if (n.IsDummy() || n.box >= c.boxes.size()) {
                 continue;
             }
             Box& box = graph.boxes[c.boxes[n.box]];
@@ -110,10 +180,31 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
             minY = std::min(minY, box.y);
         }
         left = high + shift + options.nodeGap;
+        const ComponentRoutes routes = RouteEdges(layered, plans[ci], c.graph);
+        for (std::size_t e = 0; e < c.edges.size(); ++e) {
+            Edge& edge = graph.edges[c.edges[e]];
+            edge.route = routes.routes[e];
+            for (Point& p : edge.route) p.x += shift;
+            if (plans[ci].label[e] == RoutePlan::kNone) continue;
+            edge.labelX = routes.labels[e].x + shift;
+            edge.labelY = routes.labels[e].y;
+            minX = std::min(minX, edge.labelX);
+            minY = std::min(minY, edge.labelY);
+        }
     }
+    const double dx = anchors ? 0.0 : minX;
     for (Box& box : graph.boxes) {
-        box.x -= anchors ? 0.0 : minX;
+        box.x -= dx;
         box.y -= minY;
+    }
+    for (Edge& edge : graph.edges) {
+        for (Point& p : edge.route) {
+            p.x -= dx;
+            p.y -= minY;
+        }
+        if (!edge.HasLabel() || edge.from == edge.to) continue;
+        edge.labelX -= dx;
+        edge.labelY -= minY;
     }
 }
 

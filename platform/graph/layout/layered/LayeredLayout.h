@@ -8,13 +8,26 @@
 //
 //   phase                 default
 //   P1CycleRemoval        Eades-Lin-Smyth greedy reversal
-//   P2Layering            network simplex from a promoted longest path
+//   P2Layering            network simplex from a promoted longest path; with given layers
+//                         (GivenLayers), those held and the free boxes hung off them
+//   (RoutePlan)           channels between the layers when an edge runs flat or has a label:
+//                         turning points and label boxes there
 //   (LayeredGraph)        dummy nodes on long edges, parallel edges merged
 //   P3Ordering            barycentre sweeps with transposition, two starts, best kept, sifted
 //   P4Coordinates         layer stacking; Brandes-Köpf x, long edges straightened, corners
 //                         cleared, the way with the fewest line crossings and box hits kept
 //   (again)               without anchors: phase 3's sifting from the order phase 4 left (its
 //                         dummies where their lines pass), phase 4 again, the better drawing kept
+//   (Routes)              every edge's route through its dummies, clear of the boxes, ends
+//                         spread along the boxes' edges; label positions
+//
+// Given layers (Box::layer >= 0): the given numbers keep their order, gaps
+// closed (0, 1, 3 are drawn as three consecutive layers), and a layer is one
+// band across all components, so boxes given one number share a middle line
+// and a higher number is always lower in the drawing. Edges then may run
+// flat, upward or across bands: they are routed around the boxes like any
+// other. With channels, the layer gap is split into two halves around each
+// channel, so only labels make the drawing taller.
 //
 // Components are then placed left to right, ordered by their lowest box index,
 // `nodeGap` apart (dummy points count as part of their component), tops
@@ -30,9 +43,11 @@
 // stays recognisable when the graph changes a little.
 namespace qor::layout {
 
-// Writes x and y of every box (top-left corners); width, height and `placed`
-// are left as they are. Deterministic for the same input order. Self-loops do
-// not take part.
+// Writes x and y of every box (top-left corners), and every edge's route and,
+// for a labelled one, its label position (Edge); width, height, `placed` and
+// `layer` are left as they are. Deterministic for the same input order.
+// Self-loops do not take part and get no route. Without given layers and
+// labels, the boxes go exactly where they went before routes existed.
 void LayoutLayered(Graph& graph, const LayeredOptions& options);
 
 }  // namespace qor::layout

@@ -6,6 +6,11 @@ namespace qor::layout {
 struct LayeredOptions {
     double layerGap = 162.0;  // from the bottom of a layer's tallest box to the top of the next layer
     double nodeGap = 60.0;    // least horizontal gap between neighbours in a layer, boxes and dummy points alike
+    // In a later layout, whether the dummies of links between two anchored
+    // boxes may take no room (P4Coordinates.h): the boxes then hold still,
+    // but such a link's route may pass a box. LayoutLayered turns it off for
+    // drawings with given layers or channels, whose routes must stay clear.
+    bool looseAnchoredLinks = true;
 };
 
 }  // namespace qor::layout

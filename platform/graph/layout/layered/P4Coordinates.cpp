@@ -212,7 +212,7 @@ void StraightenLongEdges(LayeredGraph& g, const LayeredOptions& options, bool fo
     std::vector<std::size_t> dummies;
     const bool anchored = std::any_of(g.nodes.begin(), g.nodes.end(), [](const LayeredNode& v) { return v.IsAnchored(); });
     std::vector<double> extra(n, 0.0);
-    const std::vector<char> loose = LooseDummies(g);
+    const std::vector<char> loose = options.looseAnchoredLinks ? LooseDummies(g) : std::vector<char>(n, 0);
     for (int round = 0; round < kStraighteningRounds; ++round) {
         if (makeRoom) CornerRoom(g, options, extra);
         target = LineX(g);

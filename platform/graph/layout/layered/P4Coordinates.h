@@ -33,7 +33,7 @@
 // Postcondition: each layer holds the same nodes, boxes in the same order,
 // `position` matching; in every layer, consecutive nodes' centres are at
 // least (width_a + width_b) / 2 + nodeGap apart, the dummies of links between
-// two anchored boxes left out (they lie on their lines and take no room, so
+// two anchored boxes left out when options.looseAnchoredLinks (they lie on their lines and take no room, so
 // that the lines the earlier drawing had room for push no box); layer 0's top is 0 and layer k+1's
 // top is layer k's top plus its tallest height plus layerGap; each node's y is
 // its layer's top plus half the difference between the layer's height and its

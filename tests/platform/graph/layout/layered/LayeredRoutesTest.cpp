@@ -1,0 +1,263 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LayeredStages.h"
+#include "layered/LayeredLayout.h"
+
+namespace qor::layout {
+namespace {
+
+using families::NamedGraph;
+
+constexpr double kTolerance = 1e-6;
+
+Graph Laid(Graph g, const LayeredOptions& options = LayeredOptions{}) {
+    LayoutLayered(g, options);
+    return g;
+}
+
+struct Rect {
+    double x1, y1, x2, y2;
+};
+
+Rect BoxRect(const Box& b) { return {b.x, b.y, b.x + b.width, b.y + b.height}; }
+
+Rect LabelRect(const Edge& e) { return {e.labelX, e.labelY, e.labelX + e.labelWidth, e.labelY + e.labelHeight}; }
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x1 < b.x2 - kTolerance && b.x1 < a.x2 - kTolerance && a.y1 < b.y2 - kTolerance &&
+           b.y1 < a.y2 - kTolerance;
+}
+
+// Whether segment p-q has a stretch of positive length inside the open
+// rectangle, shrunk by the tolerance (Liang-Barsky clipping).
+bool Enters(Point p, Point q, Rect r) {
+    r = {r.x1 + kTolerance, r.y1 + kTolerance, r.x2 - kTolerance, r.y2 - kTolerance};
+    if (r.x1 >= r.x2 || r.y1 >= r.y2) return false;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double d[4] = {-(q.x - p.x), q.x - p.x, -(q.y - p.y), q.y - p.y};
+    const double room[4] = {p.x - r.x1, r.x2 - p.x, p.y - r.y1, r.y2 - p.y};
+    for (int i = 0; i < 4; ++i) {
+        if (d[i] == 0.0) {
+            if (room[i] <= 0.0) return false;
+            continue;
+        }
+        const double t = room[i] / d[i];
+        if (d[i] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+    }
+    return t0 < t1;
+}
+
+// On the top or bottom edge of the box, not at a corner (unless the box has
+// no width to spread along).
+bool OnTopOrBottomEdge(Point p, const Box& b) {
+    const bool level = std::abs(p.y - b.y) < kTolerance || std::abs(p.y - (b.y + b.height)) < kTolerance;
+    const bool inside = b.width == 0.0 ? std::abs(p.x - b.x) < kTolerance : p.x > b.x && p.x < b.x + b.width;
+    return level && inside;
+}
+
+double CentreY(const Box& b) { return b.y + b.height / 2.0; }
+
+class LayeredRoutesOverFamilies : public ::testing::TestWithParam<NamedGraph> {};
+
+TEST_P(LayeredRoutesOverFamilies, GivenLayersKeepTheirOrder) {
+    const Graph out = Laid(GetParam().graph);
+    for (std::size_t i = 0; i < out.boxes.size(); ++i) {
+        const Box& a = out.boxes[i];
+        if (a.layer < 0) continue;
+        for (std::size_t j = 0; j < out.boxes.size(); ++j) {
+            const Box& b = out.boxes[j];
+            if (b.layer < 0 || b.layer < a.layer) continue;
+            if (b.layer == a.layer) {
+                EXPECT_NEAR(CentreY(a), CentreY(b), kTolerance) << "boxes " << i << " and " << j;
+            } else {
+                EXPECT_LT(a.y + a.height, b.y) << "box " << i << " (layer " << a.layer << ") and " << j << " (layer "
+                                               << b.layer << ")";
+            }
+        }
+    }
+}
+
+TEST_P(LayeredRoutesOverFamilies, BoxesAndLabelsOverlapNothing) {
+    const Graph out = Laid(GetParam().graph);
+    std::vector<Rect> rects;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < out.boxes.size(); ++i) {
+        rects.push_back(BoxRect(out.boxes[i]));
+        names.push_back("box " + std::to_string(i));
+    }
+    for (std::size_t i = 0; i < out.edges.size(); ++i) {
+        const Edge& e = out.edges[i];
+        if (!e.HasLabel() || e.from == e.to) continue;
+        rects.push_back(LabelRect(e));
+        names.push_back("label of edge " + std::to_string(i));
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[j] << ", " << names[i];
+    }
+}
+
+TEST_P(LayeredRoutesOverFamilies, RoutesRunFromBorderToBorderAroundBoxes) {
+    const Graph out = Laid(GetParam().graph);
+    for (std::size_t i = 0; i < out.edges.size(); ++i) {
+        const Edge& e = out.edges[i];
+        if (e.from == e.to) {
+            EXPECT_TRUE(e.route.empty()) << "self-loop " << i;
+            continue;
+        }
+        ASSERT_GE(e.route.size(), 2u) << "edge " << i;
+        EXPECT_TRUE(OnTopOrBottomEdge(e.route.front(), out.boxes[e.from])) << "edge " << i << " starts off its box";
+        EXPECT_TRUE(OnTopOrBottomEdge(e.route.back(), out.boxes[e.to])) << "edge " << i << " ends off its box";
+        for (std::size_t s = 0; s + 1 < e.route.size(); ++s) {
+            for (std::size_t b = 0; b < out.boxes.size(); ++b) {
+                if (b == e.from || b == e.to) continue;
+                EXPECT_FALSE(Enters(e.route[s], e.route[s + 1], BoxRect(out.boxes[b])))
+                    << "edge " << i << ", segment " << s << ", box " << b;
+            }
+        }
+        // The end boxes themselves are left through their edges, not crossed.
+        EXPECT_FALSE(Enters(e.route[0], e.route[1], BoxRect(out.boxes[e.from]))) << "edge " << i;
+        EXPECT_FALSE(Enters(e.route[e.route.size() - 2], e.route.back(), BoxRect(out.boxes[e.to]))) << "edge " << i;
+    }
+}
+
+// Down or up all the way between the two layers; a flat edge goes down and
+// comes back up once.
+TEST_P(LayeredRoutesOverFamilies, RoutesAreMonotoneButForTheFlatEdgesTurn) {
+    const Graph out = Laid(GetParam().graph);
+    for (std::size_t i = 0; i < out.edges.size(); ++i) {
+        const Edge& e = out.edges[i];
+        if (e.from == e.to) continue;
+        const double from = CentreY(out.boxes[e.from]);
+        const double to = CentreY(out.boxes[e.to]);
+        const bool flat = std::abs(from - to) < kTolerance;
+        int turns = 0;
+        double direction = flat ? 1.0 : (to > from ? 1.0 : -1.0);
+        for (std::size_t s = 0; s + 1 < e.route.size(); ++s) {
+            const double dy = e.route[s + 1].y - e.route[s].y;
+            if (dy * direction >= -kTolerance) continue;
+            ++turns;
+            direction = -direction;
+        }
+        EXPECT_EQ(turns, flat ? 1 : 0) << "edge " << i;
+    }
+}
+
+TEST_P(LayeredRoutesOverFamilies, SameInputGivesTheSameRoutes) {
+    const Graph a = Laid(GetParam().graph);
+    const Graph b = Laid(GetParam().graph);
+    for (std::size_t i = 0; i < a.boxes.size(); ++i) {
+        EXPECT_EQ(a.boxes[i].x, b.boxes[i].x);
+        EXPECT_EQ(a.boxes[i].y, b.boxes[i].y);
+    }
+    for (std::size_t i = 0; i < a.edges.size(); ++i) {
+        EXPECT_EQ(a.edges[i].route, b.edges[i].route) << "edge " << i;
+        EXPECT_EQ(a.edges[i].labelX, b.edges[i].labelX) << "edge " << i;
+        EXPECT_EQ(a.edges[i].labelY, b.edges[i].labelY) << "edge " << i;
+    }
+}
+
+// The viewer's later layouts start from the boxes it shows: their routes,
+// too, must stay clear of the boxes.
+TEST(LayeredRoutes, ALaterLayoutOfGivenLayersOrLabelsKeepsRoutesClearOfBoxes) {
+    for (const NamedGraph& g : families::GivenLayerFamilies()) {
+        Graph first = Laid(g.graph);
+        for (Box& b : first.boxes) b.placed = true;
+        const Graph out = Laid(first);
+        for (std::size_t i = 0; i < out.edges.size(); ++i) {
+            const Edge& e = out.edges[i];
+            for (std::size_t s = 0; s + 1 < e.route.size(); ++s) {
+                for (std::size_t b = 0; b < out.boxes.size(); ++b) {
+                    if (b == e.from || b == e.to) continue;
+                    EXPECT_FALSE(Enters(e.route[s], e.route[s + 1], BoxRect(out.boxes[b])))
+                        << g.name << ": edge " << i << ", segment " << s << ", box " << b;
+                }
+            }
+        }
+    }
+}
+
+std::vector<NamedGraph> AllFamilies() {
+    std::vector<NamedGraph> all = families::StandardFamilies();
+    for (NamedGraph& g : families::GivenLayerFamilies()) all.push_back(std::move(g));
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, LayeredRoutesOverFamilies, ::testing::ValuesIn(AllFamilies()), stages::FamilyName);
+
+Graph TwoByTwo(std::vector<int> layers, std::vector<Edge> edges) {
+    Graph g;
+    for (int layer : layers) {
+        Box b{40.0, 20.0};
+        b.layer = layer;
+        g.boxes.push_back(b);
+    }
+    g.edges = std::move(edges);
+    return g;
+}
+
+// Boxes 40 x 20, node gap 60, layer gap 162 (81 on each side of a channel).
+TEST(LayeredRoutes, FlatEdgeTurnsInTheChannelBelow) {
+    const Graph out = Laid(TwoByTwo({0, 0}, {{0, 1}}));
+    EXPECT_EQ(out.boxes[0].y, out.boxes[1].y);
+    const std::vector<Point>& route = out.edges[0].route;
+    ASSERT_EQ(route.size(), 3u);
+    // Out of the middle of each bottom edge, down to the channel's top.
+    EXPECT_EQ(route[0], (Point{out.boxes[0].x + 20.0, 20.0}));
+    EXPECT_EQ(route[1].y, 20.0 + 81.0);
+    EXPECT_EQ(route[2], (Point{out.boxes[1].x + 20.0, 20.0}));
+}
+
+TEST(LayeredRoutes, LinksAgainstTheBandsLeaveTheLowerBoxUpward) {
+    // 1 -> 0 runs against the bands; 0 -> 1 beside it, their ends spread so
+    // that the two do not cross.
+    const Graph out = Laid(TwoByTwo({0, 1}, {{0, 1}, {1, 0}}));
+    EXPECT_EQ(out.edges[0].route, (std::vector<Point>{{40.0 / 3.0, 20.0}, {40.0 / 3.0, 182.0}}));
+    EXPECT_EQ(out.edges[1].route, (std::vector<Point>{{80.0 / 3.0, 182.0}, {80.0 / 3.0, 20.0}}));
+}
+
+TEST(LayeredRoutes, LinkSkippingABandPassesBesideItsBoxes) {
+    // 0 -> 2 skips band 1, where box 1 stands: the route runs down through
+    // band 1 at its dummy, a node gap clear of box 1.
+    const Graph out = Laid(TwoByTwo({0, 1, 2}, {{0, 1}, {1, 2}, {0, 2}}));
+    const std::vector<Point>& route = out.edges[2].route;
+    ASSERT_EQ(route.size(), 4u);
+    EXPECT_EQ(route[1].x, route[2].x);
+    EXPECT_EQ(route[1].y, 182.0);
+    EXPECT_EQ(route[2].y, 202.0);
+    const Box& passed = out.boxes[1];
+    EXPECT_TRUE(route[1].x >= passed.x + passed.width + 60.0 || route[1].x <= passed.x - 60.0) << route[1].x;
+}
+
+TEST(LayeredRoutes, LabelSitsInTheChannelBesideItsRoute) {
+    Graph g = TwoByTwo({-1, -1}, {{0, 1}});
+    g.edges[0].labelWidth = 30.0;
+    g.edges[0].labelHeight = 10.0;
+    const Graph out = Laid(g);
+    // Channel 81 below box 0, as tall as the label; box 1 81 below that.
+    EXPECT_EQ(out.boxes[1].y, 20.0 + 81.0 + 10.0 + 81.0);
+    const Edge& e = out.edges[0];
+    EXPECT_EQ(e.labelY, 101.0);
+    ASSERT_EQ(e.route.size(), 4u);
+    EXPECT_EQ(e.route[1], (Point{e.labelX - 4.0, 101.0}));
+    EXPECT_EQ(e.route[2], (Point{e.labelX - 4.0, 111.0}));
+}
+
+TEST(LayeredRoutes, GivenLayersCloseTheirGapsAndHoldFreeBoxesAround) {
+    // Given 0 and 5 become consecutive layers; free box 2 hangs below box 1.
+    const Graph out = Laid(TwoByTwo({0, 5, -1}, {{0, 1}, {1, 2}}));
+    EXPECT_EQ(out.boxes[1].y, 182.0);
+    EXPECT_EQ(out.boxes[2].y, 364.0);
+}
+
+}  // namespace
+}  // namespace qor::layout
