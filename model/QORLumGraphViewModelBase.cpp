@@ -398,6 +398,8 @@ void QORLumGraphViewModelBase::GetLayoutValues(long& a, long& b) {
     b = 60;
 }
 
+void QORLumGraphViewModelBase::ConfigureLayout(QORMdgAlgoLayoutAdapter&) {}
+
 HRESULT QORLumGraphViewModelBase::PerformLayout() {
     const QORIMdgGraphManager_var manager(static_cast<QORBaseUnknown*>(this));
     HRESULT rc = _Update();
@@ -436,6 +438,7 @@ HRESULT QORLumGraphViewModelBase::PerformLayout() {
         }
     }
     if (algorithm) {
+        ConfigureLayout(*algorithm);
         QORListValQORBaseUnknown_var list;
         rc = algorithm->DoLayout(manager.get(), &list);
         algorithm->Release();

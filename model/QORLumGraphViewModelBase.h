@@ -12,6 +12,7 @@
 #include "QORSysSimpleHashTable.h"
 #include "QORViewModel.h"
 
+class QORMdgAlgoLayoutAdapter;
 class QORPixelImage;
 
 // The base of every graph view model: the node and link store, node identity,
@@ -75,6 +76,10 @@ public:
     // The layered algorithm's two values: the gap between layers (162) and
     // between neighbouring boxes (60), in canvas units.
     virtual void GetLayoutValues(long& a, long& b);
+    // Called with the algorithm PerformLayout is about to run, after its
+    // values are set: a deriving model's place to give it more (layers for
+    // nodes, which points to keep). The base adds nothing.
+    virtual void ConfigureLayout(QORMdgAlgoLayoutAdapter& algorithm);
     // E_FAIL for a null node or one whose application object is there already.
     virtual HRESULT AddNode(const QORIMdgNode_var& node);
 

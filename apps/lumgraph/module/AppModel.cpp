@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "QORMdgAlgoLayoutSugiyamaAdapter.h"
 #include "QORPixelImage.h"
 #include "TIEQORILumGraphViewModel.h"
 
@@ -167,6 +168,19 @@ HRESULT AppModel::SetActiveObject(const QORBaseUnknown_var& object) {
 void AppModel::GetLayoutValues(long& layerGap, long& nodeGap) {
     layerGap = kLayerGap;
     nodeGap = kNodeGap;
+}
+
+void AppModel::ConfigureLayout(QORMdgAlgoLayoutAdapter& algorithm) {
+    algorithm.SetKeepsPlace([this](QORIMdgNode* node) { return KeepsPlace(QORBaseUnknown_var(node)); });
+    auto* layered = dynamic_cast<QORMdgAlgoLayoutSugiyamaAdapter*>(&algorithm);
+    if (!layered) return;
+    int top = 0;
+    for (const auto& [slot, layer] : _Shown.layers) top = std::min(top, layer);
+    layered->SetNodeLayers([this, top](QORIMdgNode* node) {
+        const std::optional<std::size_t> slot = SlotOf(QORBaseUnknown_var(node));
+        const auto found = slot ? _Shown.layers.find(*slot) : _Shown.layers.end();
+        return found == _Shown.layers.end() ? -1 : found->second - top;
+    });
 }
 
 std::vector<std::size_t> AppModel::OrderedNeighbours(std::size_t object, int side) const {

@@ -47,6 +47,9 @@ public:
     HRESULT Update() override;
     HRESULT SetActiveObject(const QORBaseUnknown_var& object) override;
     void GetLayoutValues(long& layerGap, long& nodeGap) override;
+    // Bands for the layered layout, and the nodes that enter the drawing
+    // placed anew.
+    void ConfigureLayout(QORMdgAlgoLayoutAdapter& algorithm) override;
 
     HRESULT GetNodeTexts(const QORIMdgNode_var& node, QORListValQORUnicodeString& lines);
     HRESULT GetNodeTooltip(const QORIMdgNode_var& node, QORUnicodeString& text);

@@ -93,8 +93,23 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
     const bool twin = _Pairs.count({to->GetImpl(0), from->GetImpl(0)}) > 0;
     // Each of the two lies to its own left.
     const double offset = twin ? kTwinOffset : 0.0;
-    const LinkShape straight = StraightLink(a, b, offset);
-    std::vector<Point> route{straight.line.front(), straight.head[0]};
+    // A layout's route is relative to the from box's top-left corner.
+    const std::vector<QORMathPoint2D>& laid = link->GetRoute();
+    std::vector<Point> route;
+    if (laid.size() >= 2) {
+        const double dx = laid.back().x - laid.front().x;
+        const double dy = laid.back().y - laid.front().y;
+        const double length = std::hypot(dx, dy);
+        const double nx = length > 0.0 ? dy / length * offset : 0.0;
+        const double ny = length > 0.0 ? -dx / length * offset : 0.0;
+        for (const QORMathPoint2D& p : laid) route.push_back({a.x1 + p.x + nx, a.y1 + p.y + ny});
+        // The ends stay on their edges.
+        route.front().y = a.y1 + laid.front().y;
+        route.back().y = a.y1 + laid.back().y;
+    } else {
+        const LinkShape straight = StraightLink(a, b, offset);
+        route = {straight.line.front(), straight.head[0]};
+    }
     // An end on a box's top or bottom edge keeps clear of the button there.
     const auto clearOfButton = [&](Point& end, const QORIMdgNode_var& node, const Rect& box) {
         const int side = std::abs(end.y - box.y1) < 0.5 ? 0 : std::abs(end.y - box.y2) < 0.5 ? 1 : -1;
@@ -108,10 +123,17 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
     shape = RoutedLink(route);
     const QORUnicodeString name = link->GetName();
     if (!name.IsEmpty()) {
-        const double width = GetTextWidth(name, 0.0f) + 2 * kLabelPadX;
-        const double height = GetTextSize() + 2 * kLabelPadY;
-        const Point middle = PointAlong(shape.line, 0.5);
-        label = {middle.x - width / 2, middle.y - height / 2, middle.x + width / 2, middle.y + height / 2};
+        double width = 0.0;
+        double height = 0.0;
+        LabelSize(name, width, height);
+        double x = 0.0;
+        double y = 0.0;
+        if (link->GetLabelPosition(x, y)) {
+            label = {a.x1 + x, a.y1 + y, a.x1 + x + width, a.y1 + y + height};
+        } else {
+            const Point middle = PointAlong(shape.line, 0.5);
+            label = {middle.x - width / 2, middle.y - height / 2, middle.x + width / 2, middle.y + height / 2};
+        }
     }
     return true;
 }
@@ -179,7 +201,28 @@ HRESULT AppView::DrawGraphNode(const QORIMdgNode_var& node) {
     return rc;
 }
 
-HRESULT AppView::ComputeNodeSize(const QORIMdgNode_var& node) { return QORLumGraphViewBase::ComputeNodeSize(node); }
+void AppView::LabelSize(const QORUnicodeString& name, double& width, double& height) {
+    width = GetTextWidth(name, 0.0f) + 2 * kLabelPadX;
+    height = GetTextSize() + 2 * kLabelPadY;
+}
+
+HRESULT AppView::ComputeNodeSize(const QORIMdgNode_var& node) {
+    const HRESULT rc = QORLumGraphViewBase::ComputeNodeSize(node);
+    // Each link's label is sized with its from node, before the layout
+    // that makes room for it.
+    QORListValQORBaseUnknown_var links;
+    if (node) node->GetOutgoingLinks(links);
+    for (int i = 1; i <= links.Size(); ++i) {
+        const QORIMdgLink_var link(links[i]);
+        if (!link) continue;
+        const QORUnicodeString name = link->GetName();
+        double width = 0.0;
+        double height = 0.0;
+        if (!name.IsEmpty()) LabelSize(name, width, height);
+        link->SetLabelSize(width, height);
+    }
+    return rc;
+}
 
 QORUnicodeString AppView::GetRecordId(QORBaseUnknown_var object) {
     if (!_AppModel) return QORLumGraphViewBase::GetRecordId(object);

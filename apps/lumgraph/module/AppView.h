@@ -52,6 +52,9 @@ protected:
 private:
     static constexpr int kTextWidth = 160;
 
+    // The box a link label's text needs.
+    void LabelSize(const QORUnicodeString& name, double& width, double& height);
+
     // Links (from, to) by their nodes' implementations, gathered at the
     // start of each paint, to find the pairs linked in both directions.
     std::set<std::pair<const void*, const void*>> _Pairs;

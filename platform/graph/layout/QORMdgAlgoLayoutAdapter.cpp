@@ -72,6 +72,7 @@ HRESULT QORMdgAlgoLayoutAdapter::DoLayout(QORIMdgGraphManager* manager, QORListV
         QORIMdgNode_var node(entry);
         if (!node || !indexOf.emplace(node->GetImpl(0), nodes.size()).second) continue;
         graph.boxes.push_back(BoxOf(node));
+        if (_KeepsPlace && !_KeepsPlace(node.get())) graph.boxes.back().placed = false;
         graph.boxes.back().layer = std::max(GivenLayer(node), -1);
         nodes.push_back(std::move(node));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "QORBaseUnknown.h"
 #include "QORClassMacros.h"
 #include "QORIMdgGraphManager.h"
@@ -21,6 +23,8 @@ struct Graph;
 // - A node keeps its size: the width and height of its current box. A node
 //   without points, or whose box is not a finite non-negative size, gets the
 //   default box, DefaultNodeWidth x DefaultNodeHeight, and no start point.
+//   A node the keeps-place test (when set) turns down has its size but no
+//   start point either: a view's new node that sits anywhere.
 // - Links whose two ends are not both among the manager's nodes are skipped.
 // - Every node ends with both corners set; then its connectors are arranged in
 //   the algorithm's style (after all boxes moved, as placement reads the boxes
@@ -34,6 +38,9 @@ public:
     static constexpr double DefaultNodeHeight = 40.0;
 
     HRESULT DoLayout(QORIMdgGraphManager* manager, QORListValQORBaseUnknown_var* list);
+    // Which nodes' points are places worth keeping; an empty function keeps
+    // every node that has points.
+    void SetKeepsPlace(std::function<bool(QORIMdgNode*)> keepsPlace) { _KeepsPlace = std::move(keepsPlace); }
 
 protected:
     QORMdgAlgoLayoutAdapter() = default;
@@ -45,4 +52,7 @@ protected:
     virtual int GivenLayer(QORIMdgNode* node) const;
     // Whether RunLayout writes routes and label positions to write back.
     virtual bool RoutesLinks() const;
+
+private:
+    std::function<bool(QORIMdgNode*)> _KeepsPlace;
 };

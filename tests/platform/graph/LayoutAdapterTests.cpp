@@ -300,3 +300,45 @@ TEST(LayoutAdapters, FailWithoutAManager) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing of a -> b, a -> c laid out once, then a new node d that sits on
+// a's box (where a view puts a node that just came in).
+TEST(KeepsPlace, ANodeItTurnsDownIsPlacedAnewAndTheOthersKeepTheirPlaces) {
+    Graph plain = families::Boxes(4);
+    plain.edges = {{0, 1}, {0, 2}, {0, 3}};
+    for (const bool turnedDown : {false, true}) {
+        const BuiltGraph built = Build(plain);
+        const auto first = kLayered.make();
+        QORListValQORBaseUnknown_var list;
+        ASSERT_EQ(first->DoLayout(built.graph, &list), S_OK);
+        // Spread the drawing out, as a user's earlier view would have it, and
+        // put d on a's box.
+        std::vector<Rect> before = RectsOf(built);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Rect r = before[i];
+            built.nodes[i]->SetPoints(QORMathPoint2D(r.x1 + 1000.0 * i, r.y1), QORMathPoint2D(r.x2 + 1000.0 * i, r.y2));
+        }
+        const Rect a = RectOf(built.nodes[0]).value();
+        built.nodes[3]->SetPoints(QORMathPoint2D(a.x1, a.y1), QORMathPoint2D(a.x1 + 40, a.y1 + 20));
+        before = RectsOf(built);
+
+        const auto again = kLayered.make();
+        QORIMdgNode* newcomer = built.nodes[3].get();
+        if (turnedDown) again->SetKeepsPlace([newcomer](QORIMdgNode* node) { return node != newcomer; });
+        ASSERT_EQ(again->DoLayout(built.graph, &list), S_OK);
+        const std::vector<Rect> after = RectsOf(built);
+        // Turned down, d is no anchor: b and c stay 1000 and 2000 right of
+        // where they were, a keeps its place. Kept, d overlaps a, so the
+        // boxes are no drawing to keep and the layout starts afresh.
+        for (std::size_t i = 1; i < 3; ++i) {
+            EXPECT_EQ(after[i].x1 == before[i].x1, turnedDown) << "box " << i;
+        }
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            for (std::size_t j = i + 1; j < after.size(); ++j) EXPECT_FALSE(Overlap(after[i], after[j])) << i << "," << j;
+        }
+    }
+}
+
+}  // namespace

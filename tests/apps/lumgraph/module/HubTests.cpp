@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "QORPixelImage.h"
 #include "QORRecordingSurface.h"
+#include "module/LinkShape.h"
 #include "sources/Sources.h"
 #include "tool/Session.h"
 
@@ -165,5 +168,93 @@ TEST(Links, EachLinkIsDrawnOnceAndUnderTheBoxes) {
     EXPECT_GT(links.Size(), 5);
     EXPECT_EQ(lines, links.Size());
 }
+
+}  // namespace
+
+namespace {
+
+struct Drawn {
+    double x1, y1, x2, y2;
+};
+
+std::vector<std::pair<QORBaseUnknown_var, Drawn>> Boxes(lumgraph::AppModel& model) {
+    std::vector<std::pair<QORBaseUnknown_var, Drawn>> boxes;
+    QORListValQORBaseUnknown_var nodes;
+    model.GetNodes(nodes);
+    for (const auto& entry : nodes) {
+        QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+        QORIMdgNode_var(entry)->GetPoints(p1, p2, p3);
+        boxes.push_back({entry, {p1->x, p1->y, p2->x, p2->y}});
+    }
+    return boxes;
+}
+
+class SampleNeighbourhoods : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SampleNeighbourhoods, LayersFollowTheDistanceFromTheActiveNode) {
+    auto graph = std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadBuiltInSample());
+    for (const int depth : {1, 2}) {
+        Session session(graph, Session::Options{depth, false, false, 25});
+        session.Activate(*graph->FindByName(GetParam()));
+        session.Settle();
+        const auto boxes = Boxes(session.Model());
+        std::set<double> rows;
+        for (const auto& [a, boxA] : boxes) {
+            const int layerA = session.Model().LayerOf(a);
+            EXPECT_LE(std::abs(layerA), depth + 1);
+            rows.insert((boxA.y1 + boxA.y2) / 2);
+            for (const auto& [b, boxB] : boxes) {
+                const int layerB = session.Model().LayerOf(b);
+                const double ya = (boxA.y1 + boxA.y2) / 2;
+                const double yb = (boxB.y1 + boxB.y2) / 2;
+                if (layerA < layerB) {
+                    EXPECT_LT(ya, yb);
+                } else if (layerA == layerB) {
+                    EXPECT_DOUBLE_EQ(ya, yb);
+                }
+            }
+        }
+        EXPECT_LE(rows.size(), static_cast<std::size_t>(2 * depth + 1 + 2));  // summaries may add a band each side
+    }
+}
+
+TEST_P(SampleNeighbourhoods, NoDrawnLinkPassesThroughABoxThatIsNotOneOfItsEnds) {
+    auto graph = std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadBuiltInSample());
+    Session session(graph, Session::Options{2, false, false, 25});
+    session.Activate(*graph->FindByName(GetParam()));
+    QORRecordingSurface surface;
+    session.Paint(surface);
+    const auto boxes = Boxes(session.Model());
+    int links = 0;
+    const std::vector<QORSurfaceCall>& calls = surface.GetCalls();
+    for (std::size_t c = 0; c < calls.size(); ++c) {
+        if (calls[c].What != QORSurfaceCall::DrawLines) continue;
+        ++links;
+        const std::vector<float>& a = calls[c].Arguments;
+        // The arrowhead that follows gives the tip, on the link's to box.
+        ASSERT_LT(c + 1, calls.size());
+        const lumgraph::Point tail{a[0], a[1]};
+        const lumgraph::Point tip{calls[c + 1].Arguments[0], calls[c + 1].Arguments[1]};
+        for (const auto& [node, box] : boxes) {
+            const lumgraph::Rect r{box.x1, box.y1, box.x2, box.y2};
+            const auto on = [&](const lumgraph::Point& p) {
+                return p.x >= r.x1 - 1 && p.x <= r.x2 + 1 && p.y >= r.y1 - 1 && p.y <= r.y2 + 1;
+            };
+            if (on(tail) || on(tip)) continue;
+            for (std::size_t i = 0; i + 3 < a.size(); i += 2) {
+                EXPECT_FALSE(lumgraph::SegmentCrossesBox({a[i], a[i + 1]}, {a[i + 2], a[i + 3]}, r))
+                    << GetParam() << ": link " << links << " through a box";
+            }
+        }
+    }
+    EXPECT_GT(links, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleNeighbourhoods, ::testing::Values("Reactor 1", "Pump 12", "Tank 1", "Valve 3"),
+                         [](const auto& test) {
+                             std::string name = test.param;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 }  // namespace
