@@ -1,3 +1,7 @@
 #include "QORDrawSurface.h"
 
 QORDrawSurface::~QORDrawSurface() = default;
+
+HRESULT QORDrawSurface::BeginGroup(const QORUnicodeString&) { return S_OK; }
+
+HRESULT QORDrawSurface::EndGroup() { return S_OK; }

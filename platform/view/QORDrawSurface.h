@@ -30,6 +30,12 @@ public:
     // points holds count (x, y) pairs; DrawLines joins them in order.
     virtual HRESULT DrawLines(const float* points, int count) = 0;
     virtual HRESULT FillPolygon(const float* points, int count) = 0;
+    // What is drawn between BeginGroup and its EndGroup belongs to one object
+    // that title names (a node's name, for a tooltip or a search); groups
+    // nest. A surface that keeps no structure ignores both: the defaults do
+    // nothing and give S_OK.
+    virtual HRESULT BeginGroup(const QORUnicodeString& title);
+    virtual HRESULT EndGroup();
     // Nonzero when the surface's background is dark.
     virtual int IsDarkBackground() = 0;
 

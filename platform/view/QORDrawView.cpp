@@ -34,6 +34,12 @@ HRESULT QORDrawView::FillPolygon(const float* points, int count) {
     return _Surface ? _Surface->FillPolygon(points, count) : E_FAIL;
 }
 
+HRESULT QORDrawView::BeginGroup(const QORUnicodeString& title) {
+    return _Surface ? _Surface->BeginGroup(title) : E_FAIL;
+}
+
+HRESULT QORDrawView::EndGroup() { return _Surface ? _Surface->EndGroup() : E_FAIL; }
+
 int QORDrawView::IsDarkBackground() { return _Surface ? _Surface->IsDarkBackground() : 0; }
 
 float QORDrawView::GetTextSize() { return _Surface ? _Surface->GetTextSize() : _DefaultMetrics.LineHeight; }

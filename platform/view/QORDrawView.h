@@ -32,6 +32,8 @@ public:
     HRESULT FillRect(float x, float y, float width, float height);
     HRESULT DrawLines(const float* points, int count);
     HRESULT FillPolygon(const float* points, int count);
+    HRESULT BeginGroup(const QORUnicodeString& title);
+    HRESULT EndGroup();
     int IsDarkBackground();
 
     float GetTextSize();

@@ -54,3 +54,13 @@ HRESULT QORRecordingSurface::DrawLines(const float* points, int count) {
 HRESULT QORRecordingSurface::FillPolygon(const float* points, int count) {
     return AddPoints(QORSurfaceCall::FillPolygon, points, count);
 }
+
+HRESULT QORRecordingSurface::BeginGroup(const QORUnicodeString& title) {
+    Add(QORSurfaceCall::BeginGroup).Text = title;
+    return S_OK;
+}
+
+HRESULT QORRecordingSurface::EndGroup() {
+    Add(QORSurfaceCall::EndGroup);
+    return S_OK;
+}

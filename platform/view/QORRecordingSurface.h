@@ -20,6 +20,8 @@ public:
     HRESULT FillRect(float x, float y, float width, float height) override;
     HRESULT DrawLines(const float* points, int count) override;
     HRESULT FillPolygon(const float* points, int count) override;
+    HRESULT BeginGroup(const QORUnicodeString& title) override;
+    HRESULT EndGroup() override;
     int IsDarkBackground() override { return _Dark; }
 
     float GetTextSize() override { return _Metrics.LineHeight; }

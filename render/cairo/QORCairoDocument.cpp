@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 
 namespace {
 
@@ -66,6 +65,7 @@ HRESULT QORCairoDocument::Fail(HRESULT rc, const std::string& message) {
 
 void QORCairoDocument::Close() {
     _Surface.reset();
+    _Svg.reset();
     if (_Target) {
         cairo_surface_destroy(_Target);
         _Target = nullptr;
@@ -90,11 +90,17 @@ HRESULT QORCairoDocument::Open(const std::string& path, Format format, int width
     _File = std::fopen(path.c_str(), "wb");
     if (!_File) return Fail(E_FAIL, "cannot write '" + path + "': " + std::strerror(errno));
 
+    if (format == Svg) {
+        const auto sink = [this](const char* data, std::size_t length) {
+            return Write(this, reinterpret_cast<const unsigned char*>(data), static_cast<unsigned int>(length)) ==
+                   CAIRO_STATUS_SUCCESS;
+        };
+        _Svg = std::make_unique<QORSvgSurface>(sink, width, height, background);
+        _Svg->SetDarkBackground(IsDark(background) ? 1 : 0);
+        return S_OK;
+    }
     if (format == Png) {
         _Target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    } else if (format == Svg) {
-        _Target = cairo_svg_surface_create_for_stream(&Write, this, width, height);
-        cairo_svg_surface_set_document_unit(_Target, CAIRO_SVG_UNIT_PX);
     } else {
         _Target = cairo_pdf_surface_create_for_stream(&Write, this, width, height);
     }
@@ -116,21 +122,27 @@ HRESULT QORCairoDocument::Open(const std::string& path, Format format, int width
 
 HRESULT QORCairoDocument::Finish() {
     if (!_File) return Fail(E_FAIL, "the document is not open");
-    const cairo_status_t drawing = cairo_status(_Surface->GetCairo());
-    if (drawing != CAIRO_STATUS_SUCCESS) {
-        return Fail(E_FAIL, "drawing failed: " + std::string(cairo_status_to_string(drawing)));
-    }
-    _Surface.reset();
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
-    if (_Format == Png) {
-        cairo_surface_flush(_Target);
-        status = cairo_surface_write_to_png_stream(_Target, &Write, this);
+    if (_Svg) {
+        // The sink refuses only when writing failed.
+        if (FAILED(_Svg->Finish())) status = CAIRO_STATUS_WRITE_ERROR;
+        _Svg.reset();
     } else {
-        cairo_surface_finish(_Target);
-        status = cairo_surface_status(_Target);
+        const cairo_status_t drawing = cairo_status(_Surface->GetCairo());
+        if (drawing != CAIRO_STATUS_SUCCESS) {
+            return Fail(E_FAIL, "drawing failed: " + std::string(cairo_status_to_string(drawing)));
+        }
+        _Surface.reset();
+        if (_Format == Png) {
+            cairo_surface_flush(_Target);
+            status = cairo_surface_write_to_png_stream(_Target, &Write, this);
+        } else {
+            cairo_surface_finish(_Target);
+            status = cairo_surface_status(_Target);
+        }
+        cairo_surface_destroy(_Target);
+        _Target = nullptr;
     }
-    cairo_surface_destroy(_Target);
-    _Target = nullptr;
     // A write that failed inside a buffered stream shows only in its error
     // flag: a later flush of the emptied buffer succeeds.
     const bool flushed = std::fflush(_File) == 0 && !std::ferror(_File);

@@ -10,10 +10,13 @@
 #include "QORCairoExport.h"
 #include "QORCairoSurface.h"
 #include "QORHResult.h"
+#include "QORSvgSurface.h"
 
 // One picture written to one file: a PNG (ARGB32 image), an SVG or a PDF
 // page of width x height pixels, filled with a background colour, drawn on
-// through GetSurface(), then written by Finish().
+// through GetSurface(), then written by Finish(). PNG and PDF are drawn by a
+// QORCairoSurface; an SVG by a QORSvgSurface, which keeps text as text and
+// streams to the file as it is drawn. All three measure text alike.
 //
 // SVG sizes are in CSS pixels; a PDF page is width x height points (one
 // pixel to the point). The file is opened by Open, at the exact path given,
@@ -40,7 +43,9 @@ public:
     // or Cairo fails, or when the document was opened before.
     HRESULT Open(const std::string& path, Format format, int width, int height, std::uint32_t background);
     // Null until Open has succeeded and after Finish.
-    QORCairoSurface* GetSurface() const { return _Surface.get(); }
+    QORDrawSurface* GetSurface() const {
+        return _Svg ? static_cast<QORDrawSurface*>(_Svg.get()) : static_cast<QORDrawSurface*>(_Surface.get());
+    }
     // Writes and closes the file. E_FAIL when nothing is open or writing fails.
     HRESULT Finish();
     const std::string& GetError() const { return _Error; }
@@ -55,6 +60,7 @@ private:
     std::FILE* _File = nullptr;
     int _WriteErrno = 0;
     cairo_surface_t* _Target = nullptr;
-    std::unique_ptr<QORCairoSurface> _Surface;
+    std::unique_ptr<QORCairoSurface> _Surface;  // PNG and PDF
+    std::unique_ptr<QORSvgSurface> _Svg;
     std::string _Error;
 };

@@ -43,9 +43,14 @@ const PangoFontDescription* QORCairoFontTable::Get(int index) {
     if (index == 0) {
         pango_font_description_set_size(font, static_cast<int>(std::lround(_Points * PANGO_SCALE)));
     } else {
-        const double pixels = _Points * kDpi / 72.0 * index / GetLineHeight();
-        pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
+        pango_font_description_set_absolute_size(font, GetPixelSize(index) * PANGO_SCALE);
     }
     _Fonts[index] = font;
     return font;
+}
+
+double QORCairoFontTable::GetPixelSize(int index) {
+    index = std::clamp(index, 0, kMaxIndex);
+    const double pixels = _Points * kDpi / 72.0;
+    return index == 0 ? pixels : pixels * index / GetLineHeight();
 }

@@ -35,6 +35,8 @@ public:
     static int IndexForSize(float size);
     // The font of the index (clamped to [0, kMaxIndex]), in normal weight.
     const PangoFontDescription* Get(int index);
+    // Its size in pixels (the em size, not the line height).
+    double GetPixelSize(int index);
     float GetLineHeight();
 
 private:

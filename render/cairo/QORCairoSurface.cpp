@@ -201,6 +201,15 @@ float QORCairoSurface::GetTextWidth(const QORUnicodeString& text, float size) {
     return LayoutWidth();
 }
 
+double QORCairoSurface::GetFontPixelSize(float size) {
+    return _Fonts.GetPixelSize(QORCairoFontTable::IndexForSize(size));
+}
+
+float QORCairoSurface::GetTextBaseline(const QORUnicodeString& text, float size) {
+    Prepare(text, QORCairoFontTable::IndexForSize(size));
+    return static_cast<float>(pango_layout_get_baseline(_Layout)) / PANGO_SCALE;
+}
+
 QORUnicodeString QORCairoSurface::CropString(const QORUnicodeString& text, int font, float width) {
     if (std::isnan(width)) return QORUnicodeString();
     if (GetTextWidth(text, static_cast<float>(font)) <= width) return text;

@@ -35,19 +35,17 @@ std::unique_ptr<Session> OpenSession(const ViewOptions& options) {
     return session;
 }
 
-double WritePicture(Session& session, const std::string& output) {
+void WritePicture(Session& session, const std::string& output) {
     try {
-        return WriteCanvasPicture(output, session.CanvasWidth(), session.CanvasHeight(), session.Background(),
-                                  [&](QORDrawSurface& surface) { session.Paint(surface); });
+        WriteCanvasPicture(output, session.CanvasWidth(), session.CanvasHeight(), session.Background(),
+                           [&](QORDrawSurface& surface) { session.Paint(surface); });
     } catch (const UsageError& e) {
         throw UsageError(std::string("-o ") + e.what());
     }
 }
 
-std::string Described(Session& session, double scale) {
-    std::string text = std::to_string(session.CanvasWidth()) + " x " + std::to_string(session.CanvasHeight());
-    if (scale < 1.0) text += ", scaled by " + std::to_string(scale) + " to fit a PNG";
-    return text;
+std::string Described(Session& session) {
+    return std::to_string(session.CanvasWidth()) + " x " + std::to_string(session.CanvasHeight());
 }
 
 }  // namespace
@@ -64,8 +62,8 @@ int RunRender(const RenderOptions& options) {
             std::string error;
             if (!session->Journal().Save(options.record, error)) throw UsageError("--record " + options.record + ": " + error);
         }
-        const double scale = WritePicture(*session, options.output);
-        std::cout << "lumgraph: wrote " << options.output << " (" << Described(*session, scale) << ")\n";
+        WritePicture(*session, options.output);
+        std::cout << "lumgraph: wrote " << options.output << " (" << Described(*session) << ")\n";
     });
 }
 
@@ -76,9 +74,9 @@ int RunReplay(const ReplayOptions& options) {
         if (!journal.Load(options.journal, error)) throw UsageError(options.journal + ": " + error);
         const std::unique_ptr<Session> session = OpenSession(options);
         const int played = session->Replay(journal);
-        const double scale = WritePicture(*session, options.output);
+        WritePicture(*session, options.output);
         std::cout << "lumgraph: replayed " << played << " of " << journal.Size() << " entries, wrote "
-                  << options.output << " (" << Described(*session, scale) << ")\n";
+                  << options.output << " (" << Described(*session) << ")\n";
     });
 }
 

@@ -1,8 +1,7 @@
 #include "Picture.h"
 
-#include <cairo.h>
-
 #include <algorithm>
+#include <string>
 
 #include "QORCairoDocument.h"
 #include "ToolSupport.h"
@@ -10,31 +9,36 @@
 namespace lumgraph {
 
 namespace {
+// Cairo's image surfaces stop at 32767 pixels a side; past 2^28 pixels
+// (1 GiB of ARGB32) a PNG is too large to make or to open anyway.
 constexpr int kMaxPngSide = 32767;
+constexpr long long kMaxPngPixels = 1LL << 28;
 }  // namespace
 
-double WriteCanvasPicture(const std::string& path, int width, int height, std::uint32_t background,
-                          const std::function<void(QORDrawSurface&)>& paint) {
+void WriteCanvasPicture(const std::string& path, int width, int height, std::uint32_t background,
+                        const std::function<void(QORDrawSurface&)>& paint) {
     QORCairoDocument::Format format;
     if (!QORCairoDocument::FormatForPath(path, format)) {
         throw UsageError(path + ": the name must end in .png, .svg or .pdf");
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
-    const int side = std::max(width, height);
-    const double scale = format == QORCairoDocument::Png && side > kMaxPngSide ? double(kMaxPngSide) / side : 1.0;
+    if (format == QORCairoDocument::Png &&
+        (width > kMaxPngSide || height > kMaxPngSide || static_cast<long long>(width) * height > kMaxPngPixels)) {
+        throw UsageError(path + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                         " pixels, too large for a PNG (at most " + std::to_string(kMaxPngSide) + " a side and " +
+                         std::to_string(kMaxPngPixels) +
+                         " pixels); write an SVG or PDF file instead, or show fewer neighbours (--limit, --depth)");
+    }
     ReplaceAtomically(path, [&](const std::string& temporary) {
         QORCairoDocument document;
-        HRESULT rc = document.Open(temporary, format, std::max(1, int(width * scale)), std::max(1, int(height * scale)),
-                                   background);
+        HRESULT rc = document.Open(temporary, format, width, height, background);
         if (SUCCEEDED(rc)) {
-            cairo_scale(document.GetSurface()->GetCairo(), scale, scale);
             paint(*document.GetSurface());
             rc = document.Finish();
         }
         if (FAILED(rc)) throw UsageError(path + ": " + document.GetError());
     });
-    return scale;
 }
 
 void CheckNeighbourhoodOptions(int depth, const std::string& layout, int limit) {

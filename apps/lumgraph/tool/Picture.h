@@ -10,14 +10,15 @@ class QORDrawSurface;
 
 namespace lumgraph {
 
-// Draws a canvas of width x height into the picture file path names by its
-// extension (.png, .svg, .pdf) on the background colour (0xRRGGBBAA), through
-// paint, written atomically (ToolSupport's ReplaceAtomically). Cairo's image
-// surfaces stop at 32767 pixels a side, so a larger canvas is drawn scaled
-// down to fit a PNG; SVG and PDF take any size. Gives the scale it drew at;
-// throws UsageError naming path when the name or the writing fails.
-double WriteCanvasPicture(const std::string& path, int width, int height, std::uint32_t background,
-                          const std::function<void(QORDrawSurface&)>& paint);
+// Draws a canvas of width x height pixels into the picture file path names
+// by its extension, on the background colour (0xRRGGBBAA), through paint,
+// written atomically (ToolSupport's ReplaceAtomically). Always at scale 1:
+// an SVG (text kept as text, nodes as titled groups where the view makes
+// them) or a PDF takes any size; a PNG at most 32767 pixels a side and 2^28
+// pixels, and a larger canvas is a UsageError naming its size, with nothing
+// written. Throws UsageError naming path when the name or the writing fails.
+void WriteCanvasPicture(const std::string& path, int width, int height, std::uint32_t background,
+                        const std::function<void(QORDrawSurface&)>& paint);
 
 // The object a view starts on: the one named (by id or first line; a
 // UsageError with the closest names when there is none), else the sources'

@@ -23,12 +23,16 @@ public:
         _DrawGAS.Style = (_DrawGAS.Style & 0x00FFFFFFu) | 0xF8000000u;
     }
     void Paint() override {
+        BeginGroup("Pump 12");
         SetGAS(_FillGAS);
         FillRect(140.0f, 130.0f, 120.0f, 40.0f);
         SetGAS(_DrawGAS);
         DrawTextW(150.0f, 144.0f, "Pump 12", 0.0f);
+        BeginGroup("Pump 12 <expand>");
         DrawImage(8.5f, 9.25f, image, 0.5f);
+        EndGroup();
         DrawRect(140.0f, 130.0f, 120.0f, 40.0f);
+        EndGroup();
         SetGAS(QORGraphicAttributeSet(0xFD040400u, 0x000000FFu));
         const float line[] = {50.0f, 0.0f, 50.0f, 100.0f};
         DrawLines(line, 2);
@@ -58,13 +62,18 @@ TEST(RecordingSurface, RecordsEveryCallWithItsArgumentsAndTheAttributesInForce) 
         Args arguments;
         QORGraphicAttributeSet attributes;
     };
+    const QORGraphicAttributeSet initial;
     const std::vector<Expected> expected = {
+        {QORSurfaceCall::BeginGroup, {}, initial},
         {QORSurfaceCall::SetGAS, {}, fill},
         {QORSurfaceCall::FillRect, {140, 130, 120, 40}, fill},
         {QORSurfaceCall::SetGAS, {}, draw},
         {QORSurfaceCall::DrawText, {150, 144, 0}, draw},
+        {QORSurfaceCall::BeginGroup, {}, draw},
         {QORSurfaceCall::DrawImage, {8.5f, 9.25f, 0.5f}, draw},
+        {QORSurfaceCall::EndGroup, {}, draw},
         {QORSurfaceCall::DrawRect, {140, 130, 120, 40}, draw},
+        {QORSurfaceCall::EndGroup, {}, draw},
         {QORSurfaceCall::SetGAS, {}, link},
         {QORSurfaceCall::DrawLines, {50, 0, 50, 100}, link},
         {QORSurfaceCall::FillPolygon, {50, 100, 46, 90, 55, 90}, link},
@@ -77,10 +86,12 @@ TEST(RecordingSurface, RecordsEveryCallWithItsArgumentsAndTheAttributesInForce) 
         EXPECT_EQ(expected[i].arguments, calls[i].Arguments);
         EXPECT_EQ(expected[i].attributes, calls[i].Attributes);
     }
-    EXPECT_EQ(QORUnicodeString("Pump 12"), calls[3].Text);
-    EXPECT_EQ(image, calls[4].Image);
-    EXPECT_EQ(16, calls[4].ImageWidth);
-    EXPECT_EQ(8, calls[4].ImageHeight);
+    EXPECT_EQ(QORUnicodeString("Pump 12"), calls[0].Text);
+    EXPECT_EQ(QORUnicodeString("Pump 12"), calls[4].Text);
+    EXPECT_EQ(QORUnicodeString("Pump 12 <expand>"), calls[5].Text);
+    EXPECT_EQ(image, calls[6].Image);
+    EXPECT_EQ(16, calls[6].ImageWidth);
+    EXPECT_EQ(8, calls[6].ImageHeight);
     image->Release();
 }
 
@@ -88,6 +99,8 @@ TEST(RecordingSurface, AViewWithoutSurfaceDrawsNothingButStillMeasures) {
     SampleView view;
     EXPECT_EQ(E_FAIL, view.FillRect(0, 0, 1, 1));
     EXPECT_EQ(E_FAIL, view.SetGAS(QORGraphicAttributeSet()));
+    EXPECT_EQ(E_FAIL, view.BeginGroup("Pump 12"));
+    EXPECT_EQ(E_FAIL, view.EndGroup());
     EXPECT_EQ(0, view.IsDarkBackground());
     EXPECT_EQ(12.0f, view.GetTextSize());
     EXPECT_EQ(35.0f, view.GetTextWidth("Hello", 0.0f));

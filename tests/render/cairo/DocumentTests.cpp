@@ -31,7 +31,7 @@ TEST_P(DocumentFormat, WritesTheFileAtThePathGiven) {
     QORCairoDocument document;
     EXPECT_EQ(nullptr, document.GetSurface());
     ASSERT_EQ(S_OK, document.Open(path, c.format, 120, 80, 0xFFFFFFFFu)) << document.GetError();
-    QORCairoSurface* surface = document.GetSurface();
+    QORDrawSurface* surface = document.GetSurface();
     ASSERT_NE(nullptr, surface);
     surface->SetGAS({0xFF040400u, 0x000000FFu});
     EXPECT_EQ(S_OK, surface->DrawRect(10.0f, 10.0f, 50.0f, 30.0f));
