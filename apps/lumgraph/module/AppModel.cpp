@@ -456,6 +456,18 @@ HRESULT AppModel::GetNodeTexts(const QORIMdgNode_var& node, QORListValQORUnicode
     return S_OK;
 }
 
+QORUnicodeString AppModel::FullLabel(const QORIMdgNode_var& node) {
+    const std::optional<std::size_t> index = IndexOf(QORBaseUnknown_var(node.get()));
+    if (!index) {
+        QORUnicodeString tip;
+        GetNodeTooltip(node, tip);
+        return tip;
+    }
+    std::string label;
+    for (const std::string& line : _Graph->Object(*index).lines) label += (label.empty() ? "" : "\n") + line;
+    return QORUnicodeString(std::move(label));
+}
+
 HRESULT AppModel::GetNodeTooltip(const QORIMdgNode_var& node, QORUnicodeString& text) {
     text = QORUnicodeString();
     const QORBaseUnknown_var object(node.get());

@@ -81,6 +81,9 @@ public:
     // no place of its own yet.
     bool KeepsPlace(const QORBaseUnknown_var& object) const;
     bool IsActive(const QORIMdgNode_var& node) const;
+    // Every line of the node's label as the source gave it, unwrapped; a
+    // summary's tooltip.
+    QORUnicodeString FullLabel(const QORIMdgNode_var& node);
     // Node boxes for a dark canvas.
     void SetDarkTheme(bool dark) { _Dark = dark; }
     // Node labels wrap at width, measured by measure (unset: not wrapped).

@@ -186,8 +186,16 @@ HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
 }
 
 HRESULT AppView::DrawGraphNode(const QORIMdgNode_var& node) {
+    if (!_AppModel) return QORLumGraphViewBase::DrawGraphNode(node);
+    BeginGroup(_AppModel->FullLabel(node));
+    const HRESULT rc = DrawNodeAndCounts(node);
+    EndGroup();
+    return rc;
+}
+
+HRESULT AppView::DrawNodeAndCounts(const QORIMdgNode_var& node) {
     const HRESULT rc = QORLumGraphViewBase::DrawGraphNode(node);
-    if (FAILED(rc) || !_AppModel) return rc;
+    if (FAILED(rc)) return rc;
     for (const int side : {0, 1}) {
         Rect button;
         if (!GetButtonRect(node, side, button)) continue;

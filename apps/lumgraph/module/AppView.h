@@ -52,6 +52,7 @@ protected:
 private:
     static constexpr int kTextWidth = 160;
 
+    HRESULT DrawNodeAndCounts(const QORIMdgNode_var& node);
     // The box a link label's text needs.
     void LabelSize(const QORUnicodeString& name, double& width, double& height);
 
