@@ -10,6 +10,7 @@
 #include "QORMdgAlgoLayoutSEMAdapter.h"
 #include "QORMdgAlgoLayoutSugiyamaAdapter.h"
 #include "QORMdgLinkImpl.h"
+#include "QORMdgNodeAdapter.h"
 
 QOR_IMPLEMENT_CLASS(QORLumGraphViewModelBase, QORViewModel, "LumenSharedUI")
 
@@ -26,6 +27,30 @@ QORBaseUnknown* NodeKey(QORBaseUnknown* p) {
 }
 
 QORBaseUnknown* Entry(void* tableEntry) { return static_cast<QORBaseUnknown*>(tableEntry); }
+
+// Whether a link from -> to is attached already. The graph is the record, not
+// this model: its nodes may be shared with other models and disconnected by
+// them. An adapter answers from the shorter of the two sides' ends, so a hub's
+// links cost the degree of their other ends; other nodes are scanned through
+// their outgoing links.
+bool Linked(const QORIMdgNode_var& from, const QORIMdgNode_var& to) {
+    if (auto* adapter = dynamic_cast<QORMdgNodeAdapter*>(from->GetImpl(0))) return adapter->LinksTo(to.get());
+    QORListValQORBaseUnknown_var existing;
+    from->GetOutgoingLinks(existing);
+    for (int i = 1; i <= existing.Size(); ++i) {
+        const QORIMdgLink_var link(existing[i]);
+        if (!link) continue;
+        QORIMdgConnector* connector = nullptr;
+        link->GetConnector(QORMdgTo, connector);
+        const QORIMdgConnector_var heldConnector = QORIMdgConnector_var::Adopt(connector);
+        if (!heldConnector) continue;
+        QORIMdgNode* owner = nullptr;
+        heldConnector->GetOwnerNode(owner);
+        const QORIMdgNode_var heldOwner = QORIMdgNode_var::Adopt(owner);
+        if (heldOwner && heldOwner->IsEqual(to.get())) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -311,21 +336,7 @@ void QORLumGraphViewModelBase::_Cleanup() {
 
 HRESULT QORLumGraphViewModelBase::AddLink(const QORIMdgNode_var& from, const QORIMdgNode_var& to,
                                           const QORUnicodeString& name) {
-    if (!from || !to) return E_FAIL;
-    QORListValQORBaseUnknown_var existing;
-    from->GetOutgoingLinks(existing);
-    for (int i = 1; i <= existing.Size(); ++i) {
-        const QORIMdgLink_var link(existing[i]);
-        if (!link) continue;
-        QORIMdgConnector* connector = nullptr;
-        link->GetConnector(QORMdgTo, connector);
-        const QORVar<QORIMdgConnector> heldConnector = QORVar<QORIMdgConnector>::Adopt(connector);
-        if (!heldConnector) continue;
-        QORIMdgNode* owner = nullptr;
-        heldConnector->GetOwnerNode(owner);
-        const QORIMdgNode_var heldOwner = QORIMdgNode_var::Adopt(owner);
-        if (heldOwner && heldOwner->IsEqual(to.get())) return E_FAIL;
-    }
+    if (!from || !to || Linked(from, to)) return E_FAIL;
     const QORIMdgLink_var link = CreateNewLink(from, to, name);
     if (!link) return E_FAIL;
     link->Initialize();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "QORClassMacros.h"
@@ -15,6 +18,11 @@
 // lets the connector go or dies. Links hold their connectors, never nodes, so
 // no chain of nodes and links keeps itself alive, and releasing a graph
 // destroys each object on its own, without recursion along paths.
+//
+// Cost: the connectors are kept per side (outgoing, incoming) with an index
+// from connector to place, so a side's lists cost what they return, adding
+// and removing a connector cost O(1) amortised, and the lists of both sides
+// merge the two in attachment order.
 class QOR_PLATFORM_EXPORT QORMdgNodeAdapter : public QORIMdgNode {
     QOR_DECLARE_CLASS(QORMdgNodeAdapter)
 public:
@@ -43,6 +51,12 @@ public:
     HRESULT GetOutgoingLinks(QORListValQORBaseUnknown_var& links) override;
     void Dump(std::ostream& out) const override;
     QORBaseUnknown_var GetUnderlyingObject() override;
+
+    // Whether some link goes from this node to `to` (this node too: a loop).
+    // Reads the source ends here or, when `to` is an adapter with fewer
+    // target ends, the target ends there: a hub's test costs the degree of
+    // its other end. Answers what a scan of GetOutgoingLinks would.
+    bool LinksTo(QORIMdgNode* to);
 
     // Set by the manager that holds the node, without a reference; the
     // manager clears it (null) before it lets the node go.
@@ -74,6 +88,33 @@ protected:
 
 private:
     enum class Side { Any, Incoming, Outgoing };
+    // One side's connectors in attachment order. A removed connector leaves a
+    // hole (null) until holes outnumber the connectors; then the side is
+    // compacted, so a walk costs O(connectors) and a removal O(1) amortised.
+    // The last slot is never a hole.
+    struct Slot {
+        QORIMdgConnector_var connector;
+        std::uint64_t order;  // attachment sequence number, shared by both sides
+    };
+    struct Ends {
+        std::vector<Slot> slots;
+        std::size_t holes = 0;
+        std::size_t Count() const { return slots.size() - holes; }
+    };
+    struct Place {
+        int side;  // index into _Ends
+        std::size_t slot;
+    };
+    static int SideOf(const QORIMdgConnector* connector);
+    void Compact(int side);
+    // The connectors of one side or both, in attachment order: a copy, since
+    // handing out handles may run code that changes the connectors.
+    std::vector<QORIMdgConnector_var> Snapshot(Side side) const;
+    // The attached connector that came last, or null.
+    QORIMdgConnector* Latest() const;
+    // Whether one of `side`'s connectors belongs to a link whose other end
+    // is attached to `node`.
+    bool HasFarEnd(int side, const QORIMdgNode* node) const;
     HRESULT Collect(QORListValQORBaseUnknown_var& list, Side side, bool nodes);
     QORMathPoint2D Centre() const;
     void SpreadAlongEdge(const RankedConnectors& edge, double y);
@@ -84,5 +125,7 @@ private:
     QORMathPoint2D _TopLeft;
     QORMathPoint2D _BottomRight;
     int _Style = QORMdgArrangeCentreLines;
-    std::vector<QORIMdgConnector_var> _Connectors;
+    Ends _Ends[2];  // indexed by QORMdgFrom (outgoing), QORMdgTo (incoming)
+    std::unordered_map<const QORIMdgConnector*, Place> _Places;
+    std::uint64_t _NextOrder = 0;
 };
