@@ -27,10 +27,12 @@ public:
     void FillRect(int x, int y, int width, int height, std::uint32_t rgba);
 
     QORPixelImage* Duplicate() const;
-    // A new image of width by height: ResizeBilinear (2) blends the four
+    // An image of width by height: ResizeBilinear (2) blends the four
     // nearest source pixels (in premultiplied alpha, so transparent pixels
     // lend no colour); any other mode takes the nearest source pixel. Null for
-    // a width or height below 1, or from an empty image.
+    // a width or height below 1, or from an empty image. At the image's own
+    // size it is this image, with one more reference: the caller draws and
+    // releases it, and takes a Duplicate to have pixels of its own to change.
     QORPixelImage* Resize(int width, int height, int mode) const;
 
 private:
