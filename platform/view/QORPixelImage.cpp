@@ -68,6 +68,7 @@ std::uint32_t QORPixelImage::GetPixel(int x, int y) const {
 
 void QORPixelImage::SetPixel(int x, int y, std::uint32_t rgba) {
     if (x < 0 || y < 0 || x >= _Width || y >= _Height) return;
+    ++_Generation;
     _Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_Width) + static_cast<std::size_t>(x)] = rgba;
 }
 

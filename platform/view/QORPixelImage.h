@@ -26,6 +26,10 @@ public:
     void SetPixel(int x, int y, std::uint32_t rgba);
     void FillRect(int x, int y, int width, int height, std::uint32_t rgba);
 
+    // Changes whenever SetPixel or FillRect may have changed a pixel, so that
+    // a holder of a converted copy knows when to convert again.
+    std::uint64_t GetGeneration() const { return _Generation; }
+
     QORPixelImage* Duplicate() const;
     // An image of width by height: ResizeBilinear (2) blends the four
     // nearest source pixels (in premultiplied alpha, so transparent pixels
@@ -39,4 +43,5 @@ private:
     int _Width;
     int _Height;
     std::vector<std::uint32_t> _Pixels;
+    std::uint64_t _Generation = 0;
 };

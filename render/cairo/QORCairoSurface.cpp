@@ -105,10 +105,9 @@ HRESULT QORCairoSurface::DrawImage(float x, float y, QORPixelImage* image, float
     if (!image) return E_POINTER;
     if (!Finite(x, y)) return E_INVALIDARG;
     if (image->GetWidth() == 0 || image->GetHeight() == 0) return Status();
-    cairo_surface_t* pixels = QORCairoSurfaceFromImage(*image, factor);
+    cairo_surface_t* pixels = _Images.Get(*image, factor);
     cairo_set_source_surface(_Cairo, pixels, std::round(static_cast<double>(x)), std::round(static_cast<double>(y)));
     cairo_paint_with_alpha(_Cairo, _Current.GetOpacity() / 255.0);
-    cairo_surface_destroy(pixels);
     return Status();
 }
 

@@ -7,6 +7,7 @@
 
 #include "QORCairoExport.h"
 #include "QORCairoFontTable.h"
+#include "QORCairoImageCache.h"
 #include "QORDrawSurface.h"
 
 // A drawing surface that draws for real on a cairo_t, with text laid out and
@@ -93,4 +94,5 @@ private:
     QORCairoFontTable _Fonts;
     QORGraphicAttributeSet _Current;
     int _Dark = 0;
+    QORCairoImageCache _Images;
 };
