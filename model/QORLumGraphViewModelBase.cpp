@@ -1,5 +1,6 @@
 #include "QORLumGraphViewModelBase.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -50,6 +51,19 @@ bool Linked(const QORIMdgNode_var& from, const QORIMdgNode_var& to) {
         if (heldOwner && heldOwner->IsEqual(to.get())) return true;
     }
     return false;
+}
+
+// The order of _SortCompareNodeHandlers (stable, by the key's address) with
+// each key worked out once rather than at every comparison.
+void SortByNodeKey(QORListValQORBaseUnknown_var& nodes) {
+    std::vector<std::pair<std::uintptr_t, QORBaseUnknown_var>> keyed;
+    keyed.reserve(static_cast<std::size_t>(nodes.Size()));
+    for (const QORBaseUnknown_var& node : nodes) {
+        keyed.emplace_back(reinterpret_cast<std::uintptr_t>(NodeKey(node.get())), node);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    nodes.RemoveAll(0);
+    for (auto& [key, node] : keyed) nodes.Append(std::move(node));
 }
 
 }  // namespace
@@ -413,7 +427,7 @@ HRESULT QORLumGraphViewModelBase::PerformLayout() {
     const QORIMdgGraphManager_var manager(static_cast<QORBaseUnknown*>(this));
     HRESULT rc = _Update();
     if (FAILED(rc)) return rc;
-    _Nodes.QuickSort(&QORLumGraphViewModelBase::_SortCompareNodeHandlers);
+    SortByNodeKey(_Nodes);
 
     QORMdgAlgoLayoutAdapter* algorithm = nullptr;
     if (_LayoutAlgorithm == 0) {
