@@ -254,7 +254,8 @@ HRESULT QORMdgNodeAdapter::ArrangeConnectors(int mode, void*) {
     std::vector<QORIMdgLink_var> loops;
     RankedConnectors top;
     RankedConnectors bottom;
-    for (const auto& connector : Snapshot(Side::Any)) {
+    const std::vector<QORIMdgConnector_var> connectors = Snapshot(Side::Any);
+    for (const auto& connector : connectors) {
         const FarEnd far = FarEndOf(connector);
         if (far.node && far.node->IsEqual(this)) {
             // Both ends are ours; the loop is placed once, from its source end.
@@ -272,8 +273,10 @@ HRESULT QORMdgNodeAdapter::ArrangeConnectors(int mode, void*) {
             const double farCentre = (farTopLeft.x + farBottomRight.x) / 2.0;
             if (std::isfinite(farCentre)) rank = farCentre;
         }
-        InsertConnectorAroundRank(connector->GetEnd() == QORMdgFrom ? bottom : top, connector, rank);
+        (connector->GetEnd() == QORMdgFrom ? bottom : top).push_back(RankedConnector{rank, connector});
     }
+    OrderByRank(top);
+    OrderByRank(bottom);
     SpreadAlongEdge(top, _TopLeft.y);
     SpreadAlongEdge(bottom, _BottomRight.y);
     const int count = static_cast<int>(loops.size());
@@ -289,10 +292,11 @@ void QORMdgNodeAdapter::SpreadAlongEdge(const RankedConnectors& edge, double y) 
     }
 }
 
-void QORMdgNodeAdapter::InsertConnectorAroundRank(RankedConnectors& edge, QORIMdgConnector* connector, double rank) {
-    const auto at = std::upper_bound(edge.begin(), edge.end(), rank,
-                                     [](double r, const RankedConnector& c) { return r < c.rank; });
-    edge.insert(at, RankedConnector{rank, connector});
+void QORMdgNodeAdapter::OrderByRank(RankedConnectors& edge) {
+    // One sort, not an insertion each: a hub's edge costs O(n log n).
+    std::stable_sort(edge.begin(), edge.end(), [](const RankedConnector& a, const RankedConnector& b) {
+        return a.rank < b.rank || (!std::isnan(a.rank) && std::isnan(b.rank));
+    });
 }
 
 void QORMdgNodeAdapter::PlaceConnector(QORIMdgConnector* connector) {

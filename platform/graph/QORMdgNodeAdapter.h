@@ -81,10 +81,11 @@ protected:
     // 2 * count ends evenly spaced, loop index taking the pair 2 * index and
     // 2 * index + 1 from the top.
     void PlaceReflexiveLink(QORIMdgLink* link, int index, int count);
-    // Layered style: inserts the connector into one edge's connectors, kept
-    // in ascending rank (the x of the other end's centre); among equal ranks
-    // the connector goes last, so the order of attachment breaks ties.
-    void InsertConnectorAroundRank(RankedConnectors& edge, QORIMdgConnector* connector, double rank);
+    // Layered style: orders one edge's connectors, given in attachment order,
+    // by ascending rank (the x of the other end's centre); equal ranks keep
+    // the order of attachment. A NaN rank (only from a box at NaN, whose
+    // edge positions are all NaN) goes last.
+    static void OrderByRank(RankedConnectors& edge);
 
 private:
     enum class Side { Any, Incoming, Outgoing };
