@@ -71,6 +71,7 @@ QORCairoSurface::~QORCairoSurface() {
 
 void QORCairoSurface::SetDefaultFont(const std::string& family, double points) {
     _Fonts.SetDefaultFont(family, points);
+    _LastMeasured = Measured{};
 }
 
 HRESULT QORCairoSurface::Status() const { return cairo_status(_Cairo) == CAIRO_STATUS_SUCCESS ? S_OK : E_FAIL; }
@@ -115,11 +116,12 @@ void QORCairoSurface::Prepare(const QORUnicodeString& text, int index) {
     const std::string valid = ValidUtf8(text.Utf8());
     pango_layout_set_text(_Layout, valid.data(), static_cast<int>(valid.size()));
     PangoFontDescription* font = pango_font_description_copy_static(_Fonts.Get(index));
-    const int weight = std::clamp(_Current.GetFontWeight(), 100, 1000);
-    pango_font_description_set_weight(font, static_cast<PangoWeight>(weight));
+    pango_font_description_set_weight(font, static_cast<PangoWeight>(FontWeight()));
     pango_layout_set_font_description(_Layout, font);
     pango_font_description_free(font);
 }
+
+int QORCairoSurface::FontWeight() const { return std::clamp(_Current.GetFontWeight(), 100, 1000); }
 
 float QORCairoSurface::LayoutWidth() const {
     PangoRectangle logical;
@@ -208,8 +210,12 @@ int QORCairoSurface::GetTextFontIndex(float size) { return QORCairoFontTable::In
 
 float QORCairoSurface::GetTextWidth(const QORUnicodeString& text, float size) {
     if (text.IsEmpty()) return 0.0f;
-    Prepare(text, QORCairoFontTable::IndexForSize(size));
-    return LayoutWidth();
+    const int index = QORCairoFontTable::IndexForSize(size);
+    const Measured& last = _LastMeasured;
+    if (index == last.index && FontWeight() == last.weight && text.Utf8() == last.text) return last.width;
+    Prepare(text, index);
+    _LastMeasured = Measured{text.Utf8(), index, FontWeight(), LayoutWidth()};
+    return _LastMeasured.width;
 }
 
 QORUnicodeString QORCairoSurface::CropString(const QORUnicodeString& text, int font, float width) {
