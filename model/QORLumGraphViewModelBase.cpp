@@ -1,5 +1,6 @@
 #include "QORLumGraphViewModelBase.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "QORMdgAlgoLayoutSEMAdapter.h"
 #include "QORMdgAlgoLayoutSugiyamaAdapter.h"
 #include "QORMdgLinkImpl.h"
+#include "QORMdgNodeAdapter.h"
 
 QOR_IMPLEMENT_CLASS(QORLumGraphViewModelBase, QORViewModel, "LumenSharedUI")
 
@@ -26,6 +28,43 @@ QORBaseUnknown* NodeKey(QORBaseUnknown* p) {
 }
 
 QORBaseUnknown* Entry(void* tableEntry) { return static_cast<QORBaseUnknown*>(tableEntry); }
+
+// Whether a link from -> to is attached already. The graph is the record, not
+// this model: its nodes may be shared with other models and disconnected by
+// them. An adapter answers from the shorter of the two sides' ends, so a hub's
+// links cost the degree of their other ends; other nodes are scanned through
+// their outgoing links.
+bool Linked(const QORIMdgNode_var& from, const QORIMdgNode_var& to) {
+    if (auto* adapter = dynamic_cast<QORMdgNodeAdapter*>(from->GetImpl(0))) return adapter->LinksTo(to.get());
+    QORListValQORBaseUnknown_var existing;
+    from->GetOutgoingLinks(existing);
+    for (int i = 1; i <= existing.Size(); ++i) {
+        const QORIMdgLink_var link(existing[i]);
+        if (!link) continue;
+        QORIMdgConnector* connector = nullptr;
+        link->GetConnector(QORMdgTo, connector);
+        const QORIMdgConnector_var heldConnector = QORIMdgConnector_var::Adopt(connector);
+        if (!heldConnector) continue;
+        QORIMdgNode* owner = nullptr;
+        heldConnector->GetOwnerNode(owner);
+        const QORIMdgNode_var heldOwner = QORIMdgNode_var::Adopt(owner);
+        if (heldOwner && heldOwner->IsEqual(to.get())) return true;
+    }
+    return false;
+}
+
+// The order of _SortCompareNodeHandlers (stable, by the key's address) with
+// each key worked out once rather than at every comparison.
+void SortByNodeKey(QORListValQORBaseUnknown_var& nodes) {
+    std::vector<std::pair<std::uintptr_t, QORBaseUnknown_var>> keyed;
+    keyed.reserve(static_cast<std::size_t>(nodes.Size()));
+    for (const QORBaseUnknown_var& node : nodes) {
+        keyed.emplace_back(reinterpret_cast<std::uintptr_t>(NodeKey(node.get())), node);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    nodes.RemoveAll(0);
+    for (auto& [key, node] : keyed) nodes.Append(std::move(node));
+}
 
 }  // namespace
 
@@ -311,21 +350,7 @@ void QORLumGraphViewModelBase::_Cleanup() {
 
 HRESULT QORLumGraphViewModelBase::AddLink(const QORIMdgNode_var& from, const QORIMdgNode_var& to,
                                           const QORUnicodeString& name) {
-    if (!from || !to) return E_FAIL;
-    QORListValQORBaseUnknown_var existing;
-    from->GetOutgoingLinks(existing);
-    for (int i = 1; i <= existing.Size(); ++i) {
-        const QORIMdgLink_var link(existing[i]);
-        if (!link) continue;
-        QORIMdgConnector* connector = nullptr;
-        link->GetConnector(QORMdgTo, connector);
-        const QORVar<QORIMdgConnector> heldConnector = QORVar<QORIMdgConnector>::Adopt(connector);
-        if (!heldConnector) continue;
-        QORIMdgNode* owner = nullptr;
-        heldConnector->GetOwnerNode(owner);
-        const QORIMdgNode_var heldOwner = QORIMdgNode_var::Adopt(owner);
-        if (heldOwner && heldOwner->IsEqual(to.get())) return E_FAIL;
-    }
+    if (!from || !to || Linked(from, to)) return E_FAIL;
     const QORIMdgLink_var link = CreateNewLink(from, to, name);
     if (!link) return E_FAIL;
     link->Initialize();
@@ -404,7 +429,7 @@ HRESULT QORLumGraphViewModelBase::PerformLayout() {
     const QORIMdgGraphManager_var manager(static_cast<QORBaseUnknown*>(this));
     HRESULT rc = _Update();
     if (FAILED(rc)) return rc;
-    _Nodes.QuickSort(&QORLumGraphViewModelBase::_SortCompareNodeHandlers);
+    SortByNodeKey(_Nodes);
 
     QORMdgAlgoLayoutAdapter* algorithm = nullptr;
     if (_LayoutAlgorithm == 0) {

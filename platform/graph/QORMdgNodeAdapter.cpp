@@ -45,7 +45,11 @@ bool BoxOf(QORIMdgNode* node, QORMathPoint2D& topLeft, QORMathPoint2D& bottomRig
 
 QORMdgNodeAdapter::~QORMdgNodeAdapter() {
     // The links keep these connectors: their back pointers must not outlive us.
-    for (auto& connector : _Connectors) connector->SetOwnerNode(nullptr);
+    for (auto& ends : _Ends) {
+        for (auto& slot : ends.slots) {
+            if (slot.connector) slot.connector->SetOwnerNode(nullptr);
+        }
+    }
 }
 
 HRESULT QORMdgNodeAdapter::GetGraphManager(QORIMdgGraphManager*& manager) {
@@ -62,8 +66,8 @@ HRESULT QORMdgNodeAdapter::Initialize() {
 
 HRESULT QORMdgNodeAdapter::Disconnect() {
     _Initialized = false;
-    while (!_Connectors.empty()) {
-        const QORIMdgConnector_var connector = _Connectors.back();
+    while (QORIMdgConnector* latest = Latest()) {
+        const QORIMdgConnector_var connector(latest);
         QORIMdgLink* link = nullptr;
         if (SUCCEEDED(connector->GetLink(link))) {
             link->Disconnect();
@@ -112,30 +116,79 @@ HRESULT QORMdgNodeAdapter::AddConnector(QORIMdgConnector* connector) {
         owner->Release();
         return here ? S_FALSE : E_FAIL;
     }
-    _Connectors.emplace_back(connector);
+    const int side = SideOf(connector);
+    Ends& ends = _Ends[side];
+    _Places.emplace(connector, Place{side, ends.slots.size()});
+    ends.slots.push_back(Slot{QORIMdgConnector_var(connector), _NextOrder++});
     connector->SetOwnerNode(this);
     return S_OK;
 }
 
 HRESULT QORMdgNodeAdapter::RemoveConnector(QORIMdgConnector* connector) {
-    // Searched from the end: Disconnect and link destruction mostly remove the
-    // latest connectors first.
-    const auto found = std::find_if(_Connectors.rbegin(), _Connectors.rend(),
-                                    [connector](const QORIMdgConnector_var& c) { return c.get() == connector; });
-    if (!connector || found == _Connectors.rend()) return E_FAIL;
-    connector->SetOwnerNode(nullptr);
-    _Connectors.erase(std::next(found).base());
+    const auto found = _Places.find(connector);
+    if (found == _Places.end()) return E_FAIL;
+    const Place place = found->second;
+    _Places.erase(found);
+    Ends& ends = _Ends[place.side];
+    // Held until the bookkeeping is done: the slot may have had the last reference.
+    const QORIMdgConnector_var leaving = std::move(ends.slots[place.slot].connector);
+    ++ends.holes;
+    // The last slot is never a hole, so the latest connector is at hand.
+    while (!ends.slots.empty() && !ends.slots.back().connector) {
+        ends.slots.pop_back();
+        --ends.holes;
+    }
+    if (ends.holes > ends.Count()) Compact(place.side);
+    leaving->SetOwnerNode(nullptr);
     return S_OK;
+}
+
+int QORMdgNodeAdapter::SideOf(const QORIMdgConnector* connector) {
+    return connector->GetEnd() == QORMdgTo ? QORMdgTo : QORMdgFrom;
+}
+
+void QORMdgNodeAdapter::Compact(int side) {
+    Ends& ends = _Ends[side];
+    std::size_t kept = 0;
+    for (auto& slot : ends.slots) {
+        if (!slot.connector) continue;
+        _Places[slot.connector.get()].slot = kept;
+        ends.slots[kept++] = std::move(slot);
+    }
+    ends.slots.resize(kept);
+    ends.holes = 0;
+}
+
+std::vector<QORIMdgConnector_var> QORMdgNodeAdapter::Snapshot(Side side) const {
+    const std::vector<Slot> none;
+    const std::vector<Slot>& outgoing = side == Side::Incoming ? none : _Ends[QORMdgFrom].slots;
+    const std::vector<Slot>& incoming = side == Side::Outgoing ? none : _Ends[QORMdgTo].slots;
+    std::vector<QORIMdgConnector_var> connectors;
+    connectors.reserve(outgoing.size() + incoming.size());
+    auto out = outgoing.begin();
+    auto in = incoming.begin();
+    while (out != outgoing.end() || in != incoming.end()) {
+        const bool takeOut = in == incoming.end() || (out != outgoing.end() && out->order < in->order);
+        const Slot& slot = takeOut ? *out++ : *in++;
+        if (slot.connector) connectors.push_back(slot.connector);
+    }
+    return connectors;
+}
+
+QORIMdgConnector* QORMdgNodeAdapter::Latest() const {
+    const Slot* latest = nullptr;
+    for (const auto& ends : _Ends) {
+        if (!ends.slots.empty() && (!latest || ends.slots.back().order > latest->order)) latest = &ends.slots.back();
+    }
+    return latest ? latest->connector.get() : nullptr;
 }
 
 HRESULT QORMdgNodeAdapter::Collect(QORListValQORBaseUnknown_var& list, Side side, bool nodes) {
     list.RemoveAll();
+    const std::vector<QORIMdgConnector_var> connectors = Snapshot(side);
     std::unordered_set<const QORBaseUnknown*> seen;
-    // A copy: handing out handles may run code that changes the connectors.
-    const std::vector<QORIMdgConnector_var> connectors = _Connectors;
+    seen.reserve(connectors.size());
     for (const auto& connector : connectors) {
-        const bool incoming = connector->GetEnd() == QORMdgTo;
-        if ((side == Side::Incoming && !incoming) || (side == Side::Outgoing && incoming)) continue;
         FarEnd far = FarEndOf(connector);
         QORBaseUnknown* item = nodes ? static_cast<QORBaseUnknown*>(far.node.get()) : far.link.get();
         if (item && seen.insert(item->GetImpl(0)).second) list.Append(QORBaseUnknown_var(item));
@@ -143,9 +196,27 @@ HRESULT QORMdgNodeAdapter::Collect(QORListValQORBaseUnknown_var& list, Side side
     return S_OK;
 }
 
+bool QORMdgNodeAdapter::HasFarEnd(int side, const QORIMdgNode* node) const {
+    for (const auto& slot : _Ends[side].slots) {
+        if (!slot.connector) continue;
+        const FarEnd far = FarEndOf(slot.connector);
+        if (far.node && far.node->IsEqual(node)) return true;
+    }
+    return false;
+}
+
+bool QORMdgNodeAdapter::LinksTo(QORIMdgNode* to) {
+    if (!to) return false;
+    const auto* target = dynamic_cast<const QORMdgNodeAdapter*>(to->GetImpl(0));
+    if (target && target->_Ends[QORMdgTo].Count() < _Ends[QORMdgFrom].Count()) {
+        return target->HasFarEnd(QORMdgTo, this);
+    }
+    return HasFarEnd(QORMdgFrom, to);
+}
+
 HRESULT QORMdgNodeAdapter::GetConnectors(QORListValQORBaseUnknown_var& connectors) {
     connectors.RemoveAll();
-    for (const auto& connector : _Connectors) connectors.Append(QORBaseUnknown_var(connector.get()));
+    for (const auto& connector : Snapshot(Side::Any)) connectors.Append(QORBaseUnknown_var(connector.get()));
     return S_OK;
 }
 
@@ -183,7 +254,7 @@ HRESULT QORMdgNodeAdapter::ArrangeConnectors(int mode, void*) {
     std::vector<QORIMdgLink_var> loops;
     RankedConnectors top;
     RankedConnectors bottom;
-    const std::vector<QORIMdgConnector_var> connectors = _Connectors;
+    const std::vector<QORIMdgConnector_var> connectors = Snapshot(Side::Any);
     for (const auto& connector : connectors) {
         const FarEnd far = FarEndOf(connector);
         if (far.node && far.node->IsEqual(this)) {
@@ -202,8 +273,10 @@ HRESULT QORMdgNodeAdapter::ArrangeConnectors(int mode, void*) {
             const double farCentre = (farTopLeft.x + farBottomRight.x) / 2.0;
             if (std::isfinite(farCentre)) rank = farCentre;
         }
-        InsertConnectorAroundRank(connector->GetEnd() == QORMdgFrom ? bottom : top, connector, rank);
+        (connector->GetEnd() == QORMdgFrom ? bottom : top).push_back(RankedConnector{rank, connector});
     }
+    OrderByRank(top);
+    OrderByRank(bottom);
     SpreadAlongEdge(top, _TopLeft.y);
     SpreadAlongEdge(bottom, _BottomRight.y);
     const int count = static_cast<int>(loops.size());
@@ -219,10 +292,11 @@ void QORMdgNodeAdapter::SpreadAlongEdge(const RankedConnectors& edge, double y) 
     }
 }
 
-void QORMdgNodeAdapter::InsertConnectorAroundRank(RankedConnectors& edge, QORIMdgConnector* connector, double rank) {
-    const auto at = std::upper_bound(edge.begin(), edge.end(), rank,
-                                     [](double r, const RankedConnector& c) { return r < c.rank; });
-    edge.insert(at, RankedConnector{rank, connector});
+void QORMdgNodeAdapter::OrderByRank(RankedConnectors& edge) {
+    // One sort, not an insertion each: a hub's edge costs O(n log n).
+    std::stable_sort(edge.begin(), edge.end(), [](const RankedConnector& a, const RankedConnector& b) {
+        return a.rank < b.rank || (!std::isnan(a.rank) && std::isnan(b.rank));
+    });
 }
 
 void QORMdgNodeAdapter::PlaceConnector(QORIMdgConnector* connector) {
@@ -268,9 +342,7 @@ void QORMdgNodeAdapter::Dump(std::ostream& out) const {
     } else {
         out << "(no box)";
     }
-    const auto incoming = std::count_if(_Connectors.begin(), _Connectors.end(),
-                                        [](const QORIMdgConnector_var& c) { return c->GetEnd() == QORMdgTo; });
-    out << " in:" << incoming << " out:" << static_cast<long>(_Connectors.size()) - incoming << '\n';
+    out << " in:" << _Ends[QORMdgTo].Count() << " out:" << _Ends[QORMdgFrom].Count() << '\n';
 }
 
 QORBaseUnknown_var QORMdgNodeAdapter::GetUnderlyingObject() { return QORBaseUnknown_var(); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "QORClassMacros.h"
@@ -15,6 +18,11 @@
 // lets the connector go or dies. Links hold their connectors, never nodes, so
 // no chain of nodes and links keeps itself alive, and releasing a graph
 // destroys each object on its own, without recursion along paths.
+//
+// Cost: the connectors are kept per side (outgoing, incoming) with an index
+// from connector to place, so a side's lists cost what they return, adding
+// and removing a connector cost O(1) amortised, and the lists of both sides
+// merge the two in attachment order.
 class QOR_PLATFORM_EXPORT QORMdgNodeAdapter : public QORIMdgNode {
     QOR_DECLARE_CLASS(QORMdgNodeAdapter)
 public:
@@ -44,6 +52,12 @@ public:
     void Dump(std::ostream& out) const override;
     QORBaseUnknown_var GetUnderlyingObject() override;
 
+    // Whether some link goes from this node to `to` (this node too: a loop).
+    // Reads the source ends here or, when `to` is an adapter with fewer
+    // target ends, the target ends there: a hub's test costs the degree of
+    // its other end. Answers what a scan of GetOutgoingLinks would.
+    bool LinksTo(QORIMdgNode* to);
+
     // Set by the manager that holds the node, without a reference; the
     // manager clears it (null) before it lets the node go.
     void SetGraphManager(QORIMdgGraphManager* manager) { _Manager = manager; }
@@ -67,13 +81,41 @@ protected:
     // 2 * count ends evenly spaced, loop index taking the pair 2 * index and
     // 2 * index + 1 from the top.
     void PlaceReflexiveLink(QORIMdgLink* link, int index, int count);
-    // Layered style: inserts the connector into one edge's connectors, kept
-    // in ascending rank (the x of the other end's centre); among equal ranks
-    // the connector goes last, so the order of attachment breaks ties.
-    void InsertConnectorAroundRank(RankedConnectors& edge, QORIMdgConnector* connector, double rank);
+    // Layered style: orders one edge's connectors, given in attachment order,
+    // by ascending rank (the x of the other end's centre); equal ranks keep
+    // the order of attachment. A NaN rank (only from a box at NaN, whose
+    // edge positions are all NaN) goes last.
+    static void OrderByRank(RankedConnectors& edge);
 
 private:
     enum class Side { Any, Incoming, Outgoing };
+    // One side's connectors in attachment order. A removed connector leaves a
+    // hole (null) until holes outnumber the connectors; then the side is
+    // compacted, so a walk costs O(connectors) and a removal O(1) amortised.
+    // The last slot is never a hole.
+    struct Slot {
+        QORIMdgConnector_var connector;
+        std::uint64_t order;  // attachment sequence number, shared by both sides
+    };
+    struct Ends {
+        std::vector<Slot> slots;
+        std::size_t holes = 0;
+        std::size_t Count() const { return slots.size() - holes; }
+    };
+    struct Place {
+        int side;  // index into _Ends
+        std::size_t slot;
+    };
+    static int SideOf(const QORIMdgConnector* connector);
+    void Compact(int side);
+    // The connectors of one side or both, in attachment order: a copy, since
+    // handing out handles may run code that changes the connectors.
+    std::vector<QORIMdgConnector_var> Snapshot(Side side) const;
+    // The attached connector that came last, or null.
+    QORIMdgConnector* Latest() const;
+    // Whether one of `side`'s connectors belongs to a link whose other end
+    // is attached to `node`.
+    bool HasFarEnd(int side, const QORIMdgNode* node) const;
     HRESULT Collect(QORListValQORBaseUnknown_var& list, Side side, bool nodes);
     QORMathPoint2D Centre() const;
     void SpreadAlongEdge(const RankedConnectors& edge, double y);
@@ -84,5 +126,7 @@ private:
     QORMathPoint2D _TopLeft;
     QORMathPoint2D _BottomRight;
     int _Style = QORMdgArrangeCentreLines;
-    std::vector<QORIMdgConnector_var> _Connectors;
+    Ends _Ends[2];  // indexed by QORMdgFrom (outgoing), QORMdgTo (incoming)
+    std::unordered_map<const QORIMdgConnector*, Place> _Places;
+    std::uint64_t _NextOrder = 0;
 };

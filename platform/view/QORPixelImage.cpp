@@ -26,6 +26,29 @@ std::uint32_t Unpremultiply(const Rgba& c) {
     return byte(c[0] * scale) << 24 | byte(c[1] * scale) << 16 | byte(c[2] * scale) << 8 | a;
 }
 
+// Where one output column (or row) samples the source: the two source
+// indices it blends, the weight of the second, and the nearest index.
+struct Sample {
+    int first;
+    int second;
+    float t;
+    int nearest;
+};
+
+std::vector<Sample> Samples(int outputSize, int sourceSize) {
+    std::vector<Sample> samples(static_cast<std::size_t>(outputSize));
+    const float scale = static_cast<float>(sourceSize) / static_cast<float>(outputSize);
+    for (int i = 0; i < outputSize; ++i) {
+        const float f = (static_cast<float>(i) + 0.5f) * scale - 0.5f;
+        const int lower = static_cast<int>(std::floor(f));
+        samples[static_cast<std::size_t>(i)] = Sample{std::clamp(lower, 0, sourceSize - 1),
+                                                      std::clamp(lower + 1, 0, sourceSize - 1),
+                                                      f - static_cast<float>(lower),
+                                                      std::clamp(static_cast<int>(std::floor(f + 0.5f)), 0, sourceSize - 1)};
+    }
+    return samples;
+}
+
 }  // namespace
 
 QORPixelImage::QORPixelImage(int width, int height)
@@ -45,6 +68,7 @@ std::uint32_t QORPixelImage::GetPixel(int x, int y) const {
 
 void QORPixelImage::SetPixel(int x, int y, std::uint32_t rgba) {
     if (x < 0 || y < 0 || x >= _Width || y >= _Height) return;
+    ++_Generation;
     _Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_Width) + static_cast<std::size_t>(x)] = rgba;
 }
 
@@ -62,34 +86,37 @@ QORPixelImage* QORPixelImage::Duplicate() const {
 
 QORPixelImage* QORPixelImage::Resize(int width, int height, int mode) const {
     if (width < 1 || height < 1 || _Width < 1 || _Height < 1) return nullptr;
+    if (width == _Width && height == _Height) {
+        // Shared, not copied: the caller only draws and releases it.
+        auto* self = const_cast<QORPixelImage*>(this);
+        self->AddRef();
+        return self;
+    }
     auto* out = new QORPixelImage(width, height);
     // Pixel centres map onto pixel centres, so an enlargement keeps the
-    // image centred and a same-size resize is an exact copy.
-    const float sx = static_cast<float>(_Width) / static_cast<float>(width);
-    const float sy = static_cast<float>(_Height) / static_cast<float>(height);
-    for (int y = 0; y < height; ++y) {
-        const float fy = (static_cast<float>(y) + 0.5f) * sy - 0.5f;
-        for (int x = 0; x < width; ++x) {
-            const float fx = (static_cast<float>(x) + 0.5f) * sx - 0.5f;
+    // image centred. The source columns and rows each output column and row
+    // reads are worked out once, so the cost is O(output pixels).
+    const std::vector<Sample> columns = Samples(width, _Width);
+    const std::vector<Sample> rows = Samples(height, _Height);
+    std::uint32_t* target = out->_Pixels.data();
+    for (const Sample& row : rows) {
+        const std::uint32_t* line0 = &_Pixels[static_cast<std::size_t>(row.first) * static_cast<std::size_t>(_Width)];
+        const std::uint32_t* line1 = &_Pixels[static_cast<std::size_t>(row.second) * static_cast<std::size_t>(_Width)];
+        const std::uint32_t* nearestLine = row.nearest == row.first ? line0 : line1;
+        for (const Sample& column : columns) {
             if (mode != ResizeBilinear) {
-                const int nx = std::clamp(static_cast<int>(std::floor(fx + 0.5f)), 0, _Width - 1);
-                const int ny = std::clamp(static_cast<int>(std::floor(fy + 0.5f)), 0, _Height - 1);
-                out->SetPixel(x, y, GetPixel(nx, ny));
+                *target++ = nearestLine[column.nearest];
                 continue;
             }
-            const int x0 = static_cast<int>(std::floor(fx));
-            const int y0 = static_cast<int>(std::floor(fy));
-            const float tx = fx - static_cast<float>(x0);
-            const float ty = fy - static_cast<float>(y0);
-            const auto at = [this](int px, int py) {
-                return Premultiply(GetPixel(std::clamp(px, 0, _Width - 1), std::clamp(py, 0, _Height - 1)));
-            };
-            const Rgba a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+            const Rgba a = Premultiply(line0[column.first]), b = Premultiply(line0[column.second]);
+            const Rgba c = Premultiply(line1[column.first]), d = Premultiply(line1[column.second]);
+            const float tx = column.t;
+            const float ty = row.t;
             Rgba mixed{};
             for (std::size_t i = 0; i < 4; ++i) {
                 mixed[i] = (a[i] * (1 - tx) + b[i] * tx) * (1 - ty) + (c[i] * (1 - tx) + d[i] * tx) * ty;
             }
-            out->SetPixel(x, y, Unpremultiply(mixed));
+            *target++ = Unpremultiply(mixed);
         }
     }
     return out;

@@ -26,15 +26,22 @@ public:
     void SetPixel(int x, int y, std::uint32_t rgba);
     void FillRect(int x, int y, int width, int height, std::uint32_t rgba);
 
+    // Changes whenever SetPixel or FillRect may have changed a pixel, so that
+    // a holder of a converted copy knows when to convert again.
+    std::uint64_t GetGeneration() const { return _Generation; }
+
     QORPixelImage* Duplicate() const;
-    // A new image of width by height: ResizeBilinear (2) blends the four
+    // An image of width by height: ResizeBilinear (2) blends the four
     // nearest source pixels (in premultiplied alpha, so transparent pixels
     // lend no colour); any other mode takes the nearest source pixel. Null for
-    // a width or height below 1, or from an empty image.
+    // a width or height below 1, or from an empty image. At the image's own
+    // size it is this image, with one more reference: the caller draws and
+    // releases it, and takes a Duplicate to have pixels of its own to change.
     QORPixelImage* Resize(int width, int height, int mode) const;
 
 private:
     int _Width;
     int _Height;
     std::vector<std::uint32_t> _Pixels;
+    std::uint64_t _Generation = 0;
 };

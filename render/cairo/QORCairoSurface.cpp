@@ -13,6 +13,9 @@
 namespace {
 
 const char kEllipsis[] = "\xE2\x80\xA6";  // U+2026
+// Code points in the first prefix CropString measures: more than a node's
+// line usually holds, so a text that fits is laid out once.
+constexpr std::size_t kFirstPrefix = 64;
 
 // Pango wants valid UTF-8; a string read from anywhere may not be.
 std::string ValidUtf8(const std::string& text) {
@@ -21,6 +24,15 @@ std::string ValidUtf8(const std::string& text) {
     std::string result(valid);
     g_free(valid);
     return result;
+}
+
+// The byte offset after the first count code points of valid UTF-8, or its
+// size when it holds no more.
+std::size_t PrefixEnd(const std::string& valid, std::size_t count) {
+    const char* at = valid.c_str();
+    const char* const end = at + valid.size();
+    for (; count > 0 && at < end; --count) at = g_utf8_next_char(at);
+    return static_cast<std::size_t>(at - valid.c_str());
 }
 
 bool Finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
@@ -59,6 +71,7 @@ QORCairoSurface::~QORCairoSurface() {
 
 void QORCairoSurface::SetDefaultFont(const std::string& family, double points) {
     _Fonts.SetDefaultFont(family, points);
+    _LastMeasured = Measured{};
 }
 
 HRESULT QORCairoSurface::Status() const { return cairo_status(_Cairo) == CAIRO_STATUS_SUCCESS ? S_OK : E_FAIL; }
@@ -93,10 +106,9 @@ HRESULT QORCairoSurface::DrawImage(float x, float y, QORPixelImage* image, float
     if (!image) return E_POINTER;
     if (!Finite(x, y)) return E_INVALIDARG;
     if (image->GetWidth() == 0 || image->GetHeight() == 0) return Status();
-    cairo_surface_t* pixels = QORCairoSurfaceFromImage(*image, factor);
+    cairo_surface_t* pixels = _Images.Get(*image, factor);
     cairo_set_source_surface(_Cairo, pixels, std::round(static_cast<double>(x)), std::round(static_cast<double>(y)));
     cairo_paint_with_alpha(_Cairo, _Current.GetOpacity() / 255.0);
-    cairo_surface_destroy(pixels);
     return Status();
 }
 
@@ -104,11 +116,12 @@ void QORCairoSurface::Prepare(const QORUnicodeString& text, int index) {
     const std::string valid = ValidUtf8(text.Utf8());
     pango_layout_set_text(_Layout, valid.data(), static_cast<int>(valid.size()));
     PangoFontDescription* font = pango_font_description_copy_static(_Fonts.Get(index));
-    const int weight = std::clamp(_Current.GetFontWeight(), 100, 1000);
-    pango_font_description_set_weight(font, static_cast<PangoWeight>(weight));
+    pango_font_description_set_weight(font, static_cast<PangoWeight>(FontWeight()));
     pango_layout_set_font_description(_Layout, font);
     pango_font_description_free(font);
 }
+
+int QORCairoSurface::FontWeight() const { return std::clamp(_Current.GetFontWeight(), 100, 1000); }
 
 float QORCairoSurface::LayoutWidth() const {
     PangoRectangle logical;
@@ -197,8 +210,12 @@ int QORCairoSurface::GetTextFontIndex(float size) { return QORCairoFontTable::In
 
 float QORCairoSurface::GetTextWidth(const QORUnicodeString& text, float size) {
     if (text.IsEmpty()) return 0.0f;
-    Prepare(text, QORCairoFontTable::IndexForSize(size));
-    return LayoutWidth();
+    const int index = QORCairoFontTable::IndexForSize(size);
+    const Measured& last = _LastMeasured;
+    if (index == last.index && FontWeight() == last.weight && text.Utf8() == last.text) return last.width;
+    Prepare(text, index);
+    _LastMeasured = Measured{text.Utf8(), index, FontWeight(), LayoutWidth()};
+    return _LastMeasured.width;
 }
 
 double QORCairoSurface::GetFontPixelSize(float size) {
@@ -212,23 +229,39 @@ float QORCairoSurface::GetTextBaseline(const QORUnicodeString& text, float size)
 
 QORUnicodeString QORCairoSurface::CropString(const QORUnicodeString& text, int font, float width) {
     if (std::isnan(width)) return QORUnicodeString();
-    if (GetTextWidth(text, static_cast<float>(font)) <= width) return text;
+    // A prefix wider than width needs cropping as the whole text would, and
+    // every end that fits lies inside it: a long line is measured by prefixes
+    // growing fourfold, so its cost is that of a few layouts about as long as
+    // what fits, not of layouts of the whole line.
+    const std::string valid = ValidUtf8(text.Utf8());
+    std::string measured;
+    for (std::size_t count = kFirstPrefix;; count *= 4) {
+        const std::size_t end = PrefixEnd(valid, count);
+        if (end == valid.size()) {
+            if (GetTextWidth(text, static_cast<float>(font)) <= width) return text;
+            measured = valid;
+            break;
+        }
+        measured = valid.substr(0, end);
+        Prepare(QORUnicodeString(measured), font);
+        if (LayoutWidth() > width) break;
+    }
     Prepare(QORUnicodeString(kEllipsis), font);
     if (LayoutWidth() > width) return QORUnicodeString();
 
-    // Byte offsets where a prefix may end: grapheme cluster boundaries.
-    const std::string valid = ValidUtf8(text.Utf8());
-    Prepare(QORUnicodeString(valid), font);
+    // Byte offsets where a prefix may end: grapheme cluster boundaries. The
+    // measured text does not fit, so its own end is not one of them.
+    Prepare(QORUnicodeString(measured), font);
     int attributeCount = 0;
     const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(_Layout, &attributeCount);
     std::vector<std::size_t> ends{0};
-    const char* at = valid.c_str();
+    const char* at = measured.c_str();
     for (int i = 1; i + 1 < attributeCount; ++i) {
         at = g_utf8_next_char(at);
-        if (attributes[i].is_cursor_position) ends.push_back(static_cast<std::size_t>(at - valid.c_str()));
+        if (attributes[i].is_cursor_position) ends.push_back(static_cast<std::size_t>(at - measured.c_str()));
     }
     const auto fits = [&](std::size_t end) {
-        Prepare(QORUnicodeString(valid.substr(0, end) + kEllipsis), font);
+        Prepare(QORUnicodeString(measured.substr(0, end) + kEllipsis), font);
         return LayoutWidth() <= width;
     };
     // ends[low] fits (the bare ellipsis does); find the last end that fits.
@@ -238,5 +271,5 @@ QORUnicodeString QORCairoSurface::CropString(const QORUnicodeString& text, int f
         if (fits(ends[middle])) low = middle;
         else high = middle;
     }
-    return QORUnicodeString(valid.substr(0, ends[low]) + kEllipsis);
+    return QORUnicodeString(measured.substr(0, ends[low]) + kEllipsis);
 }

@@ -7,6 +7,7 @@
 
 #include "QORCairoExport.h"
 #include "QORCairoFontTable.h"
+#include "QORCairoImageCache.h"
 #include "QORDrawSurface.h"
 
 // A drawing surface that draws for real on a cairo_t, with text laid out and
@@ -88,6 +89,7 @@ public:
 private:
     // Readies the layout with text in the font of index and the weight in force.
     void Prepare(const QORUnicodeString& text, int index);
+    int FontWeight() const;
     float LayoutWidth() const;
     void UseColour();
     void UseLine();
@@ -100,4 +102,14 @@ private:
     QORCairoFontTable _Fonts;
     QORGraphicAttributeSet _Current;
     int _Dark = 0;
+    QORCairoImageCache _Images;
+    // What GetTextWidth measured last: a node's line is measured by
+    // CropString and again by its caller, a layout each without this.
+    struct Measured {
+        std::string text;
+        int index = -1;  // no font: nothing measured yet
+        int weight = 0;
+        float width = 0.0f;
+    };
+    Measured _LastMeasured;
 };

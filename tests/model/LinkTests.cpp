@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ModelFixtures.h"
 #include "QORIMdgConnector.h"
 
@@ -41,6 +44,69 @@ TEST_F(Links, SecondLinkInTheSameDirectionIsRefused) {
     EXPECT_EQ(S_OK, model->AddLink(a.get(), b.get(), "x"));
     EXPECT_EQ(E_FAIL, model->AddLink(a.get(), b.get(), "y"));
     EXPECT_EQ(1, LinkCount());
+}
+
+TEST_F(Links, ALinkThatLeftItsNodesNoLongerBlocksAnotherButTheNewOneDoes) {
+    // Each way of taking the link away, then the same link again, then a duplicate.
+    const struct {
+        const char* name;
+        void (*takeAway)(ModelTestModel& model, QORIMdgNode* from, QORIMdgNode* to);
+    } rows[] = {
+        {"source disconnected", [](ModelTestModel&, QORIMdgNode* from, QORIMdgNode*) { from->Disconnect(); }},
+        {"target disconnected", [](ModelTestModel&, QORIMdgNode*, QORIMdgNode* to) { to->Disconnect(); }},
+        {"model cleaned up",
+         [](ModelTestModel& m, QORIMdgNode* from, QORIMdgNode* to) {
+             m._Cleanup();
+             m.AddNode(from);
+             m.AddNode(to);
+         }},
+        {"link disconnected",
+         [](ModelTestModel&, QORIMdgNode* from, QORIMdgNode*) {
+             QORListValQORBaseUnknown_var links;
+             from->GetOutgoingLinks(links);
+             for (const auto& link : links) QORIMdgLink_var(link)->Disconnect();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(S_OK, model->AddLink(a.get(), b.get(), "x"));
+        row.takeAway(*model, a.get(), b.get());
+        EXPECT_EQ(S_OK, model->AddLink(a.get(), b.get(), "again"));
+        EXPECT_EQ(E_FAIL, model->AddLink(a.get(), b.get(), "duplicate"));
+        EXPECT_EQ(S_OK, model->AddLink(b.get(), a.get(), "reverse"));
+        EXPECT_EQ(E_FAIL, model->AddLink(b.get(), a.get(), "reverse duplicate"));
+        model->_Cleanup();
+        model->AddNode(a.get());
+        model->AddNode(b.get());
+    }
+}
+
+TEST_F(Links, ALinkMadeByAnotherModelOverTheSameNodesIsADuplicate) {
+    const ModelTestModel_var other = ModelTestModel_var::Adopt(new ModelTestModel);
+    other->AddNode(a.get());
+    other->AddNode(b.get());
+    ASSERT_EQ(S_OK, other->AddLink(a.get(), b.get(), "theirs"));
+    EXPECT_EQ(E_FAIL, model->AddLink(a.get(), b.get(), "ours"));
+    EXPECT_EQ(0, LinkCount());
+}
+
+TEST_F(Links, AHubTakesOneLinkToEachLeafEitherWay) {
+    std::vector<ModelNode_var> leaves;
+    for (int i = 0; i < 500; ++i) {
+        leaves.push_back(MakeNode(MakeObject("leaf" + std::to_string(i))));
+        model->AddNode(leaves.back().get());
+        // Half the leaves link first to the hub, half from it.
+        const bool out = i % 2 == 0;
+        ASSERT_EQ(S_OK, model->AddLink(out ? a.get() : leaves.back().get(), out ? leaves.back().get() : a.get(), "l"));
+    }
+    for (int i = 0; i < 500; ++i) {
+        const bool out = i % 2 == 0;
+        QORIMdgNode* hub = a.get();
+        QORIMdgNode* leaf = leaves[static_cast<std::size_t>(i)].get();
+        EXPECT_EQ(E_FAIL, model->AddLink(out ? hub : leaf, out ? leaf : hub, "again")) << i;
+        EXPECT_EQ(S_OK, model->AddLink(out ? leaf : hub, out ? hub : leaf, "back")) << i;
+    }
+    EXPECT_EQ(1000, LinkCount());
 }
 
 TEST_F(Links, NullEndsAreRefused) {

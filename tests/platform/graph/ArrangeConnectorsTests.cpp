@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "GraphBuilder.h"
 
@@ -56,6 +59,32 @@ TEST(ArrangeConnectors, LayeredSpreadsOutgoingEndsAlongTheBottomInTheOrderOfTheF
                             {"to x=300", 0, QORMdgFrom, {180, 140}},
                             {"from x=50", 4, QORMdgTo, {150, 100}}});
     EXPECT_FALSE(PositionOf(built.links[0], QORMdgTo)) << "only the arranged node's ends are placed";
+}
+
+TEST(ArrangeConnectors, LayeredOrdersAHubsManyEndsByTheFarEndsWithTiesInAttachmentOrder) {
+    // 600 leaves below a hub, their centres shuffled over 300 places, so
+    // each place holds two leaves, attached far apart.
+    constexpr std::size_t kLeaves = 600;
+    Graph g;
+    g.boxes.push_back(Box{1000, 40, 0, 0});
+    std::vector<std::pair<double, std::size_t>> byCentre;
+    for (std::size_t i = 0; i < kLeaves; ++i) {
+        const double centre = static_cast<double>((i * 7919) % 300) * 3.0;
+        g.boxes.push_back(Box{20, 40, centre - 10.0, 300});
+        g.edges.push_back(Edge{0, i + 1});
+        byCentre.emplace_back(centre, i);
+    }
+    std::sort(byCentre.begin(), byCentre.end());
+    BuiltGraph built = Build(g);
+    ASSERT_EQ(S_OK, built.nodes[0]->ArrangeConnectors(QORMdgArrangeLayered, nullptr));
+    for (std::size_t slot = 0; slot < kLeaves; ++slot) {
+        const std::size_t link = byCentre[slot].second;
+        const auto position = PositionOf(built.links[link], QORMdgFrom);
+        ASSERT_TRUE(position.has_value()) << link;
+        EXPECT_DOUBLE_EQ(1000.0 * static_cast<double>(slot + 1) / static_cast<double>(kLeaves + 1), position->x)
+            << "link " << link;
+        EXPECT_DOUBLE_EQ(40.0, position->y);
+    }
 }
 
 TEST(ArrangeConnectors, ModeZeroKeepsTheLastStyleAfterTheBoxMoved) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "QORHeadlessHost.h"
@@ -156,6 +157,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CropCase{"MultibyteKeptWhole", "\xC3\x9C" "n\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9", 0, 28.0f,
                                "\xC3\x9C" "n\xC3\xAF\xE2\x80\xA6"},
                       CropCase{"LargerFont", "Hello", 24, 56.0f, "Hel\xE2\x80\xA6"}),
+    [](const ::testing::TestParamInfo<CropCase>& row) { return std::string(row.param.name); });
+
+// A million code points after the start of a line change nothing in its crop.
+const std::string kHelloThenX = "Hello" + std::string(1000000, 'x');
+std::string Repeated(const std::string& unit, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += unit;
+    return text;
+}
+const std::string kUnicodeThenAccents = "\xC3\x9C" "n\xC3\xAF" + Repeated("e\xCC\x81", 500000);
+
+INSTANTIATE_TEST_SUITE_P(
+    LongLines, CropString,
+    ::testing::Values(CropCase{"AsciiTail", kHelloThenX.c_str(), 0, 34.9f, "Hel\xE2\x80\xA6"},
+                      CropCase{"TailOfCombiningAccents", kUnicodeThenAccents.c_str(), 0, 28.0f,
+                               "\xC3\x9C" "n\xC3\xAF\xE2\x80\xA6"},
+                      CropCase{"LargerFont", kHelloThenX.c_str(), 24, 56.0f, "Hel\xE2\x80\xA6"},
+                      CropCase{"RoomForTheEllipsisOnly", kHelloThenX.c_str(), 0, 13.0f, "\xE2\x80\xA6"}),
     [](const ::testing::TestParamInfo<CropCase>& row) { return std::string(row.param.name); });
 
 TEST(GraphicAttributeSet, WordsDecodeAsOpacityWeightLineAndColour) {

@@ -69,6 +69,49 @@ TEST(PixelImage, BilinearResizeBlendsNeighboursAndKeepsEdges) {
     image->Release();
 }
 
+TEST(PixelImage, ResizeToItsOwnSizeSharesTheImageAndTheCallersReleaseKeepsItAlive) {
+    // A transparent pixel that carries colour: a resampling would not keep it.
+    constexpr std::uint32_t kTintedClear = 0x12345600u;
+    for (const int mode : {QORPixelImage::ResizeNearest, QORPixelImage::ResizeBilinear}) {
+        QORPixelImage* image = RedBlue(5, 3);
+        image->SetPixel(2, 1, kTintedClear);
+        image->SetPixel(4, 2, 0x80808080u);
+        QORPixelImage* same = image->Resize(5, 3, mode);
+        ASSERT_EQ(image, same) << "mode " << mode;
+        EXPECT_EQ(2u, image->GetRefCount());
+        same->Release();
+        ASSERT_EQ(1u, image->GetRefCount());
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                const std::uint32_t expected = x == 2 && y == 1   ? kTintedClear
+                                               : x == 4 && y == 2 ? 0x80808080u
+                                               : x < 2            ? kRed
+                                                                  : kBlue;
+                EXPECT_EQ(expected, image->GetPixel(x, y)) << "mode " << mode << " at " << x << ", " << y;
+            }
+        }
+        image->Release();
+    }
+}
+
+TEST(PixelImage, NearestResizeMapsColumnsAndRowsApart) {
+    // 3 x 2 with a distinct pixel everywhere, to 2 x 3: a swap of the column
+    // and row samples, or a wrong row stride, shows as a wrong pixel.
+    auto* image = new QORPixelImage(3, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) image->SetPixel(x, y, static_cast<std::uint32_t>(0x10u * (y * 3 + x) + 0xFFu));
+    }
+    QORPixelImage* tall = image->Resize(2, 3, QORPixelImage::ResizeNearest);
+    ASSERT_NE(nullptr, tall);
+    // Pixel centres onto pixel centres: source columns 0 and 2, rows 0, 1, 1.
+    const std::uint32_t expected[3][2] = {{0x0FFu, 0x11Fu}, {0x12Fu, 0x14Fu}, {0x12Fu, 0x14Fu}};
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(expected[y][x], tall->GetPixel(x, y)) << x << ", " << y;
+    }
+    tall->Release();
+    image->Release();
+}
+
 TEST(PixelImage, ResizeToNothingOrFromNothingGivesNull) {
     QORPixelImage* image = RedBlue(2, 2);
     auto* empty = new QORPixelImage(0, -3);

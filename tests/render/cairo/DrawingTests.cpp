@@ -281,6 +281,32 @@ TEST_F(ImageDrawing, OpacityOfTheAttributesApplies) {
     image->Release();
 }
 
+TEST_F(ImageDrawing, AnImageDrawnAgainShowsItsPixelsAsTheyAreThen) {
+    ASSERT_EQ(S_OK, _Surface->DrawImage(0.0f, 0.0f, _Image4x3, 0.5f));
+    const std::uint32_t before = _Image4x3->GetPixel(1, 1);
+    _Image4x3->SetPixel(1, 1, 0x0000FFFFu);
+    _Image4x3->FillRect(3, 0, 1, 3, 0x00000000u);  // under the cut-off: left out
+    ASSERT_EQ(S_OK, _Surface->DrawImage(0.0f, 4.0f, _Image4x3, 0.5f));
+    EXPECT_EQ(before, Pixel(1, 1));
+    EXPECT_EQ(0x0000FFFFu, Pixel(1, 5));
+    EXPECT_EQ(_Image4x3->GetPixel(0, 2), Pixel(0, 6));
+    EXPECT_EQ(kWhite, Pixel(3, 5));
+}
+
+TEST_F(ImageDrawing, ImagesReleasedRightAfterTheirDrawEachShowTheirOwnPixels) {
+    // A new image may take the address of one released before: each must
+    // still be drawn with its own pixels.
+    for (std::uint32_t i = 0; i < 200; ++i) {
+        auto* image = new QORPixelImage(1, 1);
+        image->SetPixel(0, 0, i << 24 | (255 - i) << 8 | 0xFFu);
+        ASSERT_EQ(S_OK, _Surface->DrawImage(static_cast<float>(i % 20), static_cast<float>(i / 20), image, 0.5f));
+        image->Release();
+    }
+    for (std::uint32_t i = 0; i < 200; ++i) {
+        EXPECT_EQ(i << 24 | (255 - i) << 8 | 0xFFu, Pixel(static_cast<int>(i % 20), static_cast<int>(i / 20))) << i;
+    }
+}
+
 TEST_F(ImageDrawing, NullImageIsRefused) { EXPECT_EQ(E_POINTER, _Surface->DrawImage(0.0f, 0.0f, nullptr, 0.5f)); }
 
 TEST_F(CairoCanvas, DarkBackgroundIsTheOwnersFlag) {

@@ -150,30 +150,28 @@ const CropCase kCrops[] = {
 
 bool IsCombiningMark(gunichar c) { return g_unichar_ismark(c); }
 
-class Crop : public CairoCanvas, public ::testing::WithParamInterface<CropCase> {};
-
-TEST_P(Crop, KeepsWholeCharactersWithinTheWidth) {
-    const CropCase& c = GetParam();
-    const QORUnicodeString text(c.text);
-    const float width =
-        c.fraction * _Surface->GetTextWidth(text, 0.0f) + c.ellipses * _Surface->GetTextWidth(kEllipsis, 0.0f);
-    const int font = _Surface->GetTextFontIndex(0.0f);
-    const QORUnicodeString cropped = _Surface->CropString(text, font, width);
-    EXPECT_LE(_Surface->GetTextWidth(cropped, 0.0f), width);
-    if (_Surface->GetTextWidth(text, 0.0f) <= width) {
+// The crop of text to width keeps whole characters within the width: the
+// text itself when it fits; otherwise a prefix of its valid UTF-8 that ends
+// before no accent, with "…", such that one more character would not fit.
+void ExpectCropWithin(QORCairoSurface& surface, const std::string& bytes, float width) {
+    const QORUnicodeString text(bytes);
+    const int font = surface.GetTextFontIndex(0.0f);
+    const QORUnicodeString cropped = surface.CropString(text, font, width);
+    EXPECT_LE(surface.GetTextWidth(cropped, 0.0f), width);
+    if (surface.GetTextWidth(text, 0.0f) <= width) {
         EXPECT_EQ(text, cropped);
         return;
     }
     const std::string& result = cropped.Utf8();
     ASSERT_TRUE(g_utf8_validate(result.data(), static_cast<gssize>(result.size()), nullptr));
     if (result.empty()) {
-        EXPECT_GT(_Surface->GetTextWidth(kEllipsis, 0.0f), width);
+        EXPECT_GT(surface.GetTextWidth(kEllipsis, 0.0f), width);
         return;
     }
     ASSERT_GE(result.size(), kEllipsis.Utf8().size());
     const std::string kept = result.substr(0, result.size() - kEllipsis.Utf8().size());
     EXPECT_EQ(kEllipsis.Utf8(), result.substr(kept.size()));
-    gchar* valid = g_utf8_make_valid(c.text, -1);
+    gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
     const std::string whole(valid);
     g_free(valid);
     ASSERT_EQ(whole.substr(0, kept.size()), kept);
@@ -185,11 +183,66 @@ TEST_P(Crop, KeepsWholeCharactersWithinTheWidth) {
     const char* after = g_utf8_next_char(next);
     while (*after && IsCombiningMark(g_utf8_get_char(after))) after = g_utf8_next_char(after);
     const QORUnicodeString longer(whole.substr(0, static_cast<std::size_t>(after - whole.c_str())) + kEllipsis.Utf8());
-    EXPECT_GT(_Surface->GetTextWidth(longer, 0.0f), width);
+    EXPECT_GT(surface.GetTextWidth(longer, 0.0f), width);
+}
+
+class Crop : public CairoCanvas, public ::testing::WithParamInterface<CropCase> {};
+
+TEST_P(Crop, KeepsWholeCharactersWithinTheWidth) {
+    const CropCase& c = GetParam();
+    const QORUnicodeString text(c.text);
+    const float width =
+        c.fraction * _Surface->GetTextWidth(text, 0.0f) + c.ellipses * _Surface->GetTextWidth(kEllipsis, 0.0f);
+    ExpectCropWithin(*_Surface, c.text, width);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Crop, ::testing::ValuesIn(kCrops),
                          RowName());
+
+struct LongCropCase {
+    const char* name;
+    friend void PrintTo(const LongCropCase& row, std::ostream* out) { *out << row.name; }
+    const char* head;  // the width is fraction x the head's width
+    float fraction;
+    const char* tail;  // repeated after the head, to some 20,000 bytes
+};
+
+std::string Repeat(const char* unit, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += unit;
+    return text;
+}
+const std::string kPumps = Repeat("pump station ", 300);
+
+const LongCropCase kLongCrops[] = {
+    {"WordsAfterTheCut", "Centrifugal pump station", 0.5f, " pump station"},
+    {"AccentsAfterTheCut", "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81", 0.6f, "e\xCC\x81"},
+    {"WideCharacters", "\xE6\xB3\xB5\xE7\xAB\x99\xE4\xB8\x80\xE5\x8F\xB7", 0.5f, "\xE6\xB3\xB5\xE7\xAB\x99"},
+    {"InvalidUtf8AfterTheCut", "Pump station 12", 0.5f, "\xFF\xFE x"},
+    {"CutNearTheEndOfTheFirstPrefix", "Sixty code points of a label: pump, valve, sensor, and so on", 0.95f, "x"},
+    {"CutFarPastTheFirstPrefix", kPumps.c_str(), 0.5f, "pump "},
+    // Zero-width code points after a head that fits: the whole text fits.
+    {"ZeroWidthSpacesAfterAFit", "Valve V-12", 1.0f, "\xE2\x80\x8B"},
+    {"ZeroWidthSpacesAfterTheCut", "Valve V-12", 0.7f, "\xE2\x80\x8B"},
+};
+
+class LongCrop : public CairoCanvas, public ::testing::WithParamInterface<LongCropCase> {};
+
+// Only the start of a long line can matter: it crops as its head does (or,
+// when nothing after the head has width, not at all).
+TEST_P(LongCrop, CropsAsItsHeadDoes) {
+    const LongCropCase& c = GetParam();
+    const std::string head(c.head);
+    const std::string text = head + Repeat(c.tail, 20000);
+    const float width = c.fraction * _Surface->GetTextWidth(QORUnicodeString(head), 0.0f);
+    const int font = _Surface->GetTextFontIndex(0.0f);
+    const QORUnicodeString headCrop = _Surface->CropString(QORUnicodeString(head), font, width);
+    const QORUnicodeString crop = _Surface->CropString(QORUnicodeString(text), font, width);
+    EXPECT_EQ(headCrop.Utf8() == head ? text : headCrop.Utf8(), crop.Utf8());
+    ExpectCropWithin(*_Surface, text, width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LongCrop, ::testing::ValuesIn(kLongCrops), RowName());
 
 TEST_F(CairoCanvas, CropMeasuresInTheFontOfItsIndex) {
     const QORUnicodeString text("Centrifugal pump station");
