@@ -72,6 +72,7 @@ QORCairoSurface::~QORCairoSurface() {
 void QORCairoSurface::SetDefaultFont(const std::string& family, double points) {
     _Fonts.SetDefaultFont(family, points);
     _LastMeasured = Measured{};
+    _Prepared = Measured{};
 }
 
 HRESULT QORCairoSurface::Status() const { return cairo_status(_Cairo) == CAIRO_STATUS_SUCCESS ? S_OK : E_FAIL; }
@@ -113,6 +114,11 @@ HRESULT QORCairoSurface::DrawImage(float x, float y, QORPixelImage* image, float
 }
 
 void QORCairoSurface::Prepare(const QORUnicodeString& text, int index) {
+    // Setting a layout's text or font shapes it anew: a text measured, then
+    // cropped, then drawn is shaped once.
+    const int weight = FontWeight();
+    if (index == _Prepared.index && weight == _Prepared.weight && text.Utf8() == _Prepared.text) return;
+    _Prepared = Measured{text.Utf8(), index, weight, 0.0f};
     const std::string valid = ValidUtf8(text.Utf8());
     pango_layout_set_text(_Layout, valid.data(), static_cast<int>(valid.size()));
     PangoFontDescription* font = pango_font_description_copy_static(_Fonts.Get(index));

@@ -112,4 +112,6 @@ private:
         float width = 0.0f;
     };
     Measured _LastMeasured;
+    // What the layout holds now (its width unused).
+    Measured _Prepared;
 };

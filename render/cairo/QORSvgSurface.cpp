@@ -156,6 +156,7 @@ QORSvgSurface::QORSvgSurface(Sink sink, int width, int height, std::uint32_t bac
 }
 
 QORSvgSurface::~QORSvgSurface() {
+    for (const auto& [surface, id] : _IdOfConverted) cairo_surface_destroy(surface);
     _Measure.reset();
     cairo_destroy(_MeasureContext);
     cairo_surface_destroy(_MeasureImage);
@@ -245,13 +246,13 @@ HRESULT QORSvgSurface::DrawImage(float x, float y, QORPixelImage* image, float f
     if (!image) return E_POINTER;
     if (!Finite(x, y)) return E_INVALIDARG;
     if (image->GetWidth() == 0 || image->GetHeight() == 0 || _Current.GetOpacity() == 0) return S_OK;
-    cairo_surface_t* pixels = QORCairoSurfaceFromImage(*image, factor);
-    if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(pixels);
-        return E_FAIL;
+    cairo_surface_t* pixels = _Converted.Get(*image, factor);
+    if (!pixels || cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) return E_FAIL;
+    auto known = _IdOfConverted.find(pixels);
+    if (known == _IdOfConverted.end()) {
+        known = _IdOfConverted.emplace(cairo_surface_reference(pixels), ImageId(pixels)).first;
     }
-    const int id = ImageId(pixels);
-    cairo_surface_destroy(pixels);
+    const int id = known->second;
     _Buffer += "<use xlink:href=\"#i";
     _Buffer += std::to_string(id);
     _Buffer += '"';

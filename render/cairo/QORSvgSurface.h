@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "QORCairoExport.h"
+#include "QORCairoImageCache.h"
 #include "QORCairoSurface.h"
 #include "QORDrawSurface.h"
 
@@ -104,6 +105,11 @@ private:
     int _Depth = 0;
     std::string _Family;  // the family the document's root names
     double _Pixels;       // the font size the document's root names
+    // Each pixel image converted once while it is unchanged, and the id of
+    // each conversion (held, so that no other surface takes its address),
+    // so that a node background drawn 200,000 times costs one comparison.
+    QORCairoImageCache _Converted;
+    std::unordered_map<cairo_surface_t*, int> _IdOfConverted;
     cairo_surface_t* _MeasureImage;
     cairo_t* _MeasureContext;
     std::unique_ptr<QORCairoSurface> _Measure;
