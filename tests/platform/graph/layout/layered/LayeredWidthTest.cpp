@@ -17,8 +17,11 @@ namespace {
 using families::NamedGraph;
 
 // How far the drawing may exceed its fullest row packed tight: aligning
-// lines costs room, but not a multiple of the row.
-constexpr double kSlack = 1.5;
+// lines costs room, but not a multiple of the row. Many layers, each with
+// labels, shift their rows against each other by up to 1.92 rows (labelled
+// dense DAGs at gaps of 20 and 10); a spread that feeds on itself goes far
+// past any such factor.
+constexpr double kSlack = 2.0;
 
 Graph Laid(Graph g, const LayeredOptions& options) {
     LayoutLayered(g, options);
