@@ -63,4 +63,31 @@ void BM_LayoutLayeredBands(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutLayeredBands)->Args({100, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 
+// A hub's neighbourhood in two bands: boxes in band 0, all linked to the hub
+// below and a fifth of the pairs linked flat, so every flat link turns in the
+// one channel; labelled when the second argument is 1. Counter: the drawing's
+// width over its boxes' widths side by side, which once grew without end.
+void BM_LayoutLayeredHub(benchmark::State& state) {
+    Graph input = families::HubBands(static_cast<std::size_t>(state.range(0)), 0.2, 2024);
+    if (state.range(1) == 1) input = families::WithRandomLabels(input, 9, 0.8);
+    double width = 0.0;
+    for (auto _ : state) {
+        Graph g = input;
+        LayoutLayered(g, LayeredOptions{});
+        benchmark::DoNotOptimize(g.boxes.data());
+        double low = g.boxes.front().x;
+        double high = low;
+        for (const Box& b : g.boxes) {
+            low = std::min(low, b.x);
+            high = std::max(high, b.x + b.width);
+        }
+        width = high - low;
+    }
+    double sideBySide = 0.0;
+    for (const Box& b : input.boxes) sideBySide += b.width;
+    state.counters["width_over_boxes"] = width / sideBySide;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LayoutLayeredHub)->Args({30, 0})->Args({30, 1})->Args({100, 0})->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -272,9 +273,34 @@ inline Graph WithRandomLabels(Graph g, std::uint64_t seed, double share) {
     return g;
 }
 
+// A hub's neighbourhood as a viewer's bands give it: `count` boxes of mixed
+// widths in given layer 0, each linked down to the hub in layer 1 and, with
+// probability flatShare, to each later box of its band, so that most links
+// run flat and turn in the one channel between the two bands.
+inline Graph HubBands(std::size_t count, double flatShare, std::uint64_t seed) {
+    SeededRandom random(seed);
+    Graph g;
+    Box hub{120.0, 40.0};
+    hub.layer = 1;
+    g.boxes.push_back(hub);
+    for (std::size_t v = 1; v <= count; ++v) {
+        Box b{random.Between(60.0, 180.0), 40.0};
+        b.layer = 0;
+        g.boxes.push_back(b);
+        g.edges.push_back(Edge{v, 0});
+    }
+    for (std::size_t a = 1; a <= count; ++a) {
+        for (std::size_t b = a + 1; b <= count; ++b) {
+            if (random.Between(0.0, 1.0) < flatShare) g.edges.push_back(Edge{a, b});
+        }
+    }
+    return g;
+}
+
 // The standard families as a viewer would hand them over: with bands around
 // box 0, with given layers for some boxes only, and with labels, alone and
-// together with bands.
+// together with bands; and hubs' neighbourhoods in two bands, with and
+// without labels.
 inline std::vector<NamedGraph> GivenLayerFamilies() {
     std::vector<NamedGraph> out;
     std::uint64_t seed = 101;
@@ -283,6 +309,11 @@ inline std::vector<NamedGraph> GivenLayerFamilies() {
         out.push_back({g.name + "_SomeLayers", WithRandomLayers(g.graph, seed++, 4, 0.5)});
         out.push_back({g.name + "_Labels", WithRandomLabels(g.graph, seed++, 0.4)});
         out.push_back({g.name + "_BandsLabels", WithRandomLabels(WithBands(g.graph, 0), seed++, 0.4)});
+    }
+    for (const auto& [name, count, flatShare] : {std::tuple{"HubBandsFew", 8, 0.3}, std::tuple{"HubBandsMany", 30, 0.15}}) {
+        const Graph g = HubBands(static_cast<std::size_t>(count), flatShare, seed++);
+        out.push_back({name, g});
+        out.push_back({std::string(name) + "_Labels", WithRandomLabels(g, seed++, 0.8)});
     }
     return out;
 }

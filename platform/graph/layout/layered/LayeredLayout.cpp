@@ -137,6 +137,7 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
     LayeredOptions componentOptions = options;
     if (channels) componentOptions.layerGap /= 2.0;
     componentOptions.looseAnchoredLinks = options.looseAnchoredLinks && !given && !channels;
+    componentOptions.cornerRoom = options.cornerRoom && !given && !channels;
 
     std::vector<RoutePlan> plans;
     std::vector<LayeredGraph> drawings;

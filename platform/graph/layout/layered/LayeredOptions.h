@@ -11,6 +11,13 @@ struct LayeredOptions {
     // but such a link's route may pass a box. LayoutLayered turns it off for
     // drawings with given layers or channels, whose routes must stay clear.
     bool looseAnchoredLinks = true;
+    // Whether phase 4 may keep room at the corners so that straight lines
+    // from box centres miss the neighbours' corners (P4Coordinates.h).
+    // LayoutLayered turns it off for drawings with given layers or channels:
+    // their routes run only vertically inside a band, so they pass no corner,
+    // and lines into a channel just below are so flat that the room they ask
+    // for, which spreads their far ends and flattens them further, has no end.
+    bool cornerRoom = true;
 };
 
 }  // namespace qor::layout

@@ -297,6 +297,7 @@ std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOption
     double bestDrawn = bestCost;
     for (const bool followLines : {false, true}) {
         for (const bool makeRoom : {false, true}) {
+            if (makeRoom && !options.cornerRoom) continue;
             LayeredGraph trial = start;
             StraightenLongEdges(trial, options, followLines, makeRoom);
             const double drawn = DrawingCost(trial);

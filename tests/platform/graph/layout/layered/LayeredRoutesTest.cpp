@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "LayeredStages.h"
+#include "Neighbourhoods.h"
 #include "layered/LayeredLayout.h"
 
 namespace qor::layout {
@@ -67,10 +68,21 @@ bool OnTopOrBottomEdge(Point p, const Box& b) {
 
 double CentreY(const Box& b) { return b.y + b.height / 2.0; }
 
-class LayeredRoutesOverFamilies : public ::testing::TestWithParam<NamedGraph> {};
+// A graph and the gaps it is laid out with.
+struct RoutesCase {
+    std::string name;
+    Graph graph;
+    LayeredOptions options{};
+};
+
+void PrintTo(const RoutesCase& c, std::ostream* os) { *os << c.name; }
+
+Graph Laid(const RoutesCase& c) { return Laid(c.graph, c.options); }
+
+class LayeredRoutesOverFamilies : public ::testing::TestWithParam<RoutesCase> {};
 
 TEST_P(LayeredRoutesOverFamilies, GivenLayersKeepTheirOrder) {
-    const Graph out = Laid(GetParam().graph);
+    const Graph out = Laid(GetParam());
     for (std::size_t i = 0; i < out.boxes.size(); ++i) {
         const Box& a = out.boxes[i];
         if (a.layer < 0) continue;
@@ -88,7 +100,7 @@ TEST_P(LayeredRoutesOverFamilies, GivenLayersKeepTheirOrder) {
 }
 
 TEST_P(LayeredRoutesOverFamilies, BoxesAndLabelsOverlapNothing) {
-    const Graph out = Laid(GetParam().graph);
+    const Graph out = Laid(GetParam());
     std::vector<Rect> rects;
     std::vector<std::string> names;
     for (std::size_t i = 0; i < out.boxes.size(); ++i) {
@@ -107,7 +119,7 @@ TEST_P(LayeredRoutesOverFamilies, BoxesAndLabelsOverlapNothing) {
 }
 
 TEST_P(LayeredRoutesOverFamilies, RoutesRunFromBorderToBorderAroundBoxes) {
-    const Graph out = Laid(GetParam().graph);
+    const Graph out = Laid(GetParam());
     for (std::size_t i = 0; i < out.edges.size(); ++i) {
         const Edge& e = out.edges[i];
         if (e.from == e.to) {
@@ -133,7 +145,7 @@ TEST_P(LayeredRoutesOverFamilies, RoutesRunFromBorderToBorderAroundBoxes) {
 // Down or up all the way between the two layers; a flat edge goes down and
 // comes back up once.
 TEST_P(LayeredRoutesOverFamilies, RoutesAreMonotoneButForTheFlatEdgesTurn) {
-    const Graph out = Laid(GetParam().graph);
+    const Graph out = Laid(GetParam());
     for (std::size_t i = 0; i < out.edges.size(); ++i) {
         const Edge& e = out.edges[i];
         if (e.from == e.to) continue;
@@ -153,8 +165,8 @@ TEST_P(LayeredRoutesOverFamilies, RoutesAreMonotoneButForTheFlatEdgesTurn) {
 }
 
 TEST_P(LayeredRoutesOverFamilies, SameInputGivesTheSameRoutes) {
-    const Graph a = Laid(GetParam().graph);
-    const Graph b = Laid(GetParam().graph);
+    const Graph a = Laid(GetParam());
+    const Graph b = Laid(GetParam());
     for (std::size_t i = 0; i < a.boxes.size(); ++i) {
         EXPECT_EQ(a.boxes[i].x, b.boxes[i].x);
         EXPECT_EQ(a.boxes[i].y, b.boxes[i].y);
@@ -186,13 +198,26 @@ TEST(LayeredRoutes, ALaterLayoutOfGivenLayersOrLabelsKeepsRoutesClearOfBoxes) {
     }
 }
 
-std::vector<NamedGraph> AllFamilies() {
-    std::vector<NamedGraph> all = families::StandardFamilies();
-    for (NamedGraph& g : families::GivenLayerFamilies()) all.push_back(std::move(g));
+// The families at the default gaps, and a viewer's neighbourhood at the
+// viewer's gaps too.
+std::vector<RoutesCase> AllCases() {
+    std::vector<RoutesCase> all;
+    for (NamedGraph& g : families::StandardFamilies()) all.push_back({g.name, std::move(g.graph)});
+    for (NamedGraph& g : families::GivenLayerFamilies()) all.push_back({g.name, std::move(g.graph)});
+    LayeredOptions viewer;
+    viewer.layerGap = 80.0;
+    viewer.nodeGap = 24.0;
+    for (const bool labels : {true, false}) {
+        const std::string name = labels ? "BandsAroundAHub_Labels" : "BandsAroundAHub";
+        all.push_back({name, neighbourhoods::BandsAroundAHub(labels)});
+        all.push_back({name + "_ViewerGaps", neighbourhoods::BandsAroundAHub(labels), viewer});
+    }
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, LayeredRoutesOverFamilies, ::testing::ValuesIn(AllFamilies()), stages::FamilyName);
+std::string CaseName(const ::testing::TestParamInfo<RoutesCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Families, LayeredRoutesOverFamilies, ::testing::ValuesIn(AllCases()), CaseName);
 
 Graph TwoByTwo(std::vector<int> layers, std::vector<Edge> edges) {
     Graph g;
