@@ -174,6 +174,11 @@ Counts Check(lumgraph::Session& session, QORCairoSurface& metrics) {
         counts.crossings += crosses ? 1 : 0;
         for (const Rect& button : buttons) {
             if (TriangleTouches(link.head, button)) {
+                if (std::getenv("CHECKS_DEBUG")) {
+                    std::fprintf(stderr, "head %.1f,%.1f %.1f,%.1f %.1f,%.1f button %.1f,%.1f-%.1f,%.1f\n", link.head[0].x,
+                                 link.head[0].y, link.head[1].x, link.head[1].y, link.head[2].x, link.head[2].y, button.x1,
+                                 button.y1, button.x2, button.y2);
+                }
                 ++counts.heads;
                 break;
             }

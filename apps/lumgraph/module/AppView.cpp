@@ -115,7 +115,8 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
         const int side = std::abs(end.y - box.y1) < 0.5 ? 0 : std::abs(end.y - box.y2) < 0.5 ? 1 : -1;
         Rect button;
         if (side < 0 || !GetButtonRect(node, side, button)) return;
-        end.x = AvoidButton(end.x, box.x1, box.x2, button.x1 - kHeadHalfWidth - 1.0, button.x2 + kHeadHalfWidth + 1.0,
+        // A head a whole length from the button clears it from any angle.
+        end.x = AvoidButton(end.x, box.x1, box.x2, button.x1 - kHeadLength - 1.0, button.x2 + kHeadLength + 1.0,
                             kCornerMargin);
     };
     clearOfButton(route.front(), from, a);

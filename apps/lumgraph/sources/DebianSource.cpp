@@ -118,7 +118,10 @@ SourceGraph ReadInstalled(pkgCache& cache, const std::string& name)
                 if (const auto target = InstalledTarget(cache, alternative)) {
                     const std::size_t to = indexById[(*target)->ID];
                     if (to != from && linked.emplace(from, to, pre).second)
-                        builder.AddLink(from, to, pre ? "Pre-Depends" : "Depends");
+                        // Every arrow means "depends on": only the stronger
+                        // kind is named, so a package's picture is not a
+                        // field of one repeated word.
+                        builder.AddLink(from, to, pre ? "Pre-Depends" : "");
                     break;
                 }
                 if (alternative.Index() == last.Index())

@@ -110,11 +110,11 @@ TEST(DebianStatusFile, ResolvesAlternativesAndVirtualPackagesToInstalledProvider
     const SourceGraph graph = lumgraph::ReadDebianStatusFile(files.Write("status", kStatus));
     EXPECT_EQ(Links(graph), (std::set<Link>{
                                 {"app", "base-lib", "Pre-Depends"},
-                                {"app", "base-lib", "Depends"},  // missing-one is not there
-                                {"app", "mailer", "Depends"},    // provides mail-transport-agent
-                                {"app", "fallback", "Depends"},  // the first installed alternative
-                                {"picky", "fallback", "Depends"},  // base-lib is too old for it
-                                {"picky", "base-lib", "Depends"},  // provides virtual-lib
+                                {"app", "base-lib", ""},  // missing-one is not there
+                                {"app", "mailer", ""},    // provides mail-transport-agent
+                                {"app", "fallback", ""},  // the first installed alternative
+                                {"picky", "fallback", ""},  // base-lib is too old for it
+                                {"picky", "base-lib", ""},  // provides virtual-lib
                             }));
     EXPECT_EQ(graph.Links().size(), 6u) << "a link appears once";
 }
@@ -146,6 +146,6 @@ TEST(DebianPackages, ThisMachineHasLibc6AndPackagesDependingOnIt)
     ASSERT_FALSE(graph.Incoming(*libc).empty());
     for (const std::size_t link : graph.Incoming(*libc)) {
         const std::string& name = graph.Link(link).name;
-        EXPECT_TRUE(name == "Depends" || name == "Pre-Depends") << name;
+        EXPECT_TRUE(name.empty() || name == "Pre-Depends") << name;
     }
 }
