@@ -1,5 +1,6 @@
 #include "NeighbourPicker.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -13,6 +14,11 @@ constexpr const char* kRowKey = "lumgraph-row";
 
 // Wide enough for most package names before they are ellipsized.
 constexpr int kListWidth = 340;
+// The list's height: at most about 20 rows, at least 5; and the popover's
+// height besides the list (title, entry, count, margins, arrow).
+constexpr int kMostListHeight = 480;
+constexpr int kLeastListHeight = 120;
+constexpr int kChromeHeight = 130;
 
 template <typename Function>
 void Connect(gpointer instance, const char* signal, Function* function, gpointer self) {
@@ -151,8 +157,7 @@ void NeighbourPicker::OnBind(GtkSignalListItemFactory*, GtkListItem* item, gpoin
 }
 
 void NeighbourPicker::Open(const SourceGraph& graph, std::span<const std::size_t> objects,
-                           const std::vector<bool>& shown, const std::string& title, double x, double y,
-                           int listHeight) {
+                           const std::vector<bool>& shown, const std::string& title, double x, double y) {
     // The old rows stay until the list's items are the new ones.
     gtk_editable_set_text(GTK_EDITABLE(_Entry), "");
     gtk_string_filter_set_search(_Filter, "");
@@ -178,7 +183,12 @@ void NeighbourPicker::Open(const SourceGraph& graph, std::span<const std::size_t
     Count();
 
     gtk_label_set_text(GTK_LABEL(_Title), title.c_str());
-    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(_Scroller), listHeight);
+    const int below = gtk_widget_get_height(gtk_widget_get_parent(_Popover)) - static_cast<int>(y);
+    const int above = static_cast<int>(y);
+    gtk_popover_set_position(GTK_POPOVER(_Popover), below >= above ? GTK_POS_BOTTOM : GTK_POS_TOP);
+    const int room = std::max(below, above) - kChromeHeight;
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(_Scroller),
+                                               std::clamp(room, kLeastListHeight, kMostListHeight));
     gtk_adjustment_set_value(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(_Scroller)), 0.0);
     const GdkRectangle target{static_cast<int>(x), static_cast<int>(y), 1, 1};
     gtk_popover_set_pointing_to(GTK_POPOVER(_Popover), &target);

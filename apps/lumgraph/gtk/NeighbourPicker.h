@@ -37,10 +37,11 @@ public:
     NeighbourPicker& operator=(const NeighbourPicker&) = delete;
 
     // Lists objects in their order under title, the ones whose shown flag is
-    // set marked as such, pointing at (x, y); the list grows to listHeight
-    // pixels at most, then scrolls.
+    // set marked as such, pointing at (x, y). The popover opens above or
+    // below that point, where the anchor has more room, and fits in it
+    // there; past that the list scrolls.
     void Open(const SourceGraph& graph, std::span<const std::size_t> objects, const std::vector<bool>& shown,
-              const std::string& title, double x, double y, int listHeight);
+              const std::string& title, double x, double y);
     void Close();
     bool IsOpen() const { return gtk_widget_get_visible(_Popover); }
 

@@ -224,10 +224,8 @@ void ViewWindow::OpenPicker(std::size_t owner, int side, double x, double y) {
     const std::string title = std::to_string(neighbours.size()) + (side == 0 ? " incoming" : " outgoing") +
                               " neighbours of " + _Model->Graph().Object(owner).lines.front();
     // The popover stays where the user clicked, in the canvas window, while
-    // the canvas moves to the new layout under it. Half the window's height
-    // for the list leaves room for the title, the entry and the count.
-    _Picker->Open(_Model->Graph(), neighbours, shown, title, x - _View->GetScrollX(), y - _View->GetScrollY(),
-                  std::max(120, gtk_widget_get_height(_Window) / 2));
+    // the canvas moves to the new layout under it.
+    _Picker->Open(_Model->Graph(), neighbours, shown, title, x - _View->GetScrollX(), y - _View->GetScrollY());
 }
 
 void ViewWindow::Navigate(int step) {
