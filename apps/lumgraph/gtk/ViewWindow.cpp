@@ -2,8 +2,10 @@
 
 #include <glib-unix.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sstream>
+#include <unordered_set>
 
 #include "PictureExport.h"
 #include "QORJournalReplayer.h"
@@ -51,6 +53,11 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
     _Host->SetIdleHook([this] { OnIdle(); });
     _Host->SetTooltipHook([this](const std::string& text) { Trace("tooltip " + OneLine(text)); });
     BuildWidgets();
+    _Picker = std::make_unique<NeighbourPicker>(
+        _Host->Widget(), [this](std::size_t index) { Activate(index); },
+        [this](const std::string& line) { Trace(line); });
+    _Controller->SetSummaryHook(
+        [this](std::size_t owner, int side, double x, double y) { OpenPicker(owner, side, x, y); });
     _View->SetActiveObject(QORBaseUnknown_var(_Model->ObjectAt(start).get()), 0);
     _History.push_back(start);
     if (!options.record.empty()) _Application.StartRecording();
@@ -58,6 +65,8 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
 
 ViewWindow::~ViewWindow() {
     if (_ReplaySource) g_source_remove(_ReplaySource);
+    _Controller->SetSummaryHook(nullptr);
+    _Picker.reset();
     _Host.reset();
     if (_Window) gtk_window_destroy(GTK_WINDOW(_Window));
     _View->SetGraphController(nullptr);
@@ -200,6 +209,25 @@ void ViewWindow::Activate(std::size_t index) {
     _Host->ScheduleIdle();
 }
 
+void ViewWindow::OpenPicker(std::size_t owner, int side, double x, double y) {
+    // The model's nodes are those it shows after the click's expansion.
+    std::unordered_set<std::size_t> onCanvas;
+    QORListValQORBaseUnknown_var nodes;
+    _Model->GetNodes(nodes);
+    for (const auto& entry : nodes) {
+        if (const auto index = _Model->IndexOf(entry)) onCanvas.insert(*index);
+    }
+    const std::vector<std::size_t> neighbours = _Model->OrderedNeighbours(owner, side);
+    std::vector<bool> shown;
+    shown.reserve(neighbours.size());
+    for (const std::size_t neighbour : neighbours) shown.push_back(onCanvas.count(neighbour) > 0);
+    const std::string title = std::to_string(neighbours.size()) + (side == 0 ? " incoming" : " outgoing") +
+                              " neighbours of " + _Model->Graph().Object(owner).lines.front();
+    // The popover stays where the user clicked, in the canvas window, while
+    // the canvas moves to the new layout under it.
+    _Picker->Open(_Model->Graph(), neighbours, shown, title, x - _View->GetScrollX(), y - _View->GetScrollY());
+}
+
 void ViewWindow::Navigate(int step) {
     if (_History.empty()) return;
     const long place = static_cast<long>(_Place) + step;
@@ -306,10 +334,15 @@ void ViewWindow::OnPaint() {
         QORMathPoint2D* p2 = nullptr;
         QORMathPoint2D* p3 = nullptr;
         if (node) node->GetPoints(p1, p2, p3);
-        if (!index || !p1 || !p2) continue;
+        const AppObject_var summary = _Model->SummaryOf(entry);
+        if ((!index && !summary) || !p1 || !p2) continue;
         std::ostringstream line;
-        line << "node " << _Model->Graph().Object(*index).lines.front() << "\t" << p1->x << " " << p1->y << " "
-             << p2->x << " " << p2->y;
+        if (summary) {
+            line << "summary " << summary->Side() << " " << summary->Source().lines.front();
+        } else {
+            line << "node " << _Model->Graph().Object(*index).lines.front();
+        }
+        line << "\t" << p1->x << " " << p1->y << " " << p2->x << " " << p2->y;
         Trace(line.str());
     }
 }

@@ -11,6 +11,7 @@
 
 #include "GLibClock.h"
 #include "GtkViewHost.h"
+#include "NeighbourPicker.h"
 #include "QORApplication.h"
 #include "QORJournal.h"
 #include "module/AppController.h"
@@ -27,9 +28,14 @@ namespace lumgraph {
 // The trace, when asked for, is a text file with one line per event, for
 // tests and timing: "area X Y WIDTH HEIGHT" (where the canvas window
 // starts in the toplevel surface, and its size), "frame MS SCROLLX SCROLLY ACTIVE" per paint,
-// "active NAME" and then "node NAME X1 Y1 X2 Y2" per shown node (canvas
-// coordinates) whenever another node became active, "tooltip TEXT",
-// "replayed NAME ID" and "replay-done COUNT".
+// "active NAME" and then "node NAME X1 Y1 X2 Y2" per shown node and
+// "summary SIDE NAME X1 Y1 X2 Y2" per summary of NAME's side (canvas
+// coordinates, a tab before X1) whenever another node became active, "tooltip TEXT",
+// "replayed NAME ID", "replay-done COUNT", and the neighbour picker's lines
+// (NeighbourPicker.h).
+//
+// A click on a summary node also opens the neighbour picker on every
+// neighbour of that side of its object.
 class ViewWindow {
 public:
     struct Options {
@@ -59,6 +65,8 @@ private:
     // Makes the object active as a click on its node would, or, when it is
     // not shown, as the application does, then brings it into sight.
     void Activate(std::size_t index);
+    // Opens the picker on the neighbours of owner's side, at the canvas point.
+    void OpenPicker(std::size_t owner, int side, double x, double y);
     void Navigate(int step);
     void Search();
     void Export();
@@ -84,6 +92,7 @@ private:
     AppView* _View;
     QORVar<AppController> _Controller;
     std::unique_ptr<GtkViewHost> _Host;
+    std::unique_ptr<NeighbourPicker> _Picker;
     GtkWidget* _Window = nullptr;
     GtkWidget* _Back = nullptr;
     GtkWidget* _Forward = nullptr;

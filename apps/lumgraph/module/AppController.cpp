@@ -25,14 +25,17 @@ int PartUnder(const QORIMdgNode_var& node, double x, double y) {
 HRESULT AppController::HandleClick(const QORBaseUnknown_var& object) {
     const QORIMdgNode_var node(object);
     if (!node) return ResetSelection(0);
-    if (_Model.SummaryOf(object)) {
+    float x = 0.0f, y = 0.0f;
+    _View.GetMousePosition(x, y);
+    if (const AppObject_var summary = _Model.SummaryOf(object)) {
         // A summary shows the next of the neighbours it stands for.
         _Model.Expand(object, 0);
         static_cast<QORViewBase&>(_View).Invalidate();
+        if (_OnSummary && !_Replaying) {
+            _OnSummary(summary->Owner(), summary->Side(), x + _View.GetScrollX(), y + _View.GetScrollY());
+        }
         return S_OK;
     }
-    float x = 0.0f, y = 0.0f;
-    _View.GetMousePosition(x, y);
     const int part = _Replaying ? -1 : PartUnder(node, x + _View.GetScrollX(), y + _View.GetScrollY());
     if (part < 0) return _View.SetActiveObject(object, 1);
     _Model.Expand(object, part);

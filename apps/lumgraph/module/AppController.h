@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+
 #include "QORBasicViewController.h"
 
 namespace lumgraph {
@@ -22,9 +25,16 @@ public:
     // A journal holds which node was clicked, not where: while replaying,
     // every click on a node makes it active.
     void SetReplaying(bool replaying) { _Replaying = replaying; }
+    // Called on a click on a summary, after the model was asked to show the
+    // next of its neighbours: the summary's object, its side (0 incoming, 1 outgoing)
+    // and the canvas point clicked. Not called while replaying: a journal
+    // replays clicks, not what the user did after them.
+    using SummaryHook = std::function<void(std::size_t owner, int side, double canvasX, double canvasY)>;
+    void SetSummaryHook(SummaryHook hook) { _OnSummary = std::move(hook); }
 
 private:
     bool _Replaying = false;
+    SummaryHook _OnSummary;
     AppView& _View;
     AppModel& _Model;
 };

@@ -156,18 +156,18 @@ public:
         return Frames().back();
     }
     // The node boxes traced when name became active.
-    std::vector<std::pair<std::string, Box>> Nodes(const std::string& active) const {
-        std::vector<std::pair<std::string, Box>> nodes;
-        bool inside = false;
+    std::vector<std::pair<std::string, Box>> Nodes(const std::string& active) const { return Boxes(active, "node "); }
+    // Likewise the summaries' boxes, each named "SIDE OWNER".
+    std::vector<std::pair<std::string, Box>> Summaries(const std::string& active) const {
+        return Boxes(active, "summary ");
+    }
+    // The last line that starts with prefix, without it; empty if none.
+    std::string Last(const std::string& prefix) const {
+        std::string last;
         for (const std::string& line : Trace()) {
-            if (line.rfind("active ", 0) == 0) inside = line.substr(7) == active;
-            if (!inside || line.rfind("node ", 0) != 0) continue;
-            const auto tab = line.find('\t');
-            Box box{};
-            std::istringstream(line.substr(tab + 1)) >> box.x1 >> box.y1 >> box.x2 >> box.y2;
-            nodes.emplace_back(line.substr(5, tab - 5), box);
+            if (line.rfind(prefix, 0) == 0) last = line.substr(prefix.size());
         }
-        return nodes;
+        return last;
     }
     // Where the canvas window lies in the toplevel window: x1, y1 its
     // origin, x2, y2 its width and height.
@@ -199,6 +199,20 @@ public:
     }
 
 private:
+    std::vector<std::pair<std::string, Box>> Boxes(const std::string& active, const std::string& prefix) const {
+        std::vector<std::pair<std::string, Box>> boxes;
+        bool inside = false;
+        for (const std::string& line : Trace()) {
+            if (line.rfind("active ", 0) == 0) inside = line.substr(7) == active;
+            if (!inside || line.rfind(prefix, 0) != 0) continue;
+            const auto tab = line.find('\t');
+            Box box{};
+            std::istringstream(line.substr(tab + 1)) >> box.x1 >> box.y1 >> box.x2 >> box.y2;
+            boxes.emplace_back(line.substr(prefix.size(), tab - prefix.size()), box);
+        }
+        return boxes;
+    }
+
     std::string WindowId() const {
         const std::string command = "DISPLAY=" + XServer::Get().Display() + " xdotool search --sync --onlyvisible --pid " +
                                     std::to_string(_Pid) + " | head -1";
@@ -336,6 +350,56 @@ TEST_F(ViewWindow, TheWindowsSnapshotIsNotBlank) {
     cairo_surface_destroy(image);
     // Node boxes, their text and the links take many colours; a blank window one or two.
     EXPECT_GT(colours.size(), 20u);
+}
+
+// A hub with 60 leaves, "s00" to "s59", shown 10 at a time: after a click
+// on the summary the first 20 are shown. The window is wide enough for the
+// summary beside the first 10.
+std::vector<std::string> StarOptions(const TempFiles& files) {
+    std::string dot = "digraph star {\n";
+    for (int i = 0; i < 60; ++i) dot += std::string("  hub -> s") + (i < 10 ? "0" : "") + std::to_string(i) + ";\n";
+    return {files.Write("star.dot", dot + "}\n"), "--active", "hub", "--limit", "10", "--size", "1000x420"};
+}
+
+TEST_F(ViewWindow, ASummaryOpensAPickerThatFiltersAllItsNeighbours) {
+    struct Case {
+        std::string typed;
+        std::vector<std::string> keys;  // pressed after typing
+        std::string rowsLeft;
+        std::string active;  // afterwards
+    };
+    const Case cases[] = {
+        {"S47", {"Return"}, "1", "s47"},  // case ignored; a leaf still hidden
+        {"s4", {"Return"}, "10", "s40"},  // Enter in the entry takes the first row left
+        {"s0", {"Down", "Down", "Return"}, "10", "s01"},  // from the entry into the list
+        {"s3", {"Escape"}, "10", "hub"},  // closes, picks nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + " then " + c.keys.back());
+        TempFiles files;
+        Viewer viewer(files, "star", StarOptions(files));
+        ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Summaries("hub").empty(); }));
+        const Frame now = viewer.Settled();
+        const auto summaries = viewer.Summaries("hub");
+        ASSERT_EQ("1 hub", summaries.front().first);
+        const Box box = summaries.front().second;
+        ASSERT_LE(box.x2, now.scrollX + viewer.Area().x2) << "the summary lies outside the window";
+        viewer.PointAt((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+        Viewer::Xdotool({"click", "1"});
+        // Every leaf, the 20 the click leaves on the canvas marked.
+        ASSERT_TRUE(Eventually([&] { return viewer.Traced("picker "); }));
+        EXPECT_EQ("60 20", viewer.Last("picker "));
+        Viewer::Xdotool({"type", "--delay", "50", c.typed});
+        EXPECT_TRUE(Eventually([&] { return viewer.Last("picker-rows ") == c.rowsLeft; }, 10s))
+            << viewer.Last("picker-rows ");
+        std::vector<std::string> keys{"key", "--delay", "100"};
+        keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+        Viewer::Xdotool(keys);
+        ASSERT_TRUE(Eventually([&] { return viewer.Traced("picker-closed"); }, 10s));
+        EXPECT_TRUE(Eventually([&] { return viewer.Settled().active == c.active; }, 10s))
+            << viewer.Frames().back().active;
+        EXPECT_EQ(0, viewer.Close());
+    }
 }
 
 TEST(ViewWithoutDisplay, SaysSoAndPointsToRender) {
