@@ -1,5 +1,6 @@
 #include "AppView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,8 +17,9 @@ namespace {
 
 // Links in both directions between two boxes lie this far to each side.
 constexpr double kTwinOffset = 3.0;
-// An end keeps this far from a box's corners.
+// An end keeps this far from a box's corners, and ends this far apart.
 constexpr double kCornerMargin = 4.0;
+constexpr double kEndSpacing = 7.0;
 // Around a link label's text.
 constexpr double kLabelPadX = 3.0;
 constexpr double kLabelPadY = 1.0;
@@ -25,6 +27,10 @@ constexpr double kLabelPadY = 1.0;
 constexpr int kButtonIconSize = 32;
 // The drawn button is an 11 x 11 square around the icon's middle pixel.
 constexpr double kButtonHalf = 5.0;
+// The room an edge gives its button: the button and an arrowhead's
+// length and half width on each side of it, so that a head arriving from
+// any angle clears it.
+constexpr double kButtonClearance = 2 * kButtonHalf + 1.0 + 2 * (kHeadLength + kHeadHalfWidth + 1.0);
 
 const QORGraphicAttributeSet kCountText(0xFF040400u, 0x546E7AFFu);
 const QORGraphicAttributeSet kLabelText(0xFF040400u, 0x37474FFFu);
@@ -115,9 +121,8 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
         const int side = std::abs(end.y - box.y1) < 0.5 ? 0 : std::abs(end.y - box.y2) < 0.5 ? 1 : -1;
         Rect button;
         if (side < 0 || !GetButtonRect(node, side, button)) return;
-        // A head a whole length from the button clears it from any angle.
-        end.x = AvoidButton(end.x, box.x1, box.x2, button.x1 - kHeadLength - 1.0, button.x2 + kHeadLength + 1.0,
-                            kCornerMargin);
+        const double clear = (kButtonClearance - (button.x2 - button.x1)) / 2;
+        end.x = AvoidButton(end.x, box.x1, box.x2, button.x1 - clear, button.x2 + clear, kCornerMargin);
     };
     clearOfButton(route.front(), from, a);
     clearOfButton(route.back(), to, b);
@@ -210,6 +215,31 @@ HRESULT AppView::DrawNodeAndCounts(const QORIMdgNode_var& node) {
     return rc;
 }
 
+void AppView::WidenForEnds(const QORIMdgNode_var& node) {
+    // Each edge of the box takes its links' ends a few pixels apart, and
+    // beside an expand button keeps the button's clearance free: a hub is
+    // as wide as its ends need, and its arrowheads do not merge.
+    int widest = 0;
+    double room = 2 * kCornerMargin;
+    for (const int side : {0, 1}) {
+        QORListValQORBaseUnknown_var links;
+        if (side == 0) {
+            node->GetIncomingLinks(links);
+        } else {
+            node->GetOutgoingLinks(links);
+        }
+        widest = std::max(widest, links.Size());
+        const auto direction = side == 0 ? QORILumGraphNode::Incoming : QORILumGraphNode::Outgoing;
+        if (!_GraphModel->IsExpanded(node, direction)) room = 2 * kCornerMargin + kButtonClearance;
+    }
+    const double needed = room + kEndSpacing * widest;
+    QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+    node->GetPoints(p1, p2, p3);
+    if (!p1 || !p2 || p2->x - p1->x >= needed) return;
+    const QORMathPoint2D corner = *p1;
+    node->SetPoints(corner, QORMathPoint2D(corner.x + needed, p2->y));
+}
+
 void AppView::LabelSize(const QORUnicodeString& name, double& width, double& height) {
     width = GetTextWidth(name, 0.0f) + 2 * kLabelPadX;
     height = GetTextSize() + 2 * kLabelPadY;
@@ -217,6 +247,7 @@ void AppView::LabelSize(const QORUnicodeString& name, double& width, double& hei
 
 HRESULT AppView::ComputeNodeSize(const QORIMdgNode_var& node) {
     const HRESULT rc = QORLumGraphViewBase::ComputeNodeSize(node);
+    if (SUCCEEDED(rc)) WidenForEnds(node);
     // Each link's label is sized with its from node, before the layout
     // that makes room for it.
     QORListValQORBaseUnknown_var links;

@@ -53,6 +53,8 @@ private:
     static constexpr int kTextWidth = 160;
 
     HRESULT DrawNodeAndCounts(const QORIMdgNode_var& node);
+    // Makes the box wide enough for its links' ends beside its buttons.
+    void WidenForEnds(const QORIMdgNode_var& node);
     // The box a link label's text needs.
     void LabelSize(const QORUnicodeString& name, double& width, double& height);
 
