@@ -51,6 +51,17 @@ for depth in 1 2; do checks @debian --depth "$depth" "${actives[@]}"; done | tee
 
 for f in /usr/share/doc/graphviz/examples/graphs/*/*.gv; do checks "$f" --depth 2; done | tee /tmp/check_examples.$$
 
+# A changing neighbourhood: from libc6 to each chosen package, the drawing
+# against a fresh drawing of the package's neighbourhood (goal: at most 1.2).
+echo
+echo "from libc6 to each package: width against a fresh drawing's"
+for depth in 1 2; do
+    paste <(checks @debian --depth "$depth" --layout layered --each "${actives[@]}") \
+          <(checks @debian --depth "$depth" --layout layered --each --from libc6 "${actives[@]}")
+done | awk '{n = NF / 2; fresh = $(n - 2); moved = $(NF - 2); r = moved / fresh;
+             if (r > worst) { worst = r; which = $3 } sum += r; count++}
+            END {printf "mean %.2f, worst %.2f (%s), over %d neighbourhoods\n", sum / count, worst, which, count}'
+
 echo
 for part in sample debian examples; do
     for layout in layered force; do grep -w "$layout" "/tmp/check_$part.$$" | total "$part $layout"; done

@@ -11,9 +11,11 @@
 // line per graph and layout (sums, and the largest drawing):
 //
 //   neighbourhood_checks [--each] [--depth N] [--layout layered|force|both] [--limit N]
-//                        GRAPH [--active NAME ...]
+//                        [--from NAME] GRAPH [--active NAME ...]
 //
 // Without --active every object of the graph is the active one in turn.
+// With --from, each neighbourhood is reached from that object's, as a user
+// going from one to the other would (the drawing keeps what stays).
 
 #include <cairo.h>
 
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,7 +205,7 @@ int Usage(const char* problem) {
     std::fprintf(stderr, "neighbourhood_checks: %s\n", problem);
     std::fprintf(stderr,
                  "usage: neighbourhood_checks [--each] [--header] [--depth N] [--layout layered|force|both] "
-                 "[--limit N] GRAPH [--active NAME ...]\n");
+                 "[--limit N] [--from NAME] GRAPH [--active NAME ...]\n");
     return 2;
 }
 
@@ -215,6 +218,7 @@ int main(int argc, char** argv) {
     int limit = lumgraph::AppModel::kDefaultLimit;
     std::string layoutChoice = "both";
     std::string graphName;
+    std::string from;
     std::vector<std::string> actives;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -229,6 +233,8 @@ int main(int argc, char** argv) {
             limit = std::atoi(argv[++i]);
         } else if (arg == "--layout" && hasValue) {
             layoutChoice = argv[++i];
+        } else if (arg == "--from" && hasValue) {
+            from = argv[++i];
         } else if (arg == "--active" && hasValue) {
             actives.emplace_back(argv[++i]);
         } else if (arg.rfind("--", 0) == 0) {
@@ -272,6 +278,11 @@ int main(int argc, char** argv) {
                 Counts total;
                 for (const std::size_t start : starts) {
                     lumgraph::Session session(graph, {depth, layout == "force", false, limit});
+                    if (!from.empty()) {
+                        const auto first = graph->FindByName(from);
+                        if (!first) throw std::runtime_error(graphName + ": \"" + from + "\" is not in the graph");
+                        session.Activate(*first);
+                    }
                     session.Activate(start);
                     const Counts counts = Check(session, metrics);
                     if (each) Print(graphName + " @ " + graph->Object(start).lines.front(), layout, counts);

@@ -203,8 +203,10 @@ void ViewWindow::Activate(std::size_t index) {
         _Host->ScheduleIdle();
         return;
     }
-    // Not shown: the model makes its node, then the view glides to it.
-    _View->SetActiveObject(QORBaseUnknown_var(_Model->ObjectAt(index).get()), 0);
+    // Not shown: the model makes its node, then the view lays the new
+    // neighbourhood out and glides to it (a layout of the view's own before
+    // that would keep the old drawing's extent, a canvas of holes).
+    _Model->SetActiveObject(QORBaseUnknown_var(_Model->ObjectAt(index).get()));
     _View->SetActiveObject(_Model->GetActiveObject(), 1);
     _Host->ScheduleIdle();
 }

@@ -283,7 +283,7 @@ void AppModel::Expand(const QORBaseUnknown_var& object, int direction) {
 void AppModel::CloseHoles(const std::vector<std::size_t>& staying) {
     struct Item {
         QORIMdgNode_var node;
-        double x1, x2, width, height;
+        double x1, width, height;
         int layer;
     };
     std::vector<Item> items;
@@ -292,57 +292,96 @@ void AppModel::CloseHoles(const std::vector<std::size_t>& staying) {
         QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
         node->GetPoints(p1, p2, p3);
         if (!p1 || !p2) continue;
-        items.push_back({QORIMdgNode_var(node.get()), p1->x, p2->x, p2->x - p1->x, p2->y - p1->y,
+        items.push_back({QORIMdgNode_var(node.get()), p1->x, p2->x - p1->x, p2->y - p1->y,
                          _Shown.layers.at(slot)});
     }
     if (items.empty()) return;
-    // Gaps wider than a node gap between the x extents of the staying boxes
-    // are holes: each shrinks to a node gap, so boxes keep their order and
-    // the boxes above and below each other stay so.
-    std::vector<std::pair<double, double>> extents;
-    for (const Item& item : items) extents.emplace_back(item.x1, item.x2);
-    std::sort(extents.begin(), extents.end());
-    std::vector<std::pair<double, double>> cuts;  // (x where a hole ends, width removed up to there)
-    double reach = extents.front().second;
-    double removed = 0.0;
-    for (const auto& [x1, x2] : extents) {
-        if (x1 - reach > static_cast<double>(kNodeGap)) {
-            removed += x1 - reach - static_cast<double>(kNodeGap);
-            cuts.emplace_back(x1, removed);
+    // Left to right as they stood, each box moves left until it meets the
+    // box before it in its new layer (a node gap apart) or would pass the
+    // box before it in the old order: the boxes keep their order, and the
+    // holes the leaving ones left close, in every layer.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.x1 < b.x1; });
+    std::unordered_map<int, double> rightOf;  // by new layer: where its last box ends
+    std::vector<double> xs;
+    double previous = 0.0;
+    for (const Item& item : items) {
+        double x = previous;
+        if (const auto right = rightOf.find(item.layer); right != rightOf.end()) {
+            x = std::max(x, right->second + static_cast<double>(kNodeGap));
         }
-        reach = std::max(reach, x2);
+        rightOf[item.layer] = x + item.width;
+        xs.push_back(x);
+        previous = x;
     }
-    const auto shiftAt = [&](double x) {
-        const auto after = std::upper_bound(cuts.begin(), cuts.end(), std::make_pair(x, std::numeric_limits<double>::max()));
-        return after == cuts.begin() ? 0.0 : std::prev(after)->second;
-    };
-    // The active node keeps its x, and the others close in around it.
-    double keep = 0.0;
+    // The active node keeps its place, and the others close in around it.
+    double shift = 0.0;
     double activeY = 0.0;
     int activeLayer = 0;
-    for (const Item& item : items) {
-        if (_Active && IsActive(item.node)) {
-            keep = shiftAt(item.x1);
-            QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
-            item.node->GetPoints(p1, p2, p3);
-            activeY = p1->y;
-            activeLayer = item.layer;
-        }
-    }
-    // In each new layer, boxes that met in an old drawing's other layers
-    // are pushed apart, so the boxes still form a drawing to keep.
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        return a.layer != b.layer ? a.layer < b.layer : a.x1 < b.x1;
-    });
-    double right = 0.0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        Item& item = items[i];
-        double x = item.x1 - shiftAt(item.x1) + keep;
-        if (i > 0 && items[i - 1].layer == item.layer) x = std::max(x, right + static_cast<double>(kNodeGap));
-        right = x + item.width;
+        if (!_Active || !IsActive(items[i].node)) continue;
+        QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+        items[i].node->GetPoints(p1, p2, p3);
+        shift = items[i].x1 - xs[i];
+        activeY = p1->y;
+        activeLayer = items[i].layer;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        const double x = xs[i] + shift;
         const double y = activeY + (item.layer - activeLayer) * kRowPitch;
         item.node->SetPoints(QORMathPoint2D(x, y), QORMathPoint2D(x + item.width, y + item.height));
     }
+}
+
+double AppModel::DrawingWidth() {
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    for (const std::size_t slot : _Shown.slots) {
+        QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+        NodeAt(slot)->GetPoints(p1, p2, p3);
+        if (!p1 || !p2) continue;
+        left = std::min(left, p1->x);
+        right = std::max(right, p2->x);
+    }
+    return right > left ? right - left : 0.0;
+}
+
+HRESULT AppModel::PerformLayout() {
+    Update();
+    const bool anyStays = _Entering.size() < _Shown.slots.size();
+    if (!anyStays || _LayoutAlgorithm != QORILumGraphViewModel::LayeredLayout) {
+        const HRESULT rc = QORLumGraphViewModelBase::PerformLayout();
+        // Laid out, every node has a place of its own from now on.
+        _Entering.clear();
+        return rc;
+    }
+    // Both ways from the same start: the layouts are deterministic, so the
+    // fresh one is made again when it wins.
+    std::vector<std::pair<QORMathPoint2D, QORMathPoint2D>> start;
+    for (const std::size_t slot : _Shown.slots) {
+        QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+        NodeAt(slot)->GetPoints(p1, p2, p3);
+        start.emplace_back(p1 ? *p1 : QORMathPoint2D(0.0, 0.0), p2 ? *p2 : QORMathPoint2D(0.0, 0.0));
+    }
+    const auto restart = [&] {
+        for (std::size_t i = 0; i < _Shown.slots.size(); ++i) {
+            NodeAt(_Shown.slots[i])->SetPoints(start[i].first, start[i].second);
+        }
+    };
+    _Afresh = true;
+    HRESULT rc = QORLumGraphViewModelBase::PerformLayout();
+    const double fresh = DrawingWidth();
+    restart();
+    _Afresh = false;
+    rc = QORLumGraphViewModelBase::PerformLayout();
+    if (DrawingWidth() > kKeptWidth * fresh) {
+        restart();
+        _Afresh = true;
+        rc = QORLumGraphViewModelBase::PerformLayout();
+        _Afresh = false;
+    }
+    _Entering.clear();
+    return rc;
 }
 
 HRESULT AppModel::Update() {
@@ -409,6 +448,7 @@ int AppModel::LayerOf(const QORBaseUnknown_var& object) const {
 }
 
 bool AppModel::KeepsPlace(const QORBaseUnknown_var& object) const {
+    if (_Afresh) return false;
     const std::optional<std::size_t> slot = SlotOf(object);
     return slot && _Shown.layers.count(*slot) && !_Entering.count(*slot);
 }

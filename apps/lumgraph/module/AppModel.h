@@ -47,6 +47,11 @@ public:
     HRESULT Update() override;
     HRESULT SetActiveObject(const QORBaseUnknown_var& object) override;
     void GetLayoutValues(long& layerGap, long& nodeGap) override;
+    // A changed neighbourhood keeps the places of the nodes that stay,
+    // unless that makes it more than kKeptWidth times as wide as a fresh
+    // drawing: then it is drawn afresh.
+    HRESULT PerformLayout() override;
+    static constexpr double kKeptWidth = 1.2;
     // Bands for the layered layout, and the nodes that enter the drawing
     // placed anew.
     void ConfigureLayout(QORMdgAlgoLayoutAdapter& algorithm) override;
@@ -103,6 +108,8 @@ private:
     // asked for (at least one where the walk reaches that side), 0 for all.
     std::size_t ShownCount(std::size_t object, int side, bool walked) const;
     const std::vector<std::string>& LabelLines(std::size_t object);
+    // The width of the drawing the nodes' boxes make.
+    double DrawingWidth();
     // Moves the boxes that stay in the drawing closer, removing the holes
     // the leaving ones leave, and keeps the active node where it was.
     void CloseHoles(const std::vector<std::size_t>& staying);
@@ -121,6 +128,7 @@ private:
     Shown _Shown;
     std::unordered_set<std::size_t> _Entering;  // slots that entered the drawing at the last refresh
     bool _Dirty = true;
+    bool _Afresh = false;  // no node keeps its place in the layout under way
     bool _Dark = false;
     TextMeasure _Measure;
     double _TextWidth = 0.0;

@@ -41,7 +41,10 @@ Session::~Session() {
 }
 
 void Session::Activate(std::size_t index) {
-    _View->SetActiveObject(QORBaseUnknown_var(_Model->ObjectAt(index).get()), 0);
+    // As the window does: the model makes the node, the view lays the new
+    // neighbourhood out, moves it to the margins and brings the node in.
+    _Model->SetActiveObject(QORBaseUnknown_var(_Model->ObjectAt(index).get()));
+    _View->SetActiveObject(_Model->GetActiveObject(), 1);
     Settle();
 }
 

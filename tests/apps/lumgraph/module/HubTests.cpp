@@ -258,3 +258,43 @@ INSTANTIATE_TEST_SUITE_P(Sample, SampleNeighbourhoods, ::testing::Values("Reacto
                          });
 
 }  // namespace
+
+namespace {
+
+double Width(lumgraph::AppModel& model) {
+    double left = 1e300;
+    double right = -1e300;
+    for (const auto& [node, box] : Boxes(model)) {
+        left = std::min(left, box.x1);
+        right = std::max(right, box.x2);
+    }
+    return right - left;
+}
+
+// A hub of 40 leaves; leaf l7 has a neighbourhood of its own, and so do
+// the leaves next to it in the hub's drawing, some of which it shares.
+std::shared_ptr<const lumgraph::SourceGraph> HubWithNeighbourhoods() {
+    std::string dot = "digraph hub {\n";
+    for (int i = 0; i < 40; ++i) dot += "  l" + std::to_string(i) + " -> hub;\n";
+    for (int i = 0; i < 6; ++i) dot += "  l7 -> d" + std::to_string(i) + ";\n";
+    dot += "  u1 -> l7; u2 -> l7; l7 -> l30; l7 -> l12;\n}\n";
+    return std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadDotText(dot, "hub.gv"));
+}
+
+TEST(ChangingNeighbourhoods, AMoveKeepsTheDrawingAboutAsCompactAsAFreshOne) {
+    const auto graph = HubWithNeighbourhoods();
+    for (const int depth : {1, 2}) {
+        Session fresh(graph, Session::Options{depth, false, false, 0});
+        fresh.Activate(*graph->FindByName("l7"));
+        Session moved(graph, Session::Options{depth, false, false, 0});
+        moved.Activate(*graph->FindByName("hub"));
+        moved.Activate(*graph->FindByName("l7"));
+        moved.Settle();
+        EXPECT_EQ(Shown(moved.Model()), Shown(fresh.Model()));
+        EXPECT_LE(Width(moved.Model()), lumgraph::AppModel::kKeptWidth * Width(fresh.Model())) << "depth " << depth;
+        // The canvas is the drawing and its margins, not the old extent.
+        EXPECT_LE(moved.CanvasWidth(), Width(moved.Model()) + 2 * 20 + 1) << "depth " << depth;
+    }
+}
+
+}  // namespace
