@@ -195,39 +195,8 @@ std::string ViewWindow::ActiveName() {
 }
 
 void ViewWindow::Activate(std::size_t index) {
-    QORListValQORBaseUnknown_var nodes;
-    _Model->GetNodes(nodes);
-    for (const auto& entry : nodes) {
-        if (_Model->IndexOf(entry) != index) continue;
-        _View->SetActiveObject(entry, 1);
-        _Host->ScheduleIdle();
-        return;
-    }
-    // Not shown: the model makes its node, then the view lays the new
-    // neighbourhood out and glides to it (a layout of the view's own before
-    // that would keep the old drawing's extent, a canvas of holes).
-    _Model->SetActiveObject(QORBaseUnknown_var(_Model->ObjectAt(index).get()));
-    _View->SetActiveObject(_Model->GetActiveObject(), 1);
+    _View->GoTo(index);
     _Host->ScheduleIdle();
-}
-
-void ViewWindow::OpenPicker(std::size_t owner, int side, double x, double y) {
-    // The model's nodes are those it shows after the click's expansion.
-    std::unordered_set<std::size_t> onCanvas;
-    QORListValQORBaseUnknown_var nodes;
-    _Model->GetNodes(nodes);
-    for (const auto& entry : nodes) {
-        if (const auto index = _Model->IndexOf(entry)) onCanvas.insert(*index);
-    }
-    const std::vector<std::size_t> neighbours = _Model->OrderedNeighbours(owner, side);
-    std::vector<bool> shown;
-    shown.reserve(neighbours.size());
-    for (const std::size_t neighbour : neighbours) shown.push_back(onCanvas.count(neighbour) > 0);
-    const std::string title = std::to_string(neighbours.size()) + (side == 0 ? " incoming" : " outgoing") +
-                              " neighbours of " + _Model->Graph().Object(owner).lines.front();
-    // The popover stays where the user clicked, in the canvas window, while
-    // the canvas moves to the new layout under it.
-    _Picker->Open(_Model->Graph(), neighbours, shown, title, x - _View->GetScrollX(), y - _View->GetScrollY());
 }
 
 void ViewWindow::Navigate(int step) {

@@ -37,7 +37,11 @@ HRESULT AppController::HandleClick(const QORBaseUnknown_var& object) {
         return S_OK;
     }
     const int part = _Replaying ? -1 : PartUnder(node, x + _View.GetScrollX(), y + _View.GetScrollY());
-    if (part < 0) return _View.SetActiveObject(object, 1);
+    if (part < 0) {
+        const HRESULT rc = _View.SetActiveObject(object, 1);
+        _View.KeepDrawingInSight();
+        return rc;
+    }
     _Model.Expand(object, part);
     static_cast<QORViewBase&>(_View).Invalidate();
     return S_OK;

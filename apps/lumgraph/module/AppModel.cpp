@@ -165,6 +165,13 @@ HRESULT AppModel::SetActiveObject(const QORBaseUnknown_var& object) {
     return rc;
 }
 
+HRESULT AppModel::SetActiveObjectOutOfSight(const QORBaseUnknown_var& object) {
+    _ActiveOutOfSight = true;
+    const HRESULT rc = SetActiveObject(object);
+    _ActiveOutOfSight = false;
+    return rc;
+}
+
 void AppModel::GetLayoutValues(long& layerGap, long& nodeGap) {
     layerGap = kLayerGap;
     nodeGap = kNodeGap;
@@ -392,7 +399,8 @@ HRESULT AppModel::Update() {
     std::vector<std::size_t> staying;
     _Entering.clear();
     for (const std::size_t slot : shown.slots) {
-        if (_Shown.layers.count(slot)) {
+        const bool movesToFocus = _ActiveOutOfSight && _Focus && _Active == slot;
+        if (_Shown.layers.count(slot) && !movesToFocus) {
             staying.push_back(slot);
         } else {
             _Entering.insert(slot);

@@ -46,6 +46,10 @@ public:
     // Rebuilds the store when what is shown has changed since the last call.
     HRESULT Update() override;
     HRESULT SetActiveObject(const QORBaseUnknown_var& object) override;
+    // The same, for a node the user does not see now (a search, a step back):
+    // it takes the place of the last active node, where the user looked,
+    // instead of its own.
+    HRESULT SetActiveObjectOutOfSight(const QORBaseUnknown_var& object);
     void GetLayoutValues(long& layerGap, long& nodeGap) override;
     // A changed neighbourhood keeps the places of the nodes that stay,
     // unless that makes it more than kKeptWidth times as wide as a fresh
@@ -128,7 +132,8 @@ private:
     Shown _Shown;
     std::unordered_set<std::size_t> _Entering;  // slots that entered the drawing at the last refresh
     bool _Dirty = true;
-    bool _Afresh = false;  // no node keeps its place in the layout under way
+    bool _Afresh = false;
+    bool _ActiveOutOfSight = false;  // the next refresh places the active node at the focus  // no node keeps its place in the layout under way
     bool _Dark = false;
     TextMeasure _Measure;
     double _TextWidth = 0.0;

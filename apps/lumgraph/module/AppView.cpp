@@ -53,6 +53,46 @@ void AppView::SetAppModel(AppModel& model) {
         kTextWidth);
 }
 
+void AppView::GoTo(std::size_t index) {
+    if (!_AppModel) return;
+    const QORBaseUnknown_var object(_AppModel->ObjectAt(index).get());
+    bool inSight = false;
+    QORListValQORBaseUnknown_var nodes;
+    GetVisibleNodes(nodes);
+    for (int i = 1; i <= nodes.Size() && !inSight; ++i) inSight = _AppModel->IndexOf(nodes[i]) == index;
+    if (inSight) {
+        _AppModel->SetActiveObject(object);
+    } else {
+        _AppModel->SetActiveObjectOutOfSight(object);
+    }
+    SetActiveObject(_AppModel->GetActiveObject(), 1);
+    KeepDrawingInSight();
+}
+
+void AppView::KeepDrawingInSight() {
+    const int restX = _AnimShiftX - _AnimShiftDoneX;
+    const int restY = _AnimShiftY - _AnimShiftDoneY;
+    if (restX == 0 && restY == 0) return;
+    QORListValQORBaseUnknown_var nodes;
+    if (!_GraphModel || FAILED(_GraphModel->GetNodes(nodes))) return;
+    _TranslateAllNodes(nodes, restX, restY);
+    const float x = GetScrollX() + static_cast<float>(restX);
+    const float y = GetScrollY() + static_cast<float>(restY);
+    // A glide that scrolls starts from the moved window; one that only
+    // moved the nodes is over.
+    const bool scrolls = _AnimStartScrollX != _AnimEndScrollX || _AnimStartScrollY != _AnimEndScrollY;
+    SetScrollX(x, ScrollClamped);
+    SetScrollY(y, ScrollClamped);
+    if (scrolls) {
+        _AnimStartScrollX = static_cast<int>(GetScrollX());
+        _AnimStartScrollY = static_cast<int>(GetScrollY());
+    }
+    _AnimShiftX = 0;
+    _AnimShiftDoneX = 0;
+    _AnimShiftY = 0;
+    _AnimShiftDoneY = 0;
+}
+
 bool AppView::GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const {
     if (!node) return false;
     QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
@@ -147,6 +187,7 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
 void AppView::Paint() {
     if (!_GraphModel) return;
     if (FAILED(DoLayout(1))) return;
+    KeepDrawingInSight();
     if (FAILED(_ComputeVisibleNodes())) return;
     QORListValQORBaseUnknown_var links;
     _GraphModel->GetLinks(links);

@@ -29,6 +29,15 @@ public:
 
     // Binds the model (SetGraphModel) and gives it this view's text metrics.
     void SetAppModel(AppModel& model);
+    // Makes the graph object active as a search or a step through the
+    // history does, and glides to it: a node not in the window takes the
+    // last active node's place, so the glide shows boxes all the way.
+    void GoTo(std::size_t index);
+    // Moves the drawing to where a layout's pending move to the margins
+    // takes it at once, and the window with it, so that nothing moves on
+    // screen and the glide that follows only scrolls: every frame shows the
+    // boxes between where the user looked and where the glide ends.
+    void KeepDrawingInSight();
 
     int GetMaxTextWidth() override { return kTextWidth; }
     HRESULT DrawGraphNode(const QORIMdgNode_var& node) override;

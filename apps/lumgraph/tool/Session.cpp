@@ -41,10 +41,9 @@ Session::~Session() {
 }
 
 void Session::Activate(std::size_t index) {
-    // As the window does: the model makes the node, the view lays the new
-    // neighbourhood out, moves it to the margins and brings the node in.
-    _Model->SetActiveObject(QORBaseUnknown_var(_Model->ObjectAt(index).get()));
-    _View->SetActiveObject(_Model->GetActiveObject(), 1);
+    // As the window does: the view lays the new neighbourhood out, moves it
+    // to the margins and brings the node in.
+    _View->GoTo(index);
     Settle();
 }
 
