@@ -3,10 +3,13 @@
 // bought with worse orderings shows.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <benchmark/benchmark.h>
 
 #include "LayoutGraphFamilies.h"
+#include "Neighbourhoods.h"
 #include "layered/CrossingCount.h"
 #include "layered/LayeredLayout.h"
 #include "layered/P1CycleRemoval.h"
@@ -89,5 +92,54 @@ void BM_LayoutLayeredHub(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LayoutLayeredHub)->Args({30, 0})->Args({30, 1})->Args({100, 0})->Unit(benchmark::kMillisecond);
+
+// The viewer's neighbourhood of a hub (Neighbourhoods.h) at the viewer's
+// gaps: first argument 0 and 1 the one with most links labelled (with and
+// without labels), 2 the one with wide ends; the second 1 for the hub's layer
+// as the focus. Counters: the drawing's width, boxes, routes and labels, and how far
+// the hub's centre lies from the middle of the band above it, in units and
+// as a share of the band's width.
+void BM_LayoutLayeredNeighbourhood(benchmark::State& state) {
+    const Graph input = state.range(0) == 2 ? neighbourhoods::HubWithWideEnds()
+                                            : neighbourhoods::BandsAroundAHub(state.range(0) == 0);
+    LayeredOptions options;
+    options.layerGap = 80.0;
+    options.nodeGap = 24.0;
+    options.focusLayer = state.range(1) == 1 ? neighbourhoods::kHubLayer : -1;
+    Graph g;
+    for (auto _ : state) {
+        g = input;
+        LayoutLayered(g, options);
+        benchmark::DoNotOptimize(g.boxes.data());
+    }
+    double low = g.boxes.front().x;
+    double high = low;
+    double bandLow = std::numeric_limits<double>::infinity();
+    double bandHigh = -bandLow;
+    for (const Box& b : g.boxes) {
+        low = std::min(low, b.x);
+        high = std::max(high, b.x + b.width);
+        if (b.layer != neighbourhoods::kHubLayer - 1) continue;
+        bandLow = std::min(bandLow, b.x);
+        bandHigh = std::max(bandHigh, b.x + b.width);
+    }
+    for (const Edge& e : g.edges) {
+        for (const Point& p : e.route) {
+            low = std::min(low, p.x);
+            high = std::max(high, p.x);
+        }
+        if (!e.HasLabel() || e.from == e.to) continue;
+        low = std::min(low, e.labelX);
+        high = std::max(high, e.labelX + e.labelWidth);
+    }
+    const Box& hub = g.boxes[neighbourhoods::kHub];
+    const double offset = hub.x + hub.width / 2.0 - (bandLow + bandHigh) / 2.0;
+    state.counters["width"] = high - low;
+    state.counters["hub_offset"] = offset;
+    state.counters["hub_offset_share"] = std::abs(offset) / (bandHigh - bandLow);
+}
+BENCHMARK(BM_LayoutLayeredNeighbourhood)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

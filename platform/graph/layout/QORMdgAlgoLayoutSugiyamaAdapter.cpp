@@ -18,6 +18,7 @@ void QORMdgAlgoLayoutSugiyamaAdapter::RunLayout(qor::layout::Graph& graph) const
     qor::layout::LayeredOptions options;
     options.layerGap = _LayerGap;
     options.nodeGap = _NodeGap;
+    options.focusLayer = _FocusLayer;
     qor::layout::LayoutLayered(graph, options);
 }
 
@@ -26,6 +27,8 @@ int QORMdgAlgoLayoutSugiyamaAdapter::ConnectorStyle() const { return QORMdgArran
 void QORMdgAlgoLayoutSugiyamaAdapter::SetNodeLayers(std::function<int(QORIMdgNode*)> layerOf) {
     _LayerOf = std::move(layerOf);
 }
+
+void QORMdgAlgoLayoutSugiyamaAdapter::SetFocusLayer(int layer) { _FocusLayer = layer < 0 ? -1 : layer; }
 
 int QORMdgAlgoLayoutSugiyamaAdapter::GivenLayer(QORIMdgNode* node) const { return _LayerOf ? _LayerOf(node) : -1; }
 

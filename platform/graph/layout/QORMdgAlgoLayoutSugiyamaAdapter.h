@@ -49,6 +49,13 @@ public:
     // below. An empty function gives no layers.
     void SetNodeLayers(std::function<int(QORIMdgNode*)> layerOf);
 
+    // The layer, in SetNodeLayers' numbers, of the node the view is about,
+    // or -1 (any negative number) for none, the default. Links between two
+    // nodes of a layer above it then turn in the free band above their
+    // layer, clear of the links that run down from that layer to it; those
+    // of its own layer and below turn in the band below as they do without.
+    void SetFocusLayer(int layer);
+
 protected:
     void RunLayout(qor::layout::Graph& graph) const override;
     int ConnectorStyle() const override;
@@ -59,4 +66,5 @@ private:
     double _LayerGap = 162.0;
     double _NodeGap = 60.0;
     std::function<int(QORIMdgNode*)> _LayerOf;
+    int _FocusLayer = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "GraphBuilder.h"
@@ -59,6 +60,9 @@ TEST(LinkRoute, HoldsWhatWasSetAndForgetsANonFinitePosition) {
 // Bands around node 0 of a graph with cycles, so links run flat, upward and
 // across bands; every third link labelled.
 struct BandedGraph {
+    BandedGraph() = default;
+    explicit BandedGraph(qor::layout::Graph bands) : plain(std::move(bands)) {}
+
     qor::layout::Graph plain = families::WithBands(families::RandomDigraph(30, 1.5, 5), 0);
     BuiltGraph built = Build(plain);
 
@@ -105,6 +109,31 @@ TEST(LayeredAdapterRoutes, GivesEveryLinkARouteFromItsFromNodesBorderToItsToNode
             if (g.plain.boxes[a].layer < 0 || g.plain.boxes[b].layer <= g.plain.boxes[a].layer) continue;
             EXPECT_LT(CornersOf(g.built.nodes[a]).bottomRight.y, CornersOf(g.built.nodes[b]).topLeft.y);
         }
+    }
+}
+
+// A hub's band's flat links leave their nodes upward exactly when the hub's
+// layer is the focus.
+TEST(LayeredAdapterRoutes, FlatLinksAboveTheFocusLayerTurnAbove) {
+    for (const bool focus : {false, true}) {
+        BandedGraph g(families::HubBands(8, 0.3, 7));
+        const int active = g.plain.boxes[0].layer;
+        ASSERT_GT(active, 0);
+        Owned<QORMdgAlgoLayoutSugiyamaAdapter> layered = g.Layered();
+        if (focus) layered->SetFocusLayer(active);
+        ASSERT_EQ(S_OK, layered->DoLayout(g.built.graph, nullptr));
+        std::size_t flatAbove = 0;
+        for (std::size_t i = 0; i < g.plain.edges.size(); ++i) {
+            const qor::layout::Edge& e = g.plain.edges[i];
+            const int layer = g.plain.boxes[e.from].layer;
+            if (e.from == e.to || layer < 0 || layer >= active || g.plain.boxes[e.to].layer != layer) continue;
+            ++flatAbove;
+            const std::vector<QORMathPoint2D>& route = g.built.links[i]->GetRoute();
+            ASSERT_GE(route.size(), 2u) << "link " << i;
+            // Relative to the from node: its top edge is at y 0.
+            EXPECT_EQ(route[1].y < route[0].y, focus) << "link " << i << (focus ? ", focus" : "");
+        }
+        EXPECT_GT(flatAbove, 0u);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "layered/Components.h"
@@ -56,10 +57,30 @@ LayeredGraph LayoutComponent(const RoutePlan& plan, const LayeredOptions& option
     return best;
 }
 
+struct Layers {
+    std::vector<std::vector<long>> byComponent;
+    // The layer of the focus (LayeredOptions::focusLayer) in the drawing's
+    // numbers, or ChannelLayout::kNoFocus.
+    long focus = ChannelLayout::kNoFocus;
+};
+
+// The layer a given number stands for: given numbers are ranked with their
+// gaps closed (GivenLayers.h), and one between two of them falls between
+// their layers, so the layers above it are those of the numbers less than it.
+long FocusRank(const Graph& graph, int focusLayer) {
+    if (focusLayer < 0) return ChannelLayout::kNoFocus;
+    std::vector<int> less;
+    for (const Box& b : graph.boxes) {
+        if (b.layer >= 0 && b.layer < focusLayer) less.push_back(b.layer);
+    }
+    std::sort(less.begin(), less.end());
+    return std::unique(less.begin(), less.end()) - less.begin();
+}
+
 // Layers of every component's boxes: the given ones and those hung off them
 // (GivenLayers.h), shifted together so that the least is 0, or, in a
 // component without given boxes, phase 2's from 0.
-std::vector<std::vector<long>> ComponentLayers(const Graph& graph, const std::vector<Component>& components) {
+Layers ComponentLayers(const Graph& graph, const std::vector<Component>& components, int focusLayer) {
     const std::vector<long> given = GivenRanks(graph);
     std::vector<std::vector<long>> layers(components.size());
     std::vector<char> hasGiven(components.size(), 0);
@@ -84,7 +105,9 @@ std::vector<std::vector<long>> ComponentLayers(const Graph& graph, const std::ve
         if (!hasGiven[c]) continue;
         for (long& l : layers[c]) l -= least;
     }
-    return layers;
+    const bool anyGiven = std::any_of(hasGiven.begin(), hasGiven.end(), [](char h) { return h != 0; });
+    const long focus = anyGiven ? FocusRank(graph, focusLayer) : ChannelLayout::kNoFocus;
+    return Layers{std::move(layers), focus == ChannelLayout::kNoFocus ? focus : focus - least};
 }
 
 // Layer k of every component on one band: each layer as tall as its tallest
@@ -129,10 +152,15 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
     const bool anchors = PlacedBoxesAreADrawing(graph);
     std::vector<Component> components = SplitComponents(graph);
     const bool given = std::any_of(graph.boxes.begin(), graph.boxes.end(), [](const Box& b) { return b.layer >= 0; });
-    const std::vector<std::vector<long>> layers = ComponentLayers(graph, components);
+    const Layers drawnLayers = ComponentLayers(graph, components, options.focusLayer);
+    const std::vector<std::vector<long>>& layers = drawnLayers.byComponent;
     bool channels = false;
     for (std::size_t c = 0; c < components.size() && !channels; ++c) {
         channels = NeedsChannels(components[c].graph, layers[c]);
+    }
+    ChannelLayout turns{drawnLayers.focus};
+    for (std::size_t c = 0; c < components.size() && channels && !turns.top; ++c) {
+        turns.top = NeedsTopChannel(components[c].graph, layers[c], turns.focus);
     }
     LayeredOptions componentOptions = options;
     if (channels) componentOptions.layerGap /= 2.0;
@@ -147,7 +175,7 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
         if (!anchors) {
             for (Box& b : c.graph.boxes) b.placed = false;
         }
-        plans.push_back(PlanRoutes(c.graph, layers[drawings.size()], channels));
+        plans.push_back(PlanRoutes(c.graph, layers[drawings.size()], channels, turns));
         drawings.push_back(LayoutComponent(plans.back(), componentOptions));
     }
     if (given) StackLayersTogether(drawings, componentOptions.layerGap);
@@ -185,7 +213,12 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
         for (std::size_t e = 0; e < c.edges.size(); ++e) {
             Edge& edge = graph.edges[c.edges[e]];
             edge.route = routes.routes[e];
-            for (Point& p : edge.route) p.x += shift;
+            // Only a channel above the top layer takes a route above every
+            // box and label.
+            for (Point& p : edge.route) {
+                p.x += shift;
+                minY = std::min(minY, p.y);
+            }
             if (plans[ci].label[e] == RoutePlan::kNone) continue;
             edge.labelX = routes.labels[e].x + shift;
             edge.labelY = routes.labels[e].y;

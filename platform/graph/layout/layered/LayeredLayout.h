@@ -11,7 +11,8 @@
 //   P2Layering            network simplex from a promoted longest path; with given layers
 //                         (GivenLayers), those held and the free boxes hung off them
 //   (RoutePlan)           channels between the layers when an edge runs flat or has a label:
-//                         turning points and label boxes there
+//                         turning points and label boxes there; a flat edge turns below its
+//                         layer, or above it in a layer above the focus (LayeredOptions)
 //   (LayeredGraph)        dummy nodes on long edges, parallel edges merged
 //   P3Ordering            barycentre sweeps with transposition, two starts, best kept, sifted
 //   P4Coordinates         layer stacking; Brandes-Köpf x, long edges straightened, corners

@@ -18,6 +18,13 @@ struct LayeredOptions {
     // and lines into a channel just below are so flat that the room they ask
     // for, which spreads their far ends and flattens them further, has no end.
     bool cornerRoom = true;
+    // The given layer (Box::layer) of the box a view is about, or -1. Flat
+    // edges of the layers above it turn in the channel above their layer,
+    // not below: below lies the channel every link from those layers down
+    // to the focus runs through, and turns there would bundle with them and
+    // pull the focus aside. The focus layer and those below it keep turning
+    // below. Without channels (RoutePlan.h) it changes nothing.
+    int focusLayer = -1;
 };
 
 }  // namespace qor::layout

@@ -10,11 +10,21 @@ bool NeedsChannels(const Graph& component, const std::vector<long>& layer) {
     });
 }
 
-RoutePlan PlanRoutes(const Graph& component, const std::vector<long>& layer, bool channels) {
+bool NeedsTopChannel(const Graph& component, const std::vector<long>& layer, long focus) {
+    const ChannelLayout turns{focus};
+    return std::any_of(component.edges.begin(), component.edges.end(), [&](const Edge& e) {
+        return e.from != e.to && layer[e.from] == 0 && layer[e.to] == 0 && turns.TurnsAbove(0);
+    });
+}
+
+RoutePlan PlanRoutes(const Graph& component, const std::vector<long>& layer, bool channels,
+                     const ChannelLayout& turns) {
     RoutePlan plan;
     plan.graph.boxes = component.boxes;
     const long scale = channels ? 2 : 1;
-    for (long l : layer) plan.layer.push_back(static_cast<std::size_t>(scale * l));
+    // The parity of the box layers; channels have the other one.
+    const std::size_t base = channels && turns.top ? 1 : 0;
+    for (long l : layer) plan.layer.push_back(static_cast<std::size_t>(scale * l) + base);
     plan.stops.resize(component.edges.size());
     plan.label.assign(component.edges.size(), RoutePlan::kNone);
     auto addBox = [&plan](double width, double height, std::size_t at) {
@@ -36,10 +46,10 @@ RoutePlan PlanRoutes(const Graph& component, const std::vector<long>& layer, boo
             plan.stops[i] = {e.from, e.to};
             continue;
         }
-        // Layers of boxes are even here, so the middle of two is a channel
-        // unless they are an even number of channels apart.
-        std::size_t middle = flat ? a + 1 : (a + b) / 2;
-        if (middle % 2 == 0) --middle;
+        // Layers of boxes have one parity here, so the middle of two is a
+        // channel unless they are an even number of channels apart.
+        std::size_t middle = flat ? (turns.TurnsAbove(layer[e.from]) && a > 0 ? a - 1 : a + 1) : (a + b) / 2;
+        if (middle % 2 == base) --middle;
         const std::size_t turn = e.HasLabel() ? addBox(e.labelWidth + kLabelMargin, e.labelHeight, middle)
                                               : addBox(0.0, 0.0, middle);
         if (e.HasLabel()) plan.label[i] = turn;

@@ -18,6 +18,10 @@
 // and the drawing grows only by the labels' height.
 // - A flat edge u-v in layer 2r becomes u -> p and v -> p, p a point (a box of
 //   size 0) in channel 2r+1: its route goes down into the channel and back.
+//   Above the focus (ChannelLayout::focus), p sits in channel 2r-1 instead
+//   and the route goes up; a channel above the top layer, when asked for
+//   (ChannelLayout::top), shifts every layer down by one so that it is
+//   layer 0 (box layer r becomes 2r+1).
 // - A labelled edge gets a box of the label's size plus kLabelMargin in width
 //   on the channel nearest its middle (the upper one on a tie), joined to
 //   both ends: its route runs down the box's left edge, the label kLabelMargin
@@ -49,6 +53,24 @@ struct RoutePlan {
 // labelled.
 bool NeedsChannels(const Graph& component, const std::vector<long>& layer);
 
-RoutePlan PlanRoutes(const Graph& component, const std::vector<long>& layer, bool channels);
+// Where flat edges turn, shared by every component so that layer k stays one
+// band across them.
+struct ChannelLayout {
+    // Less than every layer, so that none turns above.
+    static constexpr long kNoFocus = std::numeric_limits<long>::min();
+
+    // Flat edges in layers (as given to PlanRoutes) less than this turn above.
+    long focus = kNoFocus;
+    bool top = false;  // a channel above layer 0
+
+    bool TurnsAbove(long layer) const { return layer < focus; }
+};
+
+// Whether a flat edge of these layers turns above layer 0, so that the
+// drawing needs a channel there.
+bool NeedsTopChannel(const Graph& component, const std::vector<long>& layer, long focus);
+
+RoutePlan PlanRoutes(const Graph& component, const std::vector<long>& layer, bool channels,
+                     const ChannelLayout& turns = ChannelLayout{});
 
 }  // namespace qor::layout

@@ -11,8 +11,8 @@
 // A layer's band runs from the top of its highest node to the bottom of its
 // lowest; between two bands lies a gap that holds no node. Inside a band a
 // route only runs vertically: under or over its own end box, and through a
-// dummy, a label box (down its left edge) or a flat edge's turning point (down
-// to the band's top and back), each of which keeps the node gap from its
+// dummy, a label box (down its left edge) or a flat edge's turning point (to
+// the band's edge nearer its ends and back), each of which keeps the node gap from its
 // neighbours in the layer. Segments from one band to the next cross only the
 // gap. So no route enters a box that is not one of its ends, and a route runs
 // monotone in y except at a flat edge's turn.

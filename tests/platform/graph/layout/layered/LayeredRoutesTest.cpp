@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -143,9 +144,21 @@ TEST_P(LayeredRoutesOverFamilies, RoutesRunFromBorderToBorderAroundBoxes) {
 }
 
 // Down or up all the way between the two layers; a flat edge goes down and
-// comes back up once.
+// comes back up once, or, above the focus layer, up and back down.
 TEST_P(LayeredRoutesOverFamilies, RoutesAreMonotoneButForTheFlatEdgesTurn) {
     const Graph out = Laid(GetParam());
+    // The focus layer's row is that of the least given layer not above it
+    // (every case with a focus has one); free boxes above that row are above
+    // the focus too.
+    const int focus = GetParam().options.focusLayer;
+    double focusRow = -std::numeric_limits<double>::infinity();
+    if (focus >= 0) {
+        focusRow = std::numeric_limits<double>::infinity();
+        for (const Box& b : out.boxes) {
+            if (b.layer >= focus) focusRow = std::min(focusRow, CentreY(b));
+        }
+        ASSERT_LT(focusRow, std::numeric_limits<double>::infinity());
+    }
     for (std::size_t i = 0; i < out.edges.size(); ++i) {
         const Edge& e = out.edges[i];
         if (e.from == e.to) continue;
@@ -153,7 +166,8 @@ TEST_P(LayeredRoutesOverFamilies, RoutesAreMonotoneButForTheFlatEdgesTurn) {
         const double to = CentreY(out.boxes[e.to]);
         const bool flat = std::abs(from - to) < kTolerance;
         int turns = 0;
-        double direction = flat ? 1.0 : (to > from ? 1.0 : -1.0);
+        const bool turnsAbove = from < focusRow - kTolerance;
+        double direction = flat ? (turnsAbove ? -1.0 : 1.0) : (to > from ? 1.0 : -1.0);
         for (std::size_t s = 0; s + 1 < e.route.size(); ++s) {
             const double dy = e.route[s + 1].y - e.route[s].y;
             if (dy * direction >= -kTolerance) continue;
@@ -212,6 +226,25 @@ std::vector<RoutesCase> AllCases() {
         all.push_back({name, neighbourhoods::BandsAroundAHub(labels)});
         all.push_back({name + "_ViewerGaps", neighbourhoods::BandsAroundAHub(labels), viewer});
     }
+    LayeredOptions focus;
+    focus.focusLayer = neighbourhoods::kHubLayer;
+    LayeredOptions viewerFocus = viewer;
+    viewerFocus.focusLayer = neighbourhoods::kHubLayer;
+    all.push_back({"HubWithWideEnds_ViewerGaps", neighbourhoods::HubWithWideEnds(), viewer});
+    all.push_back({"HubWithWideEnds_Focus", neighbourhoods::HubWithWideEnds(), focus});
+    all.push_back({"HubWithWideEnds_ViewerGapsFocus", neighbourhoods::HubWithWideEnds(), viewerFocus});
+    all.push_back({"BandsAroundAHub_LabelsFocus", neighbourhoods::BandsAroundAHub(true), focus});
+    all.push_back({"BandsAroundAHub_ViewerGapsFocus", neighbourhoods::BandsAroundAHub(false), viewerFocus});
+    // A focus in the middle of every family with two given layers or more:
+    // flat edges turn both ways in one drawing.
+    for (NamedGraph& g : families::GivenLayerFamilies()) {
+        LayeredOptions middle;
+        int deepest = 0;
+        for (const Box& b : g.graph.boxes) deepest = std::max(deepest, b.layer);
+        if (deepest == 0) continue;
+        middle.focusLayer = (deepest + 1) / 2;
+        all.push_back({g.name + "_Focus", std::move(g.graph), middle});
+    }
     return all;
 }
 
@@ -240,6 +273,32 @@ TEST(LayeredRoutes, FlatEdgeTurnsInTheChannelBelow) {
     EXPECT_EQ(route[0], (Point{out.boxes[0].x + 20.0, 20.0}));
     EXPECT_EQ(route[1].y, 20.0 + 81.0);
     EXPECT_EQ(route[2], (Point{out.boxes[1].x + 20.0, 20.0}));
+}
+
+// Boxes 0 and 1 linked flat in given layer 0, box 2 below them in layer 1.
+TEST(LayeredRoutes, FlatEdgeTurnsAboveItsLayerOnlyAboveTheFocus) {
+    struct Case {
+        int focus;
+        bool above;
+    };
+    // The focus's own layer turns below; a focus past the last given layer
+    // still has layer 0 above it.
+    constexpr Case kCases[] = {{-1, false}, {0, false}, {1, true}, {4, true}};
+    for (const Case& c : kCases) {
+        LayeredOptions options;
+        options.focusLayer = c.focus;
+        const Graph out = Laid(TwoByTwo({0, 0, 1}, {{0, 1}, {0, 2}}), options);
+        const std::vector<Point>& route = out.edges[0].route;
+        ASSERT_EQ(route.size(), 3u) << "focus " << c.focus;
+        const Box& from = out.boxes[0];
+        // Out of the middle of the top or bottom edge, 81 into the channel;
+        // a channel above the top layer moves the boxes down, not the turn
+        // above the drawing's top.
+        EXPECT_EQ(route[0].y, c.above ? from.y : from.y + 20.0) << "focus " << c.focus;
+        EXPECT_EQ(route[1].y, c.above ? from.y - 81.0 : from.y + 20.0 + 81.0) << "focus " << c.focus;
+        EXPECT_EQ(std::min(route[1].y, from.y), 0.0) << "focus " << c.focus;
+        EXPECT_EQ(out.boxes[2].y, from.y + 20.0 + 162.0) << "focus " << c.focus;
+    }
 }
 
 TEST(LayeredRoutes, LinksAgainstTheBandsLeaveTheLowerBoxUpward) {

@@ -103,6 +103,53 @@ TEST(LayeredWidth, ABandAroundAHubStaysAsWideAsItsFullestRow) {
     }
 }
 
+// How far the hub's centre lies from the middle of the band above it, the
+// band's neighbours from its leftmost box edge to its rightmost, as a share
+// of that band's width.
+double HubOffset(const Graph& out) {
+    const Box& h = out.boxes[neighbourhoods::kHub];
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const Box& b : out.boxes) {
+        if (b.layer != neighbourhoods::kHubLayer - 1) continue;
+        low = std::min(low, b.x);
+        high = std::max(high, b.x + b.width);
+    }
+    return std::abs(h.x + h.width / 2.0 - (low + high) / 2.0) / (high - low);
+}
+
+struct HubCase {
+    const char* name;
+    Graph graph;
+};
+
+std::vector<HubCase> HubCases() {
+    return {{"labels", neighbourhoods::BandsAroundAHub(true)},
+            {"no labels", neighbourhoods::BandsAroundAHub(false)},
+            {"wide ends", neighbourhoods::HubWithWideEnds()}};
+}
+
+// With the hub as the focus, the band's flat links turn above it, out of the
+// way of the links down to the hub, which then has no reason to sit off the
+// middle of a band whose every box links down to it. A tenth of the band's
+// width keeps it under the middle fifth, two or three of the band's 26 boxes
+// either side of the middle; turning below, the hub with wide ends drifts a
+// seventh of the band to the left.
+TEST(LayeredWidth, TheFocusHubSitsUnderTheMiddleOfItsBand) {
+    constexpr double kMostOffCentre = 0.1;
+    for (const HubCase& hub : HubCases()) {
+        for (const GapCase& gaps : kGaps) {
+            LayeredOptions options;
+            options.layerGap = gaps.layerGap;
+            options.nodeGap = gaps.nodeGap;
+            options.focusLayer = neighbourhoods::kHubLayer;
+            const std::string name = std::string(hub.name) + ", " + gaps.name;
+            EXPECT_LE(HubOffset(Laid(hub.graph, options)), kMostOffCentre) << name;
+            ExpectWithinTheFullestRow(hub.graph, options, name);
+        }
+    }
+}
+
 class LayeredWidthOverFamilies : public ::testing::TestWithParam<NamedGraph> {};
 
 TEST_P(LayeredWidthOverFamilies, StaysAsWideAsItsFullestRow) {

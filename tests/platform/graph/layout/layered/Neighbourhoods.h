@@ -12,16 +12,41 @@
 
 namespace qor::layout::neighbourhoods {
 
+// The hub, box 1, and its given layer.
+inline constexpr std::size_t kHub = 1;
+inline constexpr int kHubLayer = 1;
+
+struct BoxRow {
+    double width, height;
+    int layer;
+};
+
+struct EdgeRow {
+    std::size_t from, to;
+    double labelWidth, labelHeight;
+};
+
+template <std::size_t B, std::size_t E>
+Graph FromRows(const BoxRow (&boxes)[B], const EdgeRow (&edges)[E], bool labels) {
+    Graph g;
+    for (const BoxRow& b : boxes) {
+        Box box{b.width, b.height};
+        box.layer = b.layer;
+        g.boxes.push_back(box);
+    }
+    for (const EdgeRow& e : edges) {
+        Edge edge{e.from, e.to};
+        if (labels) {
+            edge.labelWidth = e.labelWidth;
+            edge.labelHeight = e.labelHeight;
+        }
+        g.edges.push_back(edge);
+    }
+    return g;
+}
+
 // With `labels` false every label's size is 0.
 inline Graph BandsAroundAHub(bool labels) {
-    struct BoxRow {
-        double width, height;
-        int layer;
-    };
-    struct EdgeRow {
-        std::size_t from, to;
-        double labelWidth, labelHeight;
-    };
     static constexpr BoxRow kBoxes[] = {
         {69, 41, 0}, {127, 41, 1}, {127, 41, 0}, {89, 41, 0}, {122, 41, 0}, {139, 41, 0}, {131, 41, 0},
         {131, 41, 0}, {147, 41, 0}, {147, 41, 0}, {139, 41, 0}, {93, 41, 0}, {88, 41, 0}, {174, 41, 0},
@@ -45,21 +70,38 @@ inline Graph BandsAroundAHub(bool labels) {
         {24, 17, 59, 16}, {24, 18, 59, 16}, {24, 19, 59, 16}, {4, 1, 59, 16}, {19, 1, 59, 16}, {19, 17, 59, 16},
         {7, 1, 59, 16}, {7, 17, 59, 16}, {7, 18, 59, 16}, {7, 19, 59, 16}, {12, 1, 59, 16}
     };
-    Graph g;
-    for (const BoxRow& b : kBoxes) {
-        Box box{b.width, b.height};
-        box.layer = b.layer;
-        g.boxes.push_back(box);
-    }
-    for (const EdgeRow& e : kEdges) {
-        Edge edge{e.from, e.to};
-        if (labels) {
-            edge.labelWidth = e.labelWidth;
-            edge.labelHeight = e.labelHeight;
-        }
-        g.edges.push_back(edge);
-    }
-    return g;
+    return FromRows(kBoxes, kEdges, labels);
+}
+
+// The same neighbourhood as the viewer hands it over now: every box as wide
+// as its links' ends need (the hub most of all) and only the Pre-Depends
+// links labelled. Its hub, with the flat links turning below band 0, drifts
+// to the band's left end.
+inline Graph HubWithWideEnds() {
+    static constexpr BoxRow kBoxes[] = {
+        {84, 41, 0}, {231, 41, 1}, {127, 41, 0}, {91, 41, 0}, {122, 41, 0}, {139, 41, 0}, {131, 41, 0},
+        {131, 41, 0}, {147, 41, 0}, {147, 41, 0}, {139, 41, 0}, {93, 41, 0}, {88, 41, 0}, {174, 41, 0},
+        {102, 41, 0}, {139, 41, 0}, {87, 41, 0}, {135, 41, 0}, {82, 41, 0}, {98, 41, 0}, {167, 41, 0},
+        {167, 41, 0}, {127, 41, 0}, {135, 41, 0}, {90, 41, 0}, {108, 41, 0}, {107, 26, 0}
+    };
+    static constexpr EdgeRow kEdges[] = {
+        {1, 5, 0, 0}, {26, 1, 0, 0}, {5, 1, 0, 0}, {15, 1, 0, 0}, {15, 5, 0, 0}, {25, 1, 0, 0},
+        {6, 1, 0, 0}, {6, 14, 0, 0}, {6, 25, 0, 0}, {17, 1, 0, 0}, {17, 18, 0, 0}, {8, 1, 0, 0},
+        {8, 3, 0, 0}, {8, 4, 0, 0}, {8, 6, 0, 0}, {8, 17, 0, 0}, {8, 19, 0, 0}, {9, 1, 0, 0},
+        {9, 3, 0, 0}, {9, 4, 0, 0}, {9, 6, 0, 0}, {9, 8, 0, 0}, {9, 17, 0, 0}, {9, 19, 0, 0},
+        {10, 1, 0, 0}, {10, 3, 0, 0}, {10, 4, 0, 0}, {10, 6, 0, 0}, {10, 17, 0, 0}, {10, 19, 0, 0},
+        {13, 0, 82, 16}, {13, 1, 0, 0}, {13, 4, 0, 0}, {13, 5, 0, 0}, {13, 12, 0, 0}, {13, 17, 0, 0},
+        {13, 19, 0, 0}, {13, 20, 0, 0}, {13, 25, 0, 0}, {2, 1, 0, 0}, {14, 1, 0, 0}, {16, 1, 0, 0},
+        {18, 1, 0, 0}, {20, 1, 0, 0}, {20, 12, 0, 0}, {20, 25, 0, 0}, {21, 1, 0, 0}, {3, 1, 0, 0},
+        {3, 4, 0, 0}, {3, 17, 0, 0}, {3, 18, 0, 0}, {3, 19, 0, 0}, {3, 25, 0, 0}, {22, 1, 0, 0},
+        {22, 5, 0, 0}, {22, 11, 0, 0}, {22, 14, 0, 0}, {22, 15, 0, 0}, {22, 20, 0, 0}, {22, 21, 0, 0},
+        {22, 25, 0, 0}, {23, 1, 82, 16}, {23, 12, 82, 16}, {23, 14, 82, 16}, {23, 21, 82, 16}, {0, 1, 82, 16},
+        {0, 12, 82, 16}, {0, 14, 82, 16}, {0, 21, 82, 16}, {0, 25, 82, 16}, {11, 1, 0, 0}, {11, 5, 0, 0},
+        {11, 15, 0, 0}, {11, 16, 0, 0}, {11, 20, 0, 0}, {11, 25, 0, 0}, {24, 1, 0, 0}, {24, 4, 0, 0},
+        {24, 17, 0, 0}, {24, 18, 0, 0}, {24, 19, 0, 0}, {4, 1, 0, 0}, {19, 1, 0, 0}, {19, 17, 0, 0},
+        {7, 1, 0, 0}, {7, 17, 0, 0}, {7, 18, 0, 0}, {7, 19, 0, 0}, {12, 1, 0, 0}
+    };
+    return FromRows(kBoxes, kEdges, true);
 }
 
 }  // namespace qor::layout::neighbourhoods
