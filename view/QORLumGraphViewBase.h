@@ -97,9 +97,10 @@ protected:
     // ---- layout helpers ----
     HRESULT _ComputeVisibleNodes();
     // The nodes' bounding box as they will stand once the pending shift is
-    // applied; -1.0 for all four when no node has a box. Always 0.
-    HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY, double& maxX,
-                                  double& maxY);
+    // applied; -1.0 for all four when no node has a box. Always 0. A view
+    // that draws beyond the boxes (routed links, labels) widens it.
+    virtual HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY,
+                                          double& maxX, double& maxY);
     HRESULT _TranslateAllNodes(const QORListValQORBaseUnknown_var& nodes, double dx, double dy);
 
     // ---- painting helpers ----

@@ -199,6 +199,25 @@ void ViewWindow::Activate(std::size_t index) {
     _Host->ScheduleIdle();
 }
 
+void ViewWindow::OpenPicker(std::size_t owner, int side, double x, double y) {
+    // The model's nodes are those it shows after the click's expansion.
+    std::unordered_set<std::size_t> onCanvas;
+    QORListValQORBaseUnknown_var nodes;
+    _Model->GetNodes(nodes);
+    for (const auto& entry : nodes) {
+        if (const auto index = _Model->IndexOf(entry)) onCanvas.insert(*index);
+    }
+    const std::vector<std::size_t> neighbours = _Model->OrderedNeighbours(owner, side);
+    std::vector<bool> shown;
+    shown.reserve(neighbours.size());
+    for (const std::size_t neighbour : neighbours) shown.push_back(onCanvas.count(neighbour) > 0);
+    const std::string title = std::to_string(neighbours.size()) + (side == 0 ? " incoming" : " outgoing") +
+                              " neighbours of " + _Model->Graph().Object(owner).lines.front();
+    // The popover stays where the user clicked, in the canvas window, while
+    // the canvas moves to the new layout under it.
+    _Picker->Open(_Model->Graph(), neighbours, shown, title, x - _View->GetScrollX(), y - _View->GetScrollY());
+}
+
 void ViewWindow::Navigate(int step) {
     if (_History.empty()) return;
     const long place = static_cast<long>(_Place) + step;

@@ -183,6 +183,9 @@ void AppModel::ConfigureLayout(QORMdgAlgoLayoutAdapter& algorithm) {
     if (!layered) return;
     int top = 0;
     for (const auto& [slot, layer] : _Shown.layers) top = std::min(top, layer);
+    // Links among a band above the active node turn above it, clear of the
+    // band's links down towards the active node.
+    layered->SetFocusLayer(-top);
     layered->SetNodeLayers([this, top](QORIMdgNode* node) {
         const std::optional<std::size_t> slot = SlotOf(QORBaseUnknown_var(node));
         const auto found = slot ? _Shown.layers.find(*slot) : _Shown.layers.end();

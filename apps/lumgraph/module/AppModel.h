@@ -38,7 +38,7 @@ public:
     static constexpr int kDefaultLimit = 25;
     // Distances of the tool's layered drawings (layer gap, node gap).
     static constexpr long kLayerGap = 80;
-    static constexpr long kNodeGap = 24;
+    static constexpr long kNodeGap = 20;
 
     AppModel(std::shared_ptr<const SourceGraph> graph, int depth, int limit = kDefaultLimit);
     ~AppModel() override;

@@ -27,6 +27,11 @@ constexpr double kLabelPadY = 1.0;
 constexpr int kButtonIconSize = 32;
 // The drawn button is an 11 x 11 square around the icon's middle pixel.
 constexpr double kButtonHalf = 5.0;
+// Between a button and the count of what it would show.
+constexpr double kCountGap = 2.0;
+// How far beyond its box a node's counts may reach: half a button, the gap
+// and a line of text.
+constexpr double kCountRoom = kButtonHalf + 1.0 + kCountGap + 16.0;
 // The room an edge gives its button: the button and an arrowhead's
 // length and half width on each side of it, so that a head arriving from
 // any angle clears it.
@@ -184,6 +189,51 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
     return true;
 }
 
+HRESULT AppView::_GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY,
+                                       double& maxX, double& maxY) {
+    const HRESULT rc = QORLumGraphViewBase::_GetMinMaxCoordinates(nodes, minX, minY, maxX, maxY);
+    if (!_GraphModel || (minX == -1.0 && maxX == -1.0)) return rc;
+    // Where everything will stand once the pending shift is applied, as the
+    // boxes are measured.
+    const double shiftX = _AnimShiftX - _AnimShiftDoneX;
+    const double shiftY = _AnimShiftY - _AnimShiftDoneY;
+    const auto include = [&](double x, double y) {
+        minX = std::min(minX, x + shiftX);
+        maxX = std::max(maxX, x + shiftX);
+        minY = std::min(minY, y + shiftY);
+        maxY = std::max(maxY, y + shiftY);
+    };
+    // The counts over the top buttons and under the bottom ones.
+    for (int i = 1; i <= nodes.Size(); ++i) {
+        const QORIMdgNode_var node(nodes[i]);
+        QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+        if (node) node->GetPoints(p1, p2, p3);
+        if (!p1 || !p2) continue;
+        if (!CountText(node, 0).IsEmpty()) include(p1->x, p1->y - kCountRoom);
+        if (!CountText(node, 1).IsEmpty()) include(p2->x, p2->y + kCountRoom);
+    }
+    QORListValQORBaseUnknown_var links;
+    _GraphModel->GetLinks(links);
+    for (int i = 1; i <= links.Size(); ++i) {
+        const QORIMdgLink_var link(links[i]);
+        const QORIMdgNode_var from = link ? End(link, QORMdgFrom) : QORIMdgNode_var();
+        QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+        if (from) from->GetPoints(p1, p2, p3);
+        if (!p1) continue;
+        for (const QORMathPoint2D& p : link->GetRoute()) include(p1->x + p.x, p1->y + p.y);
+        double x = 0.0;
+        double y = 0.0;
+        double width = 0.0;
+        double height = 0.0;
+        if (link->GetLabelPosition(x, y)) {
+            link->GetLabelSize(width, height);
+            include(p1->x + x, p1->y + y);
+            include(p1->x + x + width, p1->y + y + height);
+        }
+    }
+    return rc;
+}
+
 void AppView::Paint() {
     if (!_GraphModel) return;
     if (FAILED(DoLayout(1))) return;
@@ -246,14 +296,21 @@ HRESULT AppView::DrawNodeAndCounts(const QORIMdgNode_var& node) {
     for (const int side : {0, 1}) {
         Rect button;
         if (!GetButtonRect(node, side, button)) continue;
-        const int hidden = _AppModel->HiddenNeighbours(node, side);
-        if (hidden <= 0) continue;
+        const QORUnicodeString count = CountText(node, side);
+        if (count.IsEmpty()) continue;
+        // Centred over the top button, under the bottom one: in the room the
+        // buttons keep free of links' ends.
         SetGAS(kCountText);
-        const float textHeight = GetTextSize();
-        DrawTextW(static_cast<float>(button.x2 + 2.0), static_cast<float>(button.CentreY() - textHeight / 2.0f),
-                  QORUnicodeString(("+" + std::to_string(hidden)).c_str()), 0.0f);
+        const double width = GetTextWidth(count, 0.0f);
+        const double y = side == 0 ? button.y1 - kCountGap - GetTextSize() : button.y2 + kCountGap;
+        DrawTextW(static_cast<float>(button.CentreX() - width / 2), static_cast<float>(y), count, 0.0f);
     }
     return rc;
+}
+
+QORUnicodeString AppView::CountText(const QORIMdgNode_var& node, int side) {
+    const int hidden = _AppModel ? _AppModel->HiddenNeighbours(node, side) : 0;
+    return hidden > 0 ? QORUnicodeString(("+" + std::to_string(hidden)).c_str()) : QORUnicodeString();
 }
 
 void AppView::WidenForEnds(const QORIMdgNode_var& node) {

@@ -54,6 +54,9 @@ public:
 
 protected:
     void Paint() override;
+    // The boxes' extent, and the routes and labels beyond them.
+    HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY, double& maxX,
+                                  double& maxY) override;
     HRESULT ComputeNodeSize(const QORIMdgNode_var& node) override;
     QORUnicodeString GetRecordId(QORBaseUnknown_var object) override;
     QORBaseUnknown_var GetReplayObject(const QORUnicodeString& id) override;
@@ -62,6 +65,8 @@ private:
     static constexpr int kTextWidth = 160;
 
     HRESULT DrawNodeAndCounts(const QORIMdgNode_var& node);
+    // "+N", the neighbours a side's button would show (empty when none are hidden).
+    QORUnicodeString CountText(const QORIMdgNode_var& node, int side);
     // Makes the box wide enough for its links' ends beside its buttons.
     void WidenForEnds(const QORIMdgNode_var& node);
     // The box a link label's text needs.

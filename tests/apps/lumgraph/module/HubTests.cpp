@@ -293,7 +293,7 @@ TEST(ChangingNeighbourhoods, AMoveKeepsTheDrawingAboutAsCompactAsAFreshOne) {
         EXPECT_EQ(Shown(moved.Model()), Shown(fresh.Model()));
         EXPECT_LE(Width(moved.Model()), lumgraph::AppModel::kKeptWidth * Width(fresh.Model())) << "depth " << depth;
         // The canvas is the drawing and its margins, not the old extent.
-        EXPECT_LE(moved.CanvasWidth(), Width(moved.Model()) + 2 * 20 + 1) << "depth " << depth;
+        EXPECT_LE(moved.CanvasWidth(), lumgraph::AppModel::kKeptWidth * fresh.CanvasWidth()) << "depth " << depth;
     }
 }
 
