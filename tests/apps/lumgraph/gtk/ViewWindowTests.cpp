@@ -364,6 +364,23 @@ TEST_F(ViewWindow, TheWindowsSnapshotIsNotBlank) {
     EXPECT_GT(colours.size(), 20u);
 }
 
+TEST_F(ViewWindow, TheWheelScrollsTheCanvasDownAndUp) {
+    TempFiles files;
+    Viewer viewer(files, "wheel", SampleOptions(files, "wheel"));
+    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
+    const Frame start = viewer.Settled();
+    const Box area = viewer.Area();
+    viewer.PointAt(start.scrollX + area.x2 / 2, start.scrollY + area.y2 / 2);
+    Viewer::Xdotool({"click", "5"});
+    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollY > start.scrollY; }));
+    const Frame down = viewer.Settled();
+    EXPECT_EQ(start.scrollX, down.scrollX);
+    Viewer::Xdotool({"click", "--repeat", "2", "--delay", "100", "4"});
+    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollY < down.scrollY; }));
+    EXPECT_EQ(start.scrollX, viewer.Settled().scrollX);
+    EXPECT_EQ(0, viewer.Close());
+}
+
 // A hub with 60 leaves, "s00" to "s59", shown 10 at a time: after a click
 // on the summary the first 20 are shown. The window is wide enough for the
 // summary beside the first 10.
