@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "QORApplicationFrame.h"
 #include "QORScrollableView.h"
@@ -20,18 +21,29 @@ void SetSourceColour(cairo_t* cr, std::uint32_t rgba) {
 GtkViewHost::GtkViewHost(QORScrollableView& view)
     : QORHeadlessHost(view),
       _Scrollable(view),
-      _Scrolled(gtk_scrolled_window_new()),
+      _Grid(gtk_grid_new()),
       _Area(gtk_drawing_area_new()),
+      _HAdjustment(gtk_adjustment_new(0.0, 0.0, 0.0, 20.0, 0.0, 0.0)),
+      _VAdjustment(gtk_adjustment_new(0.0, 0.0, 0.0, 20.0, 0.0, 0.0)),
       _MeasureImage(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
       _MeasureContext(cairo_create(_MeasureImage)),
       _Measure(std::make_unique<QORCairoSurface>(_MeasureContext)) {
-    g_object_ref_sink(_Scrolled);
+    g_object_ref_sink(_Grid);
     g_object_ref(_Area);
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(_Scrolled), _Area);
-    gtk_widget_set_hexpand(_Scrolled, TRUE);
-    gtk_widget_set_vexpand(_Scrolled, TRUE);
+    g_object_ref_sink(_HAdjustment);
+    g_object_ref_sink(_VAdjustment);
+    gtk_widget_set_hexpand(_Area, TRUE);
+    gtk_widget_set_vexpand(_Area, TRUE);
+    // Always shown: a bar that came and went with the canvas's size would
+    // change the window's size, and so the layout, and so the canvas's size.
+    GtkWidget* vertical = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, _VAdjustment);
+    GtkWidget* horizontal = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, _HAdjustment);
+    gtk_grid_attach(GTK_GRID(_Grid), _Area, 0, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(_Grid), vertical, 1, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(_Grid), horizontal, 0, 1, 1, 1);
     gtk_widget_set_has_tooltip(_Area, TRUE);
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(_Area), &GtkViewHost::OnDraw, this, nullptr);
+    g_signal_connect(_Area, "resize", G_CALLBACK(&GtkViewHost::OnResize), this);
 
     // The controllers belong to the area, which may outlive this host
     // (the window is destroyed after it, and a leave event comes then).
@@ -43,14 +55,12 @@ GtkViewHost::GtkViewHost(QORScrollableView& view)
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(_ClickGesture), GDK_BUTTON_PRIMARY);
     g_signal_connect(_ClickGesture, "pressed", G_CALLBACK(&GtkViewHost::OnPressed), this);
     gtk_widget_add_controller(_Area, GTK_EVENT_CONTROLLER(_ClickGesture));
+    _Wheel = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
+    g_signal_connect(_Wheel, "scroll", G_CALLBACK(&GtkViewHost::OnWheel), this);
+    gtk_widget_add_controller(_Area, _Wheel);
     g_signal_connect(_Area, "query-tooltip", G_CALLBACK(&GtkViewHost::OnQueryTooltip), this);
 
-    _HAdjustment = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(_Scrolled));
-    _VAdjustment = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(_Scrolled));
-    g_object_ref(_HAdjustment);
-    g_object_ref(_VAdjustment);
     for (GtkAdjustment* adjustment : {_HAdjustment, _VAdjustment}) {
-        g_signal_connect(adjustment, "changed", G_CALLBACK(&GtkViewHost::OnAdjustmentChanged), this);
         g_signal_connect(adjustment, "value-changed", G_CALLBACK(&GtkViewHost::OnScrolled), this);
     }
     AttachSurface(_Measure.get());
@@ -60,15 +70,15 @@ GtkViewHost::GtkViewHost(QORScrollableView& view)
 GtkViewHost::~GtkViewHost() {
     if (_IdleSource) g_source_remove(_IdleSource);
     for (gpointer instance : {static_cast<gpointer>(_Area), static_cast<gpointer>(_Motion),
-                              static_cast<gpointer>(_ClickGesture), static_cast<gpointer>(_HAdjustment),
-                              static_cast<gpointer>(_VAdjustment)}) {
+                              static_cast<gpointer>(_ClickGesture), static_cast<gpointer>(_Wheel),
+                              static_cast<gpointer>(_HAdjustment), static_cast<gpointer>(_VAdjustment)}) {
         g_signal_handlers_disconnect_by_data(instance, this);
     }
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(_Area), nullptr, nullptr, nullptr);
     g_object_unref(_HAdjustment);
     g_object_unref(_VAdjustment);
     g_object_unref(_Area);
-    g_object_unref(_Scrolled);
+    g_object_unref(_Grid);
     AttachSurface(nullptr);
     _Measure.reset();
     cairo_destroy(_MeasureContext);
@@ -91,24 +101,18 @@ int GtkViewHost::RequestRepaint(QORViewBase&) {
 }
 
 void GtkViewHost::SyncToView() {
-    const int width = static_cast<int>(std::ceil(_Scrollable.GetVirtualWidth()));
-    const int height = static_cast<int>(std::ceil(_Scrollable.GetVirtualHeight()));
-    GtkDrawingArea* area = GTK_DRAWING_AREA(_Area);
-    if (gtk_drawing_area_get_content_width(area) != width) gtk_drawing_area_set_content_width(area, width);
-    if (gtk_drawing_area_get_content_height(area) != height) gtk_drawing_area_set_content_height(area, height);
-    // GTK learns the new canvas size only at its next allocation and bounds
-    // a value by the extent it knows: the extent goes first, so that the
-    // view's position is taken as it is. The guard keeps these changes from
-    // coming back as the user's scrolling.
-    const auto place = [](GtkAdjustment* adjustment, double value, int extent) {
-        const double page = gtk_adjustment_get_page_size(adjustment);
-        gtk_adjustment_configure(adjustment, value, 0.0, std::max({static_cast<double>(extent), value + page, page}),
-                                 gtk_adjustment_get_step_increment(adjustment),
-                                 gtk_adjustment_get_page_increment(adjustment), page);
+    const double width = std::ceil(_Scrollable.GetVirtualWidth());
+    const double height = std::ceil(_Scrollable.GetVirtualHeight());
+    // During a glide the view may stand past the canvas's end for a moment:
+    // the extent grows to hold it, so that the bars do not pull it back. The
+    // guard keeps these changes from coming back as the user's scrolling.
+    const auto place = [](GtkAdjustment* adjustment, double value, double extent, int page) {
+        gtk_adjustment_configure(adjustment, value, 0.0, std::max({extent, value + page, double(page)}),
+                                 gtk_adjustment_get_step_increment(adjustment), std::max(page * 0.9, 1.0), page);
     };
     _Syncing = true;
-    place(_HAdjustment, _Scrollable.GetScrollX(), width);
-    place(_VAdjustment, _Scrollable.GetScrollY(), height);
+    place(_HAdjustment, _Scrollable.GetScrollX(), width, _AreaWidth);
+    place(_VAdjustment, _Scrollable.GetScrollY(), height, _AreaHeight);
     _Syncing = false;
 }
 
@@ -119,8 +123,6 @@ void GtkViewHost::OnDraw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self) 
 void GtkViewHost::Paint(cairo_t* cr) {
     SetSourceColour(cr, Background());
     cairo_paint(cr);
-    // The view draws in window coordinates; the area's are the canvas's.
-    cairo_translate(cr, _Scrollable.GetScrollX(), _Scrollable.GetScrollY());
     QORCairoSurface surface(cr);
     surface.SetDarkBackground(_Dark ? 1 : 0);
     AttachSurface(&surface);
@@ -148,8 +150,7 @@ void GtkViewHost::PaintWholeCanvas(QORDrawSurface& surface) {
 
 void GtkViewHost::OnMotion(GtkEventControllerMotion*, double x, double y, gpointer self) {
     auto* host = static_cast<GtkViewHost*>(self);
-    host->MovePointer(static_cast<float>(x) - host->_Scrollable.GetScrollX(),
-                      static_cast<float>(y) - host->_Scrollable.GetScrollY());
+    host->MovePointer(static_cast<float>(x), static_cast<float>(y));
     host->ScheduleIdle();
 }
 
@@ -163,8 +164,7 @@ void GtkViewHost::OnLeave(GtkEventControllerMotion*, gpointer self) {
 void GtkViewHost::OnPressed(GtkGestureClick*, int count, double x, double y, gpointer self) {
     if (count != 1) return;
     auto* host = static_cast<GtkViewHost*>(self);
-    host->Click(static_cast<float>(x) - host->_Scrollable.GetScrollX(),
-                static_cast<float>(y) - host->_Scrollable.GetScrollY());
+    host->Click(static_cast<float>(x), static_cast<float>(y));
     host->ScheduleIdle();
 }
 
@@ -172,8 +172,8 @@ gboolean GtkViewHost::OnQueryTooltip(GtkWidget*, int x, int y, gboolean keyboard
                                      gpointer self) {
     auto* host = static_cast<GtkViewHost*>(self);
     if (keyboard) return FALSE;
-    const float wx = static_cast<float>(x) - host->_Scrollable.GetScrollX();
-    const float wy = static_cast<float>(y) - host->_Scrollable.GetScrollY();
+    const float wx = static_cast<float>(x);
+    const float wy = static_cast<float>(y);
     host->MovePointer(wx, wy);
     QORBaseUnknown_var object;
     static_cast<QORViewBase&>(host->_Scrollable).AnalysePosition(wx, wy, object);
@@ -194,15 +194,35 @@ gboolean GtkViewHost::OnQueryTooltip(GtkWidget*, int x, int y, gboolean keyboard
     return TRUE;
 }
 
-void GtkViewHost::OnAdjustmentChanged(GtkAdjustment*, gpointer self) {
+void GtkViewHost::OnResize(GtkDrawingArea*, int width, int height, gpointer self) {
     auto* host = static_cast<GtkViewHost*>(self);
-    if (host->_Syncing) return;
-    const int width = static_cast<int>(gtk_adjustment_get_page_size(host->_HAdjustment));
-    const int height = static_cast<int>(gtk_adjustment_get_page_size(host->_VAdjustment));
+    host->_AreaWidth = width;
+    host->_AreaHeight = height;
     if (width != host->_Scrollable.GetWidth() || height != host->_Scrollable.GetHeight()) {
         host->SetWindowSize(width, height);
     }
     host->SyncToView();
+    host->ScheduleIdle();
+}
+
+gboolean GtkViewHost::OnWheel(GtkEventControllerScroll* controller, double dx, double dy, gpointer self) {
+    auto* host = static_cast<GtkViewHost*>(self);
+    // A mouse has one wheel: Shift turns it sideways, as in other windows.
+    const GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(controller));
+    if ((state & GDK_SHIFT_MASK) && dx == 0.0) std::swap(dx, dy);
+    const auto move = [&](GtkAdjustment* adjustment, double delta) {
+        if (delta == 0.0) return;
+        // A touchpad gives pixels; a wheel's notch moves as far as in GTK's
+        // own scrolled windows, a part of the page that grows slower than it.
+        const double page = gtk_adjustment_get_page_size(adjustment);
+        const double distance = gtk_event_controller_scroll_get_unit(controller) == GDK_SCROLL_UNIT_SURFACE
+                                    ? delta
+                                    : delta * std::pow(std::max(page, 1.0), 2.0 / 3.0);
+        gtk_adjustment_set_value(adjustment, gtk_adjustment_get_value(adjustment) + distance);
+    };
+    move(host->_HAdjustment, dx);
+    move(host->_VAdjustment, dy);
+    return TRUE;
 }
 
 void GtkViewHost::OnScrolled(GtkAdjustment*, gpointer self) {
@@ -211,6 +231,8 @@ void GtkViewHost::OnScrolled(GtkAdjustment*, gpointer self) {
     const float x = static_cast<float>(gtk_adjustment_get_value(host->_HAdjustment));
     const float y = static_cast<float>(gtk_adjustment_get_value(host->_VAdjustment));
     if (x != host->_Scrollable.GetScrollX() || y != host->_Scrollable.GetScrollY()) host->SetScrollPosition(x, y);
+    gtk_widget_queue_draw(host->_Area);
+    host->ScheduleIdle();
 }
 
 void GtkViewHost::ScheduleIdle() {
@@ -228,7 +250,7 @@ gboolean GtkViewHost::OnIdleStep(gpointer self) {
 }
 
 void GtkViewHost::UpdateBusyCursor() {
-    gtk_widget_set_cursor_from_name(_Scrolled, QORApplicationFrame::IsBusy() ? "wait" : nullptr);
+    gtk_widget_set_cursor_from_name(_Grid, QORApplicationFrame::IsBusy() ? "wait" : nullptr);
 }
 
 }  // namespace lumgraph

@@ -15,14 +15,18 @@ class QORScrollableView;
 
 namespace lumgraph {
 
-// A real window for one scrollable view: a GtkScrolledWindow holding a
-// GtkDrawingArea as large as the view's virtual canvas. The pointer, scroll
-// and idle paths are those of the headless host; this host feeds them from
-// GTK's events and turns the view's repaint requests into GTK redraws.
+// A real window for one scrollable view: a GtkDrawingArea the size of the
+// window, with two scroll bars beside it that show where the window lies on
+// the view's virtual canvas. The pointer, scroll and idle paths are those of
+// the headless host; this host feeds them from GTK's events and turns the
+// view's repaint requests into GTK redraws.
 //
-// Coordinates: the drawing area's are canvas coordinates; the view's window
-// coordinates are those minus the view's scroll position, which follows
-// GTK's scroll bars and, during an animation, leads them.
+// The area is never larger than the window because a GL renderer keeps a
+// widget's drawing as one texture, and a canvas wider than the largest
+// texture the GPU takes ends the process. So the area's coordinates are the
+// view's window coordinates, and the scroll position lives in the scroll
+// bars' adjustments, which follow the user and, during an animation, the
+// view.
 //
 // Between paints the view measures text on a 1 x 1 image with the same Pango
 // fonts. The view must outlive the host; the widgets belong to GTK once
@@ -32,8 +36,8 @@ public:
     explicit GtkViewHost(QORScrollableView& view);
     ~GtkViewHost() override;
 
-    // The scrolled window to place in a window.
-    GtkWidget* Widget() const { return _Scrolled; }
+    // The grid of the area and its scroll bars, to place in a window.
+    GtkWidget* Widget() const { return _Grid; }
     GtkWidget* Area() const { return _Area; }
 
     int RequestRepaint(QORViewBase& view) override;
@@ -43,9 +47,7 @@ public:
     void PaintWholeCanvas(QORDrawSurface& surface);
 
     // Whether GTK has given the window its size yet.
-    bool HasWindowSize() const {
-        return gtk_adjustment_get_page_size(_HAdjustment) > 0.0 && gtk_adjustment_get_page_size(_VAdjustment) > 0.0;
-    }
+    bool HasWindowSize() const { return _AreaWidth > 0 && _AreaHeight > 0; }
 
     void SetDark(bool dark);
     bool IsDark() const { return _Dark; }
@@ -67,19 +69,22 @@ private:
     static void OnPressed(GtkGestureClick* gesture, int count, double x, double y, gpointer self);
     static gboolean OnQueryTooltip(GtkWidget* widget, int x, int y, gboolean keyboard, GtkTooltip* tooltip,
                                    gpointer self);
-    static void OnAdjustmentChanged(GtkAdjustment* adjustment, gpointer self);
+    static void OnResize(GtkDrawingArea* area, int width, int height, gpointer self);
+    static gboolean OnWheel(GtkEventControllerScroll* controller, double dx, double dy, gpointer self);
     static void OnScrolled(GtkAdjustment* adjustment, gpointer self);
     static gboolean OnIdleStep(gpointer self);
 
     void Paint(cairo_t* cr);
-    // Gives GTK the view's canvas size, window size and scroll position.
+    // Gives the scroll bars the view's canvas size, window size and scroll
+    // position.
     void SyncToView();
     void UpdateBusyCursor();
 
     QORScrollableView& _Scrollable;
-    GtkWidget* _Scrolled;
+    GtkWidget* _Grid;
     GtkWidget* _Area;
     GtkEventController* _Motion;
+    GtkEventController* _Wheel;
     GtkGesture* _ClickGesture;
     GtkAdjustment* _HAdjustment;
     GtkAdjustment* _VAdjustment;
@@ -92,6 +97,10 @@ private:
     std::function<void(const std::string&)> _OnTooltip;
     std::function<void()> _OnIdle;
     guint _IdleSource = 0;
+    // The area's size as GTK last gave it; the view's window size can differ
+    // for a moment (PaintWholeCanvas).
+    int _AreaWidth = 0;
+    int _AreaHeight = 0;
     bool _Dark = false;
     bool _Syncing = false;
 };

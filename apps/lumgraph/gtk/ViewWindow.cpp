@@ -303,6 +303,11 @@ void ViewWindow::OnPaint() {
             line << "area " << origin.x + dx << " " << origin.y + dy << " " << _View->GetWidth() << " "
                  << _View->GetHeight();
             Trace(line.str());
+            // GTK falls back to another renderer when the one asked for
+            // cannot start: a test of the GL path must know which it got.
+            if (GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(_Window))) {
+                Trace(std::string("renderer ") + G_OBJECT_TYPE_NAME(renderer));
+            }
             _TracedArea = true;
             _Host->ScheduleIdle();
         }

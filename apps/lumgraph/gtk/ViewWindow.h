@@ -27,7 +27,8 @@ namespace lumgraph {
 //
 // The trace, when asked for, is a text file with one line per event, for
 // tests and timing: "area X Y WIDTH HEIGHT" (where the canvas window
-// starts in the toplevel surface, and its size), "frame MS SCROLLX SCROLLY ACTIVE" per paint,
+// starts in the toplevel surface, and its size), "renderer TYPE" (GTK's
+// renderer of the window, such as GskGLRenderer), "frame MS SCROLLX SCROLLY ACTIVE" per paint,
 // "active NAME" and then "node NAME X1 Y1 X2 Y2" per shown node and
 // "summary SIDE NAME X1 Y1 X2 Y2" per summary of NAME's side (canvas
 // coordinates, a tab before X1) whenever another node became active, "tooltip TEXT",

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -113,19 +114,28 @@ private:
 // A running `lumgraph view` with its trace.
 class Viewer {
 public:
-    Viewer(const TempFiles& files, const std::string& name, std::vector<std::string> options)
+    // renderer: GTK's renderer, as GSK_RENDERER names it.
+    Viewer(const TempFiles& files, const std::string& name, std::vector<std::string> options,
+           const std::string& renderer = "cairo")
         : _Trace(files.PathOf(name + ".trace")) {
         std::vector<std::string> arguments{LUMGRAPH_BINARY, "view", "--trace", _Trace};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        _Pid = Spawn(arguments, Environment());
+        _Pid = Spawn(arguments, Environment(renderer));
     }
     ~Viewer() {
         if (_Pid > 0) Close();
     }
 
-    static std::vector<std::string> Environment() {
-        return {"DISPLAY=" + XServer::Get().Display(), "GSK_RENDERER=cairo", "NO_AT_BRIDGE=1", "GTK_A11Y=none",
-                std::string("LSAN_OPTIONS=fast_unwind_on_malloc=0:suppressions=") + GTK_LSAN_SUPPRESSIONS};
+    static std::vector<std::string> Environment(const std::string& renderer = "cairo") {
+        std::vector<std::string> environment{
+            "DISPLAY=" + XServer::Get().Display(), "GSK_RENDERER=" + renderer, "NO_AT_BRIDGE=1", "GTK_A11Y=none",
+            std::string("LSAN_OPTIONS=fast_unwind_on_malloc=0:suppressions=") + GTK_LSAN_SUPPRESSIONS};
+        // Mesa's default software GL compiles shaders with LLVM, whose code
+        // leaves stacks no unwinder can follow and allocates under the
+        // unwinder's own lock, where a slow unwind waits forever. Its simpler
+        // driver runs GTK's GL renderer with neither.
+        if (renderer != "cairo") environment.push_back("GALLIUM_DRIVER=softpipe");
+        return environment;
     }
 
     std::vector<std::string> Trace() const { return Lines(_Trace); }
@@ -179,6 +189,8 @@ public:
         }
         return area;
     }
+    // Whether the process is still running, without waiting for it.
+    bool Running() const { return _Pid > 0 && ::waitpid(_Pid, nullptr, WNOHANG) == 0; }
     // Moves the pointer to the canvas point, as the window now shows it.
     void PointAt(double canvasX, double canvasY) const {
         const Box area = Area();
@@ -352,6 +364,23 @@ TEST_F(ViewWindow, TheWindowsSnapshotIsNotBlank) {
     EXPECT_GT(colours.size(), 20u);
 }
 
+TEST_F(ViewWindow, TheWheelScrollsTheCanvasDownAndUp) {
+    TempFiles files;
+    Viewer viewer(files, "wheel", SampleOptions(files, "wheel"));
+    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
+    const Frame start = viewer.Settled();
+    const Box area = viewer.Area();
+    viewer.PointAt(start.scrollX + area.x2 / 2, start.scrollY + area.y2 / 2);
+    Viewer::Xdotool({"click", "5"});
+    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollY > start.scrollY; }));
+    const Frame down = viewer.Settled();
+    EXPECT_EQ(start.scrollX, down.scrollX);
+    Viewer::Xdotool({"click", "--repeat", "2", "--delay", "100", "4"});
+    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollY < down.scrollY; }));
+    EXPECT_EQ(start.scrollX, viewer.Settled().scrollX);
+    EXPECT_EQ(0, viewer.Close());
+}
+
 // A hub with 60 leaves, "s00" to "s59", shown 10 at a time: after a click
 // on the summary the first 20 are shown. The window is wide enough for the
 // summary beside the first 10.
@@ -400,6 +429,47 @@ TEST_F(ViewWindow, ASummaryOpensAPickerThatFiltersAllItsNeighbours) {
             << viewer.Frames().back().active;
         EXPECT_EQ(0, viewer.Close());
     }
+}
+
+// A GL renderer keeps a widget's drawing as one texture, and no GPU takes
+// one a few hundred thousand pixels wide: the window must draw only what it
+// shows. A hub of 3,000 leaves in one row makes such a canvas.
+TEST_F(ViewWindow, ACanvasWiderThanAnyTextureShowsAndScrollsWithTheGLRenderer) {
+    TempFiles files;
+    std::string dot = "digraph wide {\n";
+    for (int i = 0; i < 3000; ++i) dot += "  hub -> leaf" + std::to_string(i) + ";\n";
+    const std::string path = files.Write("wide.dot", dot + "}\n");
+    Viewer viewer(files, "wide", {path, "--active", "hub", "--limit", "0", "--size", "600x400"}, "gl");
+    ASSERT_TRUE(Eventually([&] { return viewer.Traced("renderer ") || !viewer.Running(); }, 60s));
+    const std::string renderer = viewer.Last("renderer ");
+    // GTK fell back to another renderer: the machine's X server has no GL.
+    if (!renderer.empty() && renderer.find("GL") == std::string::npos) {
+        viewer.Close();
+        GTEST_SKIP() << "GTK could not start its GL renderer under Xvfb (it chose " << renderer << ")";
+    }
+    ASSERT_TRUE(Eventually([&] { return !viewer.Nodes("hub").empty() || !viewer.Running(); }, 60s));
+    const Frame start = viewer.Settled();
+    ASSERT_TRUE(viewer.Running()) << "the window ended with its first frames";
+    double right = 0.0;
+    for (const auto& [name, box] : viewer.Nodes("hub")) right = std::max(right, box.x2);
+    ASSERT_GT(right, 65536.0) << "the canvas is not wider than a texture can be";
+
+    // Shift turns the wheel sideways.
+    const Box area = viewer.Area();
+    viewer.PointAt(start.scrollX + area.x2 / 2, start.scrollY + area.y2 / 2);
+    Viewer::Xdotool({"keydown", "shift", "click", "--repeat", "3", "--delay", "100", "5", "keyup", "shift"});
+    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollX > start.scrollX || !viewer.Running(); }));
+    const Frame wheeled = viewer.Settled();
+    ASSERT_TRUE(viewer.Running()) << "the window ended as it scrolled";
+    EXPECT_GT(wheeled.scrollX, start.scrollX);
+    EXPECT_EQ(start.scrollY, wheeled.scrollY);
+
+    // A click on the horizontal bar's trough, far right of its thumb.
+    viewer.PointAt(wheeled.scrollX + area.x2 - 10, wheeled.scrollY + area.y2 + 4);
+    Viewer::Xdotool({"click", "1"});
+    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollX > wheeled.scrollX || !viewer.Running(); }));
+    viewer.Settled();
+    EXPECT_EQ(0, viewer.Close());
 }
 
 TEST(ViewWithoutDisplay, SaysSoAndPointsToRender) {
