@@ -1,5 +1,7 @@
 #include "LinkShape.h"
 
+#include "SegmentClip.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -154,30 +156,11 @@ double AvoidButton(double x, double edgeLeft, double edgeRight, double buttonLef
 }
 
 bool SegmentCrossesBox(const Point& a, const Point& b, const Rect& box) {
-    // Liang-Barsky against the box shrunk by a hair, so that a segment
-    // along or ending on the border does not count.
+    // Against the box shrunk by a hair, so that a segment along or ending on
+    // the border does not count.
     constexpr double kHair = 0.5;
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - (box.x1 + kHair), (box.x2 - kHair) - a.x, a.y - (box.y1 + kHair),
-                         (box.y2 - kHair) - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-        if (t0 >= t1) return false;
-    }
-    return true;
+    return qor::layout::SegmentEntersBox(a.x, a.y, b.x, b.y, box.x1 + kHair, box.y1 + kHair, box.x2 - kHair,
+                                         box.y2 - kHair);
 }
 
 }  // namespace lumgraph

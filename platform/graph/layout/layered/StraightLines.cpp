@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "SegmentClip.h"
+
 namespace qor::layout {
 namespace {
 
@@ -115,28 +117,6 @@ std::uint64_t StraightLineHits(const LayeredGraph& g) {
             halfTallest[k] = std::max(halfTallest[k], g.nodes[v].height / 2.0);
         }
     }
-    // Whether segment a-b has a stretch of positive length inside the open
-    // rectangle (Liang-Barsky clipping).
-    auto enters = [](double ax, double ay, double bx, double by, double x1, double y1, double x2, double y2) {
-        if (x1 >= x2 || y1 >= y2) return false;
-        double t0 = 0.0;
-        double t1 = 1.0;
-        const double p[4] = {-(bx - ax), bx - ax, -(by - ay), by - ay};
-        const double q[4] = {ax - x1, x2 - ax, ay - y1, y2 - ay};
-        for (int i = 0; i < 4; ++i) {
-            if (p[i] == 0.0) {
-                if (q[i] <= 0.0) return false;
-                continue;
-            }
-            const double t = q[i] / p[i];
-            if (p[i] < 0.0) {
-                t0 = std::max(t0, t);
-            } else {
-                t1 = std::min(t1, t);
-            }
-        }
-        return t0 < t1;
-    };
     std::uint64_t hits = 0;
     for (std::size_t top = 0; top < g.nodes.size(); ++top) {
         if (g.nodes[top].IsDummy()) continue;
@@ -163,7 +143,7 @@ std::uint64_t StraightLineHits(const LayeredGraph& g) {
                 for (; it != boxes[k].end() && g.nodes[*it].x <= hi; ++it) {
                     if (*it == top || *it == end) continue;
                     const LayeredNode& c = g.nodes[*it];
-                    if (enters(a.x, ay, b.x, by, c.x - c.width / 2.0 + kShrink, c.y + kShrink,
+                    if (SegmentEntersBox(a.x, ay, b.x, by, c.x - c.width / 2.0 + kShrink, c.y + kShrink,
                                c.x + c.width / 2.0 - kShrink, c.y + c.height - kShrink)) {
                         hits += first.weight;
                     }

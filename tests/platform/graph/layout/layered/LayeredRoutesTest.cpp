@@ -8,6 +8,7 @@
 
 #include "LayeredStages.h"
 #include "Neighbourhoods.h"
+#include "SegmentClip.h"
 #include "layered/LayeredLayout.h"
 
 namespace qor::layout {
@@ -38,25 +39,8 @@ bool Overlap(const Rect& a, const Rect& b) {
 // Whether segment p-q has a stretch of positive length inside the open
 // rectangle, shrunk by the tolerance (Liang-Barsky clipping).
 bool Enters(Point p, Point q, Rect r) {
-    r = {r.x1 + kTolerance, r.y1 + kTolerance, r.x2 - kTolerance, r.y2 - kTolerance};
-    if (r.x1 >= r.x2 || r.y1 >= r.y2) return false;
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double d[4] = {-(q.x - p.x), q.x - p.x, -(q.y - p.y), q.y - p.y};
-    const double room[4] = {p.x - r.x1, r.x2 - p.x, p.y - r.y1, r.y2 - p.y};
-    for (int i = 0; i < 4; ++i) {
-        if (d[i] == 0.0) {
-            if (room[i] <= 0.0) return false;
-            continue;
-        }
-        const double t = room[i] / d[i];
-        if (d[i] < 0.0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-    }
-    return t0 < t1;
+    return qor::layout::SegmentEntersBox(p.x, p.y, q.x, q.y, r.x1 + kTolerance, r.y1 + kTolerance, r.x2 - kTolerance,
+                                         r.y2 - kTolerance);
 }
 
 // On the top or bottom edge of the box, not at a corner (unless the box has
