@@ -85,10 +85,6 @@ AppModel::~AppModel() {
 
 AppObject_var AppModel::ObjectAt(std::size_t index) { return SlotObject(index); }
 
-AppObject_var AppModel::SummaryAt(std::size_t object, int side) {
-    return SlotObject(_Block->SummaryIndex(object, side));
-}
-
 AppObject_var AppModel::SlotObject(std::size_t slot) {
     if (slot < _AppObjects.size()) {
         AppObject_var& object = _AppObjects[slot];

@@ -74,8 +74,6 @@ public:
     std::optional<std::size_t> IndexOf(const QORBaseUnknown_var& object) const;
     // The summary a node or application object stands for, if it is one.
     AppObject_var SummaryOf(const QORBaseUnknown_var& object) const;
-    // The summary object of object's side (0 incoming, otherwise outgoing).
-    AppObject_var SummaryAt(std::size_t object, int side);
     // From the next refresh on, shows the next `limit` neighbours of object
     // on that side (0 incoming, otherwise outgoing); on a summary, of the
     // side it summarises (direction is then ignored).

@@ -43,15 +43,6 @@ public:
     HRESULT DrawGraphNode(const QORIMdgNode_var& node) override;
     HRESULT DrawGraphLink(const QORIMdgLink_var& link) override;
 
-    // The shape link is drawn with, in window coordinates, and the box of its
-    // label (empty when it has none); false when an end has no box.
-    bool GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& label);
-    // The node's box in window coordinates; false when it has none.
-    bool GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const;
-    // The square of the node's expand button on a side (0 top, 1 bottom)
-    // where one is drawn, in window coordinates.
-    bool GetButtonRect(const QORIMdgNode_var& node, int side, Rect& rect);
-
 protected:
     void Paint() override;
     // The boxes' extent, and the routes and labels beyond them.
@@ -63,6 +54,15 @@ protected:
 
 private:
     static constexpr int kTextWidth = 160;
+
+    // The shape link is drawn with, in window coordinates, and the box of its
+    // label (empty when it has none); false when an end has no box.
+    bool GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& label);
+    // The node's box in window coordinates; false when it has none.
+    bool GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const;
+    // The square of the node's expand button on a side (0 top, 1 bottom)
+    // where one is drawn, in window coordinates.
+    bool GetButtonRect(const QORIMdgNode_var& node, int side, Rect& rect);
 
     HRESULT DrawNodeAndCounts(const QORIMdgNode_var& node);
     // "+N", the neighbours a side's button would show (empty when none are hidden).
