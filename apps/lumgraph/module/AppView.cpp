@@ -75,26 +75,39 @@ void AppView::GoTo(std::size_t index) {
 }
 
 void AppView::KeepDrawingInSight() {
+    // The window can follow the move only as far as the canvas's left and
+    // top edges: what is left of it the nodes still make on screen, a glide
+    // between two places the user can see.
     const int restX = _AnimShiftX - _AnimShiftDoneX;
     const int restY = _AnimShiftY - _AnimShiftDoneY;
-    if (restX == 0 && restY == 0) return;
+    const int moveX = std::max(restX, -static_cast<int>(GetScrollX()));
+    const int moveY = std::max(restY, -static_cast<int>(GetScrollY()));
+    if (moveX == 0 && moveY == 0) return;
     QORListValQORBaseUnknown_var nodes;
     if (!_GraphModel || FAILED(_GraphModel->GetNodes(nodes))) return;
-    _TranslateAllNodes(nodes, restX, restY);
-    const float x = GetScrollX() + static_cast<float>(restX);
-    const float y = GetScrollY() + static_cast<float>(restY);
-    // A glide that scrolls starts from the moved window; one that only
-    // moved the nodes is over.
+    _TranslateAllNodes(nodes, moveX, moveY);
+    const float x = GetScrollX() + static_cast<float>(moveX);
+    const float y = GetScrollY() + static_cast<float>(moveY);
+    // A glide that scrolls starts from the moved window.
     const bool scrolls = _AnimStartScrollX != _AnimEndScrollX || _AnimStartScrollY != _AnimEndScrollY;
+    if (scrolls) {
+        // Until the glide ends, the canvas reaches the window it starts
+        // from, so that its first frames are not cut short.
+        if (!_GlideCanvas) _FinalCanvas = {GetVirtualWidth(), GetVirtualHeight()};
+        _GlideCanvas = true;
+        SetVirtualWidth(std::max(GetVirtualWidth(), x + static_cast<float>(GetWidth())));
+        SetVirtualHeight(std::max(GetVirtualHeight(), y + static_cast<float>(GetHeight())));
+    }
     SetScrollX(x, ScrollClamped);
     SetScrollY(y, ScrollClamped);
     if (scrolls) {
         _AnimStartScrollX = static_cast<int>(GetScrollX());
         _AnimStartScrollY = static_cast<int>(GetScrollY());
     }
-    _AnimShiftX = 0;
+    // The part of the move not taken by the window, from the glide's start.
+    _AnimShiftX = restX - moveX;
     _AnimShiftDoneX = 0;
-    _AnimShiftY = 0;
+    _AnimShiftY = restY - moveY;
     _AnimShiftDoneY = 0;
 }
 
@@ -234,10 +247,24 @@ HRESULT AppView::_GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, doub
     return rc;
 }
 
+int AppView::Invalidate() {
+    // The library's view runs each frame of a glide here.
+    const int rc = QORLumGraphViewBase::Invalidate();
+    if (_GlideCanvas && _GetAnimationProgress() >= 100) {
+        // The glide is over: back to the canvas the layout gave.
+        _GlideCanvas = false;
+        SetVirtualWidth(_FinalCanvas.first);
+        SetVirtualHeight(_FinalCanvas.second);
+    }
+    return rc;
+}
+
 void AppView::Paint() {
     if (!_GraphModel) return;
+    // Only a new layout plans a move; one under way is left to run.
+    const bool laysOut = _GraphModel->IsLayoutNeeded() != 0;
     if (FAILED(DoLayout(1))) return;
-    KeepDrawingInSight();
+    if (laysOut) KeepDrawingInSight();
     if (FAILED(_ComputeVisibleNodes())) return;
     QORListValQORBaseUnknown_var links;
     _GraphModel->GetLinks(links);

@@ -44,6 +44,7 @@ public:
     HRESULT DrawGraphLink(const QORIMdgLink_var& link) override;
 
 protected:
+    int Invalidate() override;
     void Paint() override;
     // The boxes' extent, and the routes and labels beyond them.
     HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY, double& maxX,
@@ -76,6 +77,9 @@ private:
     // start of each paint, to find the pairs linked in both directions.
     std::set<std::pair<const void*, const void*>> _Pairs;
     AppModel* _AppModel = nullptr;
+    // While a glide runs from beyond the canvas the layout gave: that canvas.
+    bool _GlideCanvas = false;
+    std::pair<float, float> _FinalCanvas{0.0f, 0.0f};
 };
 
 }  // namespace lumgraph

@@ -284,16 +284,26 @@ std::shared_ptr<const lumgraph::SourceGraph> HubWithNeighbourhoods() {
 TEST(ChangingNeighbourhoods, AMoveKeepsTheDrawingAboutAsCompactAsAFreshOne) {
     const auto graph = HubWithNeighbourhoods();
     for (const int depth : {1, 2}) {
-        Session fresh(graph, Session::Options{depth, false, false, 0});
-        fresh.Activate(*graph->FindByName("l7"));
+        // One session at a time: the application whose clock runs a view's
+        // glide is the process's one.
+        std::set<std::string> freshShown;
+        double freshWidth = 0.0;
+        int freshCanvas = 0;
+        {
+            Session fresh(graph, Session::Options{depth, false, false, 0});
+            fresh.Activate(*graph->FindByName("l7"));
+            freshShown = Shown(fresh.Model());
+            freshWidth = Width(fresh.Model());
+            freshCanvas = fresh.CanvasWidth();
+        }
         Session moved(graph, Session::Options{depth, false, false, 0});
         moved.Activate(*graph->FindByName("hub"));
         moved.Activate(*graph->FindByName("l7"));
         moved.Settle();
-        EXPECT_EQ(Shown(moved.Model()), Shown(fresh.Model()));
-        EXPECT_LE(Width(moved.Model()), lumgraph::AppModel::kKeptWidth * Width(fresh.Model())) << "depth " << depth;
+        EXPECT_EQ(Shown(moved.Model()), freshShown);
+        EXPECT_LE(Width(moved.Model()), lumgraph::AppModel::kKeptWidth * freshWidth) << "depth " << depth;
         // The canvas is the drawing and its margins, not the old extent.
-        EXPECT_LE(moved.CanvasWidth(), lumgraph::AppModel::kKeptWidth * fresh.CanvasWidth()) << "depth " << depth;
+        EXPECT_LE(moved.CanvasWidth(), lumgraph::AppModel::kKeptWidth * freshCanvas) << "depth " << depth;
     }
 }
 
