@@ -16,6 +16,8 @@ const char kEllipsis[] = "\xE2\x80\xA6";  // U+2026
 // Code points in the first prefix CropString measures: more than a node's
 // line usually holds, so a text that fits is laid out once.
 constexpr std::size_t kFirstPrefix = 64;
+// How many measured widths the surface keeps before it starts afresh.
+constexpr std::size_t kMeasuredWidths = std::size_t{1} << 18;
 
 // Pango wants valid UTF-8; a string read from anywhere may not be.
 std::string ValidUtf8(const std::string& text) {
@@ -71,7 +73,8 @@ QORCairoSurface::~QORCairoSurface() {
 
 void QORCairoSurface::SetDefaultFont(const std::string& family, double points) {
     _Fonts.SetDefaultFont(family, points);
-    _LastMeasured = Measured{};
+    _Widths.clear();
+    _AsciiBaselines.clear();
     _Prepared = Measured{};
 }
 
@@ -118,7 +121,7 @@ void QORCairoSurface::Prepare(const QORUnicodeString& text, int index) {
     // cropped, then drawn is shaped once.
     const int weight = FontWeight();
     if (index == _Prepared.index && weight == _Prepared.weight && text.Utf8() == _Prepared.text) return;
-    _Prepared = Measured{text.Utf8(), index, weight, 0.0f};
+    _Prepared = Measured{text.Utf8(), index, weight};
     const std::string valid = ValidUtf8(text.Utf8());
     pango_layout_set_text(_Layout, valid.data(), static_cast<int>(valid.size()));
     PangoFontDescription* font = pango_font_description_copy_static(_Fonts.Get(index));
@@ -217,11 +220,15 @@ int QORCairoSurface::GetTextFontIndex(float size) { return QORCairoFontTable::In
 float QORCairoSurface::GetTextWidth(const QORUnicodeString& text, float size) {
     if (text.IsEmpty()) return 0.0f;
     const int index = QORCairoFontTable::IndexForSize(size);
-    const Measured& last = _LastMeasured;
-    if (index == last.index && FontWeight() == last.weight && text.Utf8() == last.text) return last.width;
+    MeasureKey key{index, FontWeight(), text.Utf8()};
+    if (const auto known = _Widths.find(key); known != _Widths.end()) return known->second;
     Prepare(text, index);
-    _LastMeasured = Measured{text.Utf8(), index, FontWeight(), LayoutWidth()};
-    return _LastMeasured.width;
+    const float width = LayoutWidth();
+    // Bounded: a drawing of a million names measures each about three times
+    // close together, so a fresh start costs little.
+    if (_Widths.size() >= kMeasuredWidths) _Widths.clear();
+    _Widths.emplace(std::move(key), width);
+    return width;
 }
 
 double QORCairoSurface::GetFontPixelSize(float size) {
@@ -229,8 +236,17 @@ double QORCairoSurface::GetFontPixelSize(float size) {
 }
 
 float QORCairoSurface::GetTextBaseline(const QORUnicodeString& text, float size) {
-    Prepare(text, QORCairoFontTable::IndexForSize(size));
-    return static_cast<float>(pango_layout_get_baseline(_Layout)) / PANGO_SCALE;
+    const int index = QORCairoFontTable::IndexForSize(size);
+    const std::string& utf8 = text.Utf8();
+    const bool ascii = !utf8.empty() && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    const long key = static_cast<long>(index) * 2000 + FontWeight();
+    if (ascii) {
+        if (const auto known = _AsciiBaselines.find(key); known != _AsciiBaselines.end()) return known->second;
+    }
+    Prepare(text, index);
+    const float baseline = static_cast<float>(pango_layout_get_baseline(_Layout)) / PANGO_SCALE;
+    if (ascii) _AsciiBaselines.emplace(key, baseline);
+    return baseline;
 }
 
 QORUnicodeString QORCairoSurface::CropString(const QORUnicodeString& text, int font, float width) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include <cairo.h>
 #include <pango/pango.h>
@@ -103,15 +104,30 @@ private:
     QORGraphicAttributeSet _Current;
     int _Dark = 0;
     QORCairoImageCache _Images;
-    // What GetTextWidth measured last: a node's line is measured by
-    // CropString and again by its caller, a layout each without this.
+    // Widths measured, by font index, weight and text: a node's line is
+    // measured to size its box, to crop and to centre it, often with other
+    // nodes' lines between. Forgotten when full and with the default font.
+    struct MeasureKey {
+        int index;
+        int weight;
+        std::string text;
+        bool operator==(const MeasureKey&) const = default;
+    };
+    struct MeasureKeyHash {
+        std::size_t operator()(const MeasureKey& key) const {
+            return std::hash<std::string>()(key.text) ^ (static_cast<std::size_t>(key.index) * 0x9E3779B97F4A7C15u) ^
+                   static_cast<std::size_t>(key.weight);
+        }
+    };
+    std::unordered_map<MeasureKey, float, MeasureKeyHash> _Widths;
+    // The baseline of a line of printable ASCII, which one font draws
+    // whatever the text, by font index and weight.
+    std::unordered_map<long, float> _AsciiBaselines;
+    // What the layout holds now.
     struct Measured {
         std::string text;
-        int index = -1;  // no font: nothing measured yet
+        int index = -1;  // no font: nothing prepared yet
         int weight = 0;
-        float width = 0.0f;
     };
-    Measured _LastMeasured;
-    // What the layout holds now (its width unused).
     Measured _Prepared;
 };

@@ -406,6 +406,7 @@ HRESULT AppModel::Update() {
         }
     }
     _Shown = std::move(shown);
+    _Hidden.clear();
     for (const std::size_t slot : _Shown.slots) {
         if (slot < _Graph->Objects().size()) {
             NodeAt(slot)->SetSummaryShown(0, false);
@@ -467,8 +468,19 @@ bool AppModel::IsActive(const QORIMdgNode_var& node) const {
 int AppModel::HiddenNeighbours(const QORIMdgNode_var& node, int side) {
     const std::optional<std::size_t> index = IndexOf(QORBaseUnknown_var(node.get()));
     if (!index) return 0;
+    // Asked for every node at every paint and layout, and the same until the
+    // shown set changes.
+    const std::size_t key = 2 * *index + (side == 0 ? 0 : 1);
+    if (const auto known = _Hidden.find(key); known != _Hidden.end()) return known->second;
+    std::vector<std::size_t> others;
+    const auto links = side == 0 ? _Graph->Incoming(*index) : _Graph->Outgoing(*index);
+    others.reserve(links.size());
+    for (const std::size_t link : links) others.push_back(side == 0 ? _Graph->Link(link).from : _Graph->Link(link).to);
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
     int hidden = 0;
-    for (const std::size_t other : OrderedNeighbours(*index, side)) hidden += _Shown.layers.count(other) ? 0 : 1;
+    for (const std::size_t other : others) hidden += _Shown.layers.count(other) ? 0 : 1;
+    _Hidden.emplace(key, hidden);
     return hidden;
 }
 

@@ -128,6 +128,7 @@ private:
     std::optional<std::pair<double, double>> _Focus;  // the last active node's top-left corner
     std::map<std::pair<std::size_t, int>, std::size_t> _Pages;  // (object, side) -> pages asked for
     Shown _Shown;
+    std::unordered_map<std::size_t, int> _Hidden;  // HiddenNeighbours by 2 x object + side
     std::unordered_set<std::size_t> _Entering;  // slots that entered the drawing at the last refresh
     bool _Dirty = true;
     bool _Afresh = false;

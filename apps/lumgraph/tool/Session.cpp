@@ -8,6 +8,19 @@ namespace lumgraph {
 namespace {
 // Long enough for the seven animation frames, 60 ms apart.
 constexpr int kSettleMs = 1000;
+
+// Measures text as the pictures do and draws nothing: the host paints
+// whenever the view asks, and only the pictures written are ever seen.
+class MeasuringSurface : public QORCairoSurface {
+public:
+    using QORCairoSurface::QORCairoSurface;
+    HRESULT DrawImage(float, float, QORPixelImage*, float) override { return S_OK; }
+    HRESULT DrawTextW(float, float, const QORUnicodeString&, float) override { return S_OK; }
+    HRESULT DrawRect(float, float, float, float) override { return S_OK; }
+    HRESULT FillRect(float, float, float, float) override { return S_OK; }
+    HRESULT DrawLines(const float*, int) override { return S_OK; }
+    HRESULT FillPolygon(const float*, int) override { return S_OK; }
+};
 }  // namespace
 
 Session::Session(std::shared_ptr<const SourceGraph> graph, const Options& options)
@@ -17,7 +30,7 @@ Session::Session(std::shared_ptr<const SourceGraph> graph, const Options& option
       _View(new AppView(nullptr, "lumgraph")),
       _MeasureImage(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
       _MeasureContext(cairo_create(_MeasureImage)),
-      _Measure(std::make_unique<QORCairoSurface>(_MeasureContext)) {
+      _Measure(std::make_unique<MeasuringSurface>(_MeasureContext)) {
     RegisterKindIcons();
     _Model->SetDarkTheme(_Dark);
     _Model->SetLayoutAlgorithm(options.forceDirected ? QORILumGraphViewModel::ForceDirectedLayout
