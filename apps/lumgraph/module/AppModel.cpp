@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "NaturalOrder.h"
 #include "QORMdgAlgoLayoutSugiyamaAdapter.h"
 #include "QORPixelImage.h"
 #include "TIEQORILumGraphViewModel.h"
@@ -201,7 +202,7 @@ std::vector<std::size_t> AppModel::OrderedNeighbours(std::size_t object, int sid
         const std::size_t da = degree(a);
         const std::size_t db = degree(b);
         if (da != db) return da > db;
-        return _Graph->Object(a).lines.front() < _Graph->Object(b).lines.front();
+        return NaturalLess(_Graph->Object(a).lines.front(), _Graph->Object(b).lines.front());
     });
     return others;
 }

@@ -23,7 +23,8 @@ namespace lumgraph {
 // offers QORILumGraphViewModel through its tie.
 //
 // Hubs: each object shows at most `limit` neighbours per side (0: all), the
-// ones with the most links first, then by first line, then in graph order;
+// ones with the most links first, then by first line (numbers by value: "n2"
+// before "n10"), then in graph order;
 // the others stand as one summary node on that side ("+520 more"). Clicking
 // the summary or the side's expand button shows the next `limit`.
 //

@@ -92,11 +92,16 @@ public:
 
 private:
     XServer() {
-        const int number = 90 + static_cast<int>(::getpid() % 400);
-        _Display = ":" + std::to_string(number);
-        _Pid = Spawn({"Xvfb", _Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        if (!Eventually([&] { return std::filesystem::exists(socket); }, 10s)) {
+        // Suites run side by side, and a display may be taken by another
+        // server: the next free number is tried, and a server that ended
+        // at once (its display was taken after all) is not used.
+        for (int tries = 0, number = 90 + static_cast<int>(::getpid() % 400); tries < 20; ++tries, ++number) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+            _Display = ":" + std::to_string(number);
+            _Pid = Spawn({"Xvfb", _Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            const auto alive = [&] { return ::waitpid(_Pid, nullptr, WNOHANG) == 0; };
+            if (Eventually([&] { return !alive() || std::filesystem::exists(socket); }, 10s) && alive()) return;
             ::kill(_Pid, SIGTERM);
             WaitFor(_Pid);
             _Pid = -1;
