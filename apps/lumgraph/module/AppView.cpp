@@ -20,6 +20,7 @@ constexpr double kTwinOffset = 3.0;
 // An end keeps this far from a box's corners, and ends this far apart.
 constexpr double kCornerMargin = 4.0;
 constexpr double kEndSpacing = 7.0;
+constexpr double kWidestForEnds = 480.0;
 // Around a link label's text.
 constexpr double kLabelPadX = 3.0;
 constexpr double kLabelPadY = 1.0;
@@ -357,7 +358,9 @@ void AppView::WidenForEnds(const QORIMdgNode_var& node) {
         const auto direction = side == 0 ? QORILumGraphNode::Incoming : QORILumGraphNode::Outgoing;
         if (!_GraphModel->IsExpanded(node, direction)) room = 2 * kCornerMargin + kButtonClearance;
     }
-    const double needed = room + kEndSpacing * widest;
+    // A hub of hundreds of links stops at a width that still reads as a
+    // box; its ends then crowd.
+    const double needed = std::min(room + kEndSpacing * widest, kWidestForEnds);
     QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
     node->GetPoints(p1, p2, p3);
     if (!p1 || !p2 || p2->x - p1->x >= needed) return;
