@@ -104,6 +104,10 @@ protected:
     HRESULT _TranslateAllNodes(const QORListValQORBaseUnknown_var& nodes, double dx, double dy);
 
     // ---- painting helpers ----
+    // Where the node's expand button on that side is drawn: the icon's
+    // top-left corner in window coordinates and its size; false where none is.
+    bool _GetButtonPlace(const QORIMdgNode_var& node, QORILumGraphNode::GraphDirection direction, float& x, float& y,
+                         int& width, int& height);
     // A framed message in the middle of the window, for derived views.
     void _ShowCenteredText(const QORUnicodeString& text, const QORUnicodeString& iconName);
 

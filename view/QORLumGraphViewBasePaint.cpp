@@ -135,19 +135,41 @@ HRESULT QORLumGraphViewBase::DrawGraphNode(const QORIMdgNode_var& node) {
         _GraphModel->IsConnectedToActiveNode(node, incoming, outgoing);
         if (!incoming && !outgoing) button = _PlusGrayedIcon;
     }
-    // Centred one unit right of the box's middle: on the top edge for the
-    // incoming side, one unit below the bottom edge for the outgoing side.
-    const auto drawButton = [&](QORILumGraphNode::GraphDirection direction, float edge, float below) {
-        if (_GraphModel->IsExpanded(node, direction) || !button) return;
+    for (const auto direction : {QORILumGraphNode::Incoming, QORILumGraphNode::Outgoing}) {
+        float bx = 0.0f;
+        float by = 0.0f;
         int bw = 0;
         int bh = 0;
-        button->GetSize(bw, bh);
-        DrawImage(((x2 + x1) - static_cast<float>(bw)) * 0.5f + 1.0f, (edge - static_cast<float>(bh / 2)) + below,
-                  button, kImageFactor);
-    };
-    drawButton(QORILumGraphNode::Incoming, y1, 0.0f);
-    drawButton(QORILumGraphNode::Outgoing, y2, 1.0f);
+        if (button && _GetButtonPlace(node, direction, bx, by, bw, bh)) DrawImage(bx, by, button, kImageFactor);
+    }
     return rc;
+}
+
+bool QORLumGraphViewBase::_GetButtonPlace(const QORIMdgNode_var& node, QORILumGraphNode::GraphDirection direction,
+                                          float& x, float& y, int& bw, int& bh) {
+    if (!_GraphModel || !node || _GraphModel->IsExpanded(node, direction)) return false;
+    LoadButtonImage(_PlusIcon, "I_LumTreePlus");
+    LoadButtonImage(_PlusGrayedIcon, "I_LumTreePlusGrayed");
+    // Both buttons are drawn at one size.
+    QORPixelImage* icon = _PlusIcon ? _PlusIcon : _PlusGrayedIcon;
+    QORMathPoint2D* p1 = nullptr;
+    QORMathPoint2D* p2 = nullptr;
+    QORMathPoint2D* p3 = nullptr;
+    node->GetPoints(p1, p2, p3);
+    if (!icon || !p1 || !p2) return false;
+    float sx = 0.0f;
+    float sy = 0.0f;
+    _GetDrawOffset(sx, sy);
+    icon->GetSize(bw, bh);
+    // Centred one unit right of the box's middle: on the top edge for the
+    // incoming side, one unit below the bottom edge for the outgoing side.
+    const float x1 = static_cast<float>(p1->x) - sx;
+    const float x2 = static_cast<float>(p2->x) - sx;
+    const bool incoming = direction == QORILumGraphNode::Incoming;
+    const float edge = static_cast<float>(incoming ? p1->y : p2->y) - sy;
+    x = ((x2 + x1) - static_cast<float>(bw)) * 0.5f + 1.0f;
+    y = (edge - static_cast<float>(bh / 2)) + (incoming ? 0.0f : 1.0f);
+    return true;
 }
 
 void QORLumGraphViewBase::_ShowCenteredText(const QORUnicodeString& text, const QORUnicodeString& iconName) {

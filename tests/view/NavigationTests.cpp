@@ -275,7 +275,7 @@ TEST(GraphViewNavigation, TheNewPositionCentresTheNeighbourhoodAndKeepsNeighbour
     const std::vector<VisibleCase> cases = {
         // Centred: x 500 to 900, y 150 to 450; the neighbours' left edge is
         // within 40 (90 more); their top edge is exactly 30 in, which is enough.
-        {"worked example",
+        {"a node with neighbours on both sides",
          0, 0,
          {600, 250, 700, 290},
          {{600, 250, 700, 290}, {500, 200, 550, 220}, {850, 380, 900, 400}},
@@ -324,7 +324,7 @@ TEST(GraphViewNavigation, TheNewPositionCentresTheNeighbourhoodAndKeepsNeighbour
     }
 }
 
-TEST(GraphViewNavigation, TheWorkedExampleScrollsTo410And150) {
+TEST(GraphViewNavigation, ANodeWithNeighboursOnBothSidesScrollsTo410And150) {
     GraphViewFixture f(400, 300);
     f.model->MarkLaidOut();
     f.view->SetVirtualWidth(2000);

@@ -34,7 +34,7 @@ void ExpectCalls(const std::vector<Call>& expected, const std::vector<QORSurface
     }
 }
 
-// The node of the worked example: (100, 50)-(200, 100) on the canvas, three
+// One node drawn by hand: (100, 50)-(200, 100) on the canvas, three
 // lines, no icon, both sides not expanded; 16 by 16 expand buttons.
 struct NodeScene {
     NodeScene() {
@@ -54,7 +54,7 @@ struct NodeScene {
     GraphViewTestNode_var node;
 };
 
-TEST(GraphViewPaint, TheWorkedExampleNodeDrawsItsLinesAndBothButtons) {
+TEST(GraphViewPaint, ANodeWithThreeLinesDrawsItsLinesAndBothButtons) {
     NodeScene s;
     s.Select();
     ASSERT_EQ(S_OK, s.Draw());

@@ -6,8 +6,8 @@
 
 #include "AppModel.h"
 #include "QORGraphicAttributeSet.h"
+#include "QORMdgNodeAdapter.h"
 #include "QORPixelImage.h"
-#include "QORStaticIcon.h"
 
 namespace lumgraph {
 
@@ -24,15 +24,10 @@ constexpr double kWidestForEnds = 480.0;
 // Around a link label's text.
 constexpr double kLabelPadX = 3.0;
 constexpr double kLabelPadY = 1.0;
-// The expand buttons' icon size, as the library's view asks for it.
-constexpr int kButtonIconSize = 32;
 // The drawn button is an 11 x 11 square around the icon's middle pixel.
 constexpr double kButtonHalf = 5.0;
 // Between a button and the count of what it would show.
 constexpr double kCountGap = 2.0;
-// How far beyond its box a node's counts may reach: half a button, the gap
-// and a line of text.
-constexpr double kCountRoom = kButtonHalf + 1.0 + kCountGap + 16.0;
 // The room an edge gives its button: the button and an arrowhead's
 // length and half width on each side of it, so that a head arriving from
 // any angle clears it.
@@ -125,21 +120,17 @@ bool AppView::GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const {
 }
 
 bool AppView::GetButtonRect(const QORIMdgNode_var& node, int side, Rect& rect) {
-    if (!_GraphModel || _GraphModel->IsExpanded(node, side == 0 ? QORILumGraphNode::Incoming : QORILumGraphNode::Outgoing)) {
+    float x = 0.0f;
+    float y = 0.0f;
+    int width = 0;
+    int height = 0;
+    if (!_GetButtonPlace(node, side == 0 ? QORILumGraphNode::Incoming : QORILumGraphNode::Outgoing, x, y, width, height)) {
         return false;
     }
-    QORPixelImage* icon = QORGetStaticIcon("I_LumTreePlus", kButtonIconSize);
-    Rect box;
-    if (!icon || !GetNodeRect(node, box)) return false;
-    int bw = 0;
-    int bh = 0;
-    icon->GetSize(bw, bh);
-    // Where the library's view draws the icon: one unit right of the
-    // middle, on the top edge, or one unit below the bottom edge. What shows
-    // of it is the square centred on its middle pixel.
-    const double x = std::floor((box.x1 + box.x2 - bw) / 2.0) + 1.0 + bw / 2;
-    const double y = (side == 0 ? box.y1 : box.y2 + 1.0) - bh / 2 + bh / 2;
-    rect = {x - kButtonHalf, y - kButtonHalf, x + kButtonHalf + 1.0, y + kButtonHalf + 1.0};
+    // What shows of the icon is the square centred on its middle pixel.
+    const double cx = x + width / 2;
+    const double cy = y + height / 2;
+    rect = {cx - kButtonHalf, cy - kButtonHalf, cx + kButtonHalf + 1.0, cy + kButtonHalf + 1.0};
     return true;
 }
 
@@ -155,7 +146,9 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
         shape = SelfLoop(a);
         return true;
     }
-    const bool twin = _Pairs.count({to->GetImpl(0), from->GetImpl(0)}) > 0;
+    // The graph's nodes answer this from the shorter of the two ends' lists.
+    auto* back = dynamic_cast<QORMdgNodeAdapter*>(to.get());
+    const bool twin = back && back->LinksTo(from.get());
     // Each of the two lies to its own left.
     const double offset = twin ? kTwinOffset : 0.0;
     // A layout's route is relative to the from box's top-left corner.
@@ -217,14 +210,16 @@ HRESULT AppView::_GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, doub
         minY = std::min(minY, y + shiftY);
         maxY = std::max(maxY, y + shiftY);
     };
-    // The counts over the top buttons and under the bottom ones.
+    // The counts over the top buttons and under the bottom ones reach half a
+    // button, a gap and a line of text beyond the box.
+    const double countRoom = kButtonHalf + 1.0 + kCountGap + GetTextSize();
     for (int i = 1; i <= nodes.Size(); ++i) {
         const QORIMdgNode_var node(nodes[i]);
         QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
         if (node) node->GetPoints(p1, p2, p3);
         if (!p1 || !p2) continue;
-        if (!CountText(node, 0).IsEmpty()) include(p1->x, p1->y - kCountRoom);
-        if (!CountText(node, 1).IsEmpty()) include(p2->x, p2->y + kCountRoom);
+        if (!CountText(node, 0).IsEmpty()) include(p1->x, p1->y - countRoom);
+        if (!CountText(node, 1).IsEmpty()) include(p2->x, p2->y + countRoom);
     }
     QORListValQORBaseUnknown_var links;
     _GraphModel->GetLinks(links);
@@ -269,13 +264,6 @@ void AppView::Paint() {
     if (FAILED(_ComputeVisibleNodes())) return;
     QORListValQORBaseUnknown_var links;
     _GraphModel->GetLinks(links);
-    _Pairs.clear();
-    for (int i = 1; i <= links.Size(); ++i) {
-        const QORIMdgLink_var link(links[i]);
-        const QORIMdgNode_var from = link ? End(link, QORMdgFrom) : QORIMdgNode_var();
-        const QORIMdgNode_var to = link ? End(link, QORMdgTo) : QORIMdgNode_var();
-        if (from && to) _Pairs.emplace(from->GetImpl(0), to->GetImpl(0));
-    }
     // Once, under the boxes: no line runs over a label or a name.
     for (int i = 1; i <= links.Size(); ++i) DrawGraphLink(QORIMdgLink_var(links[i]));
     for (int i = 1; i <= _VisibleNodes.Size(); ++i) DrawGraphNode(QORIMdgNode_var(_VisibleNodes[i]));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <set>
 #include <utility>
 
 #include "LinkShape.h"
@@ -73,9 +72,6 @@ private:
     // The box a link label's text needs.
     void LabelSize(const QORUnicodeString& name, double& width, double& height);
 
-    // Links (from, to) by their nodes' implementations, gathered at the
-    // start of each paint, to find the pairs linked in both directions.
-    std::set<std::pair<const void*, const void*>> _Pairs;
     AppModel* _AppModel = nullptr;
     // While a glide runs from beyond the canvas the layout gave: that canvas.
     bool _GlideCanvas = false;

@@ -50,7 +50,7 @@ TEST(OverlapRemoval, ADrawingWithoutOverlapsIsLeftExactly) {
     EXPECT_TRUE(checks::SamePoints(Separated(g), g));
 }
 
-// Worked examples: boxes 40 x 20 with minGap 8; a pair moves apart, half each,
+// Small cases checked by hand: boxes 40 x 20 with minGap 8; a pair moves apart, half each,
 // by its penetration along the axis where that is smaller.
 struct PairCase {
     const char* name;

@@ -53,7 +53,7 @@ TEST_P(CrossingCountOverFamilies, MatchesPairwiseCountInScrambledOrders) {
 INSTANTIATE_TEST_SUITE_P(Families, CrossingCountOverFamilies, ::testing::ValuesIn(families::StandardFamilies()),
                          stages::FamilyName);
 
-TEST(CrossingCount, WorkedExamples) {
+TEST(CrossingCount, SmallLayerPairsCountedByHand) {
     struct Case {
         const char* name;
         std::vector<Edge> edges;  // boxes 0, 1 in layer 0; 2, 3 in layer 1, in index order

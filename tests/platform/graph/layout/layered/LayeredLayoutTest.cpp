@@ -81,7 +81,7 @@ struct Expected {
     double y;
 };
 
-struct WorkedCase {
+struct HandCase {
     const char* name;
     Graph graph;
     LayeredOptions options;
@@ -98,8 +98,8 @@ Graph Sized(std::vector<std::pair<double, double>> sizes, std::vector<Edge> edge
 }
 
 // Exact coordinates, worked by hand from the gaps and sizes.
-TEST(LayeredLayout, WorkedExamples) {
-    const WorkedCase cases[] = {
+TEST(LayeredLayout, SmallGraphsGetTheirHandCheckedCoordinates) {
+    const HandCase cases[] = {
         {"empty graph", Graph{}, {}, {}},
         {"one node", Sized({{50, 30}}, {}), {}, {{0, 0}}},
         // Centres line up on the widest box's; tops at 0, 20 + 162, 182 + 40 + 162.
@@ -118,7 +118,7 @@ TEST(LayeredLayout, WorkedExamples) {
         // Components in order of their first box: {0, 2} first, then {1}.
         {"components interleaved", Sized({{40, 20}, {30, 10}, {40, 20}}, {{2, 0}}), {}, {{0, 182}, {100, 0}, {0, 0}}},
     };
-    for (const WorkedCase& c : cases) {
+    for (const HandCase& c : cases) {
         const Graph out = Laid(c.graph, c.options);
         ASSERT_EQ(out.boxes.size(), c.boxes.size()) << c.name;
         for (std::size_t i = 0; i < c.boxes.size(); ++i) {

@@ -87,7 +87,7 @@ TEST_P(LayeringOverFamilies, SpansNoLongerThanLongestPath) {
 INSTANTIATE_TEST_SUITE_P(Families, LayeringOverFamilies, ::testing::ValuesIn(families::StandardFamilies()),
                          stages::FamilyName);
 
-TEST(Layering, WorkedExamples) {
+TEST(Layering, SmallGraphsGetTheirHandCheckedLayers) {
     struct Case {
         const char* name;
         std::size_t nodes;

@@ -70,7 +70,7 @@ TEST(Ordering, TreesEndWithoutCrossings) {
 
 // Orders that need more than the depth-first start: crossings that only a
 // sweep or a transposition removes.
-TEST(Ordering, WorkedExamplesReachTheirMinimum) {
+TEST(Ordering, SmallGraphsReachTheirLeastCrossings) {
     struct Case {
         const char* name;
         std::size_t boxes;
