@@ -1,0 +1,292 @@
+// The harness of the window tests: `lumgraph view` in a real window, on an
+// X server of the suite's own (Xvfb), driven with synthetic input (xdotool)
+// and observed through its trace, journal and snapshot.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempFiles.h"
+
+namespace windowtest {
+
+using namespace std::chrono_literals;
+
+inline pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+}
+
+inline int WaitFor(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+inline std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Box {
+    double x1, y1, x2, y2;
+};
+
+struct Frame {
+    double scrollX = 0.0;
+    double scrollY = 0.0;
+    std::string active;
+};
+
+inline Frame ParseFrame(const std::string& line) {
+    std::istringstream in(line.substr(6));
+    Frame frame;
+    long long ms = 0;
+    in >> ms >> frame.scrollX >> frame.scrollY >> std::ws;
+    std::getline(in, frame.active);
+    return frame;
+}
+
+// One X server for the whole suite.
+class XServer {
+public:
+    static XServer& Get() {
+        static XServer server;
+        return server;
+    }
+    bool Running() const { return _Pid > 0; }
+    const std::string& Display() const { return _Display; }
+
+private:
+    XServer() {
+        // Suites run side by side, and a display may be taken by another
+        // server: the next free number is tried, and a server that ended
+        // at once (its display was taken after all) is not used.
+        for (int tries = 0, number = 90 + static_cast<int>(::getpid() % 400); tries < 20; ++tries, ++number) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+            _Display = ":" + std::to_string(number);
+            _Pid = Spawn({"Xvfb", _Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            const auto alive = [&] { return ::waitpid(_Pid, nullptr, WNOHANG) == 0; };
+            if (Eventually([&] { return !alive() || std::filesystem::exists(socket); }, 10s) && alive()) return;
+            ::kill(_Pid, SIGTERM);
+            WaitFor(_Pid);
+            _Pid = -1;
+        }
+    }
+    ~XServer() {
+        if (_Pid <= 0) return;
+        ::kill(_Pid, SIGTERM);
+        WaitFor(_Pid);
+    }
+    pid_t _Pid = -1;
+    std::string _Display;
+};
+
+// A running `lumgraph view` with its trace.
+class Viewer {
+public:
+    // renderer: GTK's renderer, as GSK_RENDERER names it.
+    Viewer(const TempFiles& files, const std::string& name, std::vector<std::string> options,
+           const std::string& renderer = "cairo")
+        : _Trace(files.PathOf(name + ".trace")) {
+        std::vector<std::string> arguments{LUMGRAPH_BINARY, "view", "--trace", _Trace};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        _Pid = Spawn(arguments, Environment(renderer));
+    }
+    ~Viewer() {
+        if (_Pid > 0) Close();
+    }
+
+    static std::vector<std::string> Environment(const std::string& renderer = "cairo") {
+        std::vector<std::string> environment{
+            "DISPLAY=" + XServer::Get().Display(), "GSK_RENDERER=" + renderer, "NO_AT_BRIDGE=1", "GTK_A11Y=none",
+            std::string("LSAN_OPTIONS=fast_unwind_on_malloc=0:suppressions=") + GTK_LSAN_SUPPRESSIONS};
+        // Mesa's default software GL compiles shaders with LLVM, whose code
+        // leaves stacks no unwinder can follow and allocates under the
+        // unwinder's own lock, where a slow unwind waits forever. Its simpler
+        // driver runs GTK's GL renderer with neither.
+        if (renderer != "cairo") environment.push_back("GALLIUM_DRIVER=softpipe");
+        return environment;
+    }
+
+    std::vector<std::string> Trace() const { return Lines(_Trace); }
+    bool Traced(const std::string& prefix) const {
+        for (const std::string& line : Trace()) {
+            if (line.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    }
+    std::vector<Frame> Frames() const {
+        std::vector<Frame> frames;
+        for (const std::string& line : Trace()) {
+            if (line.rfind("frame ", 0) == 0) frames.push_back(ParseFrame(line));
+        }
+        return frames;
+    }
+    // The last frame once the window has not repainted for a second, that
+    // is once the scroll towards a new active node has ended; a fixed wait
+    // would cut the animation short on a loaded machine.
+    Frame Settled() const {
+        std::size_t painted = Frames().size();
+        for (int quiet = 0, polls = 0; quiet < 4 && polls < 120; ++polls) {
+            std::this_thread::sleep_for(250ms);
+            const std::size_t now = Frames().size();
+            quiet = now == painted ? quiet + 1 : 0;
+            painted = now;
+        }
+        return Frames().back();
+    }
+    // The node boxes traced when name became active.
+    std::vector<std::pair<std::string, Box>> Nodes(const std::string& active) const { return Boxes(active, "node "); }
+    // Likewise the summaries' boxes, each named "SIDE OWNER".
+    std::vector<std::pair<std::string, Box>> Summaries(const std::string& active) const {
+        return Boxes(active, "summary ");
+    }
+    // The last line that starts with prefix, without it; empty if none.
+    std::string Last(const std::string& prefix) const {
+        std::string last;
+        for (const std::string& line : Trace()) {
+            if (line.rfind(prefix, 0) == 0) last = line.substr(prefix.size());
+        }
+        return last;
+    }
+    // Where the canvas window lies in the toplevel window: x1, y1 its
+    // origin, x2, y2 its width and height.
+    Box Area() const {
+        Box area{};
+        for (const std::string& line : Trace()) {
+            if (line.rfind("area ", 0) != 0) continue;
+            std::istringstream(line.substr(5)) >> area.x1 >> area.y1 >> area.x2 >> area.y2;
+        }
+        return area;
+    }
+    // Whether the process is still running, without waiting for it.
+    bool Running() const { return _Pid > 0 && ::waitpid(_Pid, nullptr, WNOHANG) == 0; }
+    // Moves the pointer to the canvas point, as the window now shows it.
+    void PointAt(double canvasX, double canvasY) const {
+        const Box area = Area();
+        const Frame now = Frames().back();
+        Xdotool({"mousemove", "--window", WindowId(), std::to_string(int(area.x1 + canvasX - now.scrollX)),
+                 std::to_string(int(area.y1 + canvasY - now.scrollY))});
+    }
+    static void Xdotool(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "xdotool");
+        ASSERT_EQ(0, WaitFor(Spawn(arguments, Environment())));
+    }
+    // Ends the viewer as a desktop session would; gives its exit status.
+    int Close() {
+        ::kill(_Pid, SIGTERM);
+        const int status = WaitFor(_Pid);
+        _Pid = -1;
+        return status;
+    }
+
+private:
+    std::vector<std::pair<std::string, Box>> Boxes(const std::string& active, const std::string& prefix) const {
+        std::vector<std::pair<std::string, Box>> boxes;
+        bool inside = false;
+        for (const std::string& line : Trace()) {
+            if (line.rfind("active ", 0) == 0) inside = line.substr(7) == active;
+            if (!inside || line.rfind(prefix, 0) != 0) continue;
+            const auto tab = line.find('\t');
+            Box box{};
+            std::istringstream(line.substr(tab + 1)) >> box.x1 >> box.y1 >> box.x2 >> box.y2;
+            boxes.emplace_back(line.substr(prefix.size(), tab - prefix.size()), box);
+        }
+        return boxes;
+    }
+
+    std::string WindowId() const {
+        const std::string command = "DISPLAY=" + XServer::Get().Display() + " xdotool search --sync --onlyvisible --pid " +
+                                    std::to_string(_Pid) + " | head -1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[64] = {};
+        const bool read = pipe && std::fgets(buffer, sizeof buffer, pipe);
+        if (pipe) ::pclose(pipe);
+        std::string id = read ? buffer : "";
+        while (!id.empty() && (id.back() == '\n')) id.pop_back();
+        return id;
+    }
+
+    std::string _Trace;
+    pid_t _Pid = -1;
+};
+
+class ViewWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XServer::Get().Running()) GTEST_SKIP() << "Xvfb could not start";
+    }
+
+    // A window on the sample, small enough that the canvas scrolls, high
+    // enough that a layer of the layout and the next fit in it together.
+    static std::vector<std::string> WindowOptions() {
+        return {"--active", "Reactor 1", "--depth", "2", "--size", "420x400"};
+    }
+    static std::vector<std::string> SampleOptions(const TempFiles& files, const std::string& name) {
+        std::vector<std::string> options = WindowOptions();
+        options.insert(options.end(), {"--record", files.PathOf(name + ".journal")});
+        return options;
+    }
+
+    // Waits for the window's first settled frames, then clicks the middle
+    // of the first shown node (other than the active one) that lies inside
+    // the window; gives its name.
+    static std::string ClickANeighbour(Viewer& viewer) {
+        EXPECT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
+        const Frame now = viewer.Settled();
+        const Box area = viewer.Area();
+        for (const auto& [name, box] : viewer.Nodes("Reactor 1")) {
+            const bool inside = box.x1 >= now.scrollX && box.y1 >= now.scrollY &&
+                                box.x2 <= now.scrollX + area.x2 && box.y2 <= now.scrollY + area.y2;
+            if (name == "Reactor 1" || !inside) continue;
+            viewer.PointAt((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+            Viewer::Xdotool({"click", "1"});
+            return name;
+        }
+        ADD_FAILURE() << "no neighbour of Reactor 1 in the window";
+        return "";
+    }
+};
+
+inline std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace windowtest
