@@ -3,17 +3,20 @@
 #include <gtk/gtk.h>
 
 #include <cstddef>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "GLibClock.h"
 #include "GtkViewHost.h"
+#include "JournalReplay.h"
 #include "NeighbourPicker.h"
 #include "QORApplication.h"
 #include "QORJournal.h"
+#include "SearchBar.h"
+#include "SessionFiles.h"
+#include "ViewHistory.h"
+#include "ViewTrace.h"
 #include "module/AppController.h"
 #include "module/AppModel.h"
 #include "module/AppView.h"
@@ -25,15 +28,8 @@ namespace lumgraph {
 // module's view in a GtkViewHost, and a status line. The application runs
 // on GLib's main loop through a GLibClock.
 //
-// The trace, when asked for, is a text file with one line per event, for
-// tests and timing: "area X Y WIDTH HEIGHT" (where the canvas window
-// starts in the toplevel surface, and its size), "renderer TYPE" (GTK's
-// renderer of the window, such as GskGLRenderer), "frame MS SCROLLX SCROLLY ACTIVE" per paint,
-// "active NAME" and then "node NAME X1 Y1 X2 Y2" per shown node and
-// "summary SIDE NAME X1 Y1 X2 Y2" per summary of NAME's side (canvas
-// coordinates, a tab before X1) whenever another node became active, "tooltip TEXT",
-// "replayed NAME ID", "replay-done COUNT", and the neighbour picker's lines
-// (NeighbourPicker.h).
+// The trace (ViewTrace.h) also holds "tooltip TEXT", the replay's lines
+// (JournalReplay.h) and the neighbour picker's (NeighbourPicker.h).
 //
 // A click on a summary node also opens the neighbour picker on every
 // neighbour of that side of its object.
@@ -63,13 +59,13 @@ public:
 
 private:
     void BuildWidgets();
+    void AddShortcuts();
     // Makes the object active as a click on its node would, or, when it is
     // not shown, as the application does, then brings it into sight.
     void Activate(std::size_t index);
     // Opens the picker on the neighbours of owner's side, at the canvas point.
     void OpenPicker(std::size_t owner, int side, double x, double y);
     void Navigate(int step);
-    void Search();
     void Export();
     void OnIdle();
     // Shows the start node with its surroundings, at once, once the window
@@ -77,13 +73,9 @@ private:
     void PlaceStart();
     void OnPaint();
     void UpdateTheme();
-    void ReplayNext();
     void SaveJournal();
-    void SaveSnapshot();
     void Status(const std::string& text);
-    void Trace(const std::string& line);
     std::optional<std::size_t> ActiveIndex();
-    std::string ActiveName();
     void Quit();
 
     Options _Options;
@@ -94,25 +86,19 @@ private:
     QORVar<AppController> _Controller;
     std::unique_ptr<GtkViewHost> _Host;
     std::unique_ptr<NeighbourPicker> _Picker;
+    ViewTrace _Trace;
+    ViewHistory _History;
+    SearchBar _Search;
+    JournalFile _Journal;
+    std::unique_ptr<JournalReplay> _Replay;
     GtkWidget* _Window = nullptr;
     GtkWidget* _Back = nullptr;
     GtkWidget* _Forward = nullptr;
-    GtkWidget* _Search = nullptr;
     GtkWidget* _Animate = nullptr;
     GtkWidget* _StatusLine = nullptr;
     GMainLoop* _Loop = nullptr;
-    std::ofstream _Trace;
-    bool _TracedArea = false;
     // Whether the start node has been brought into the window's first size.
     bool _Placed = false;
-    std::optional<std::size_t> _TracedActive;
-    // The active objects visited, and where in that list the user stands.
-    std::vector<std::size_t> _History;
-    std::size_t _Place = 0;
-    int _SavedEntries = 0;
-    std::size_t _ReplayNext = 0;
-    std::int64_t _ReplayStart = -1;
-    guint _ReplaySource = 0;
     int _Status = 0;
 };
 

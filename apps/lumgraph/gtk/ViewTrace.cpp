@@ -1,0 +1,81 @@
+#include "ViewTrace.h"
+
+#include <sstream>
+
+namespace lumgraph {
+
+ViewTrace::ViewTrace(const std::string& path) {
+    if (!path.empty()) _File.open(path, std::ios::trunc);
+}
+
+void ViewTrace::Line(const std::string& line) {
+    if (_File.is_open()) _File << line << std::endl;
+}
+
+std::string ViewTrace::OneLine(std::string text) {
+    for (std::string::size_type at = 0; (at = text.find('\n', at)) != std::string::npos;) text.replace(at, 1, "\\n");
+    return text;
+}
+
+std::string ActiveName(AppModel& model) {
+    const auto index = model.IndexOf(model.GetActiveObject());
+    return index ? model.Graph().Object(*index).lines.front() : std::string("-");
+}
+
+bool ViewTrace::Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, AppView& view, std::int64_t now) {
+    const bool placed = !_TracedArea && TraceArea(window, canvas, view);
+    const std::string active = ActiveName(model);
+    std::ostringstream frame;
+    frame << "frame " << now << " " << view.GetScrollX() << " " << view.GetScrollY() << " " << active;
+    Line(frame.str());
+    const auto index = model.IndexOf(model.GetActiveObject());
+    if (_File.is_open() && index != _TracedActive) {
+        _TracedActive = index;
+        TraceNodes(model, active);
+    }
+    return placed;
+}
+
+bool ViewTrace::TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view) {
+    graphene_point_t origin;
+    double dx = 0.0;
+    double dy = 0.0;
+    if (!gtk_widget_compute_point(canvas, window, graphene_point_zero(), &origin)) return false;
+    gtk_native_get_surface_transform(GTK_NATIVE(window), &dx, &dy);
+    std::ostringstream line;
+    line << "area " << origin.x + dx << " " << origin.y + dy << " " << view.GetWidth() << " " << view.GetHeight();
+    Line(line.str());
+    // GTK falls back to another renderer when the one asked for cannot
+    // start: a test of the GL path must know which it got.
+    if (GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(window))) {
+        Line(std::string("renderer ") + G_OBJECT_TYPE_NAME(renderer));
+    }
+    _TracedArea = true;
+    return true;
+}
+
+void ViewTrace::TraceNodes(AppModel& model, const std::string& active) {
+    Line("active " + active);
+    QORListValQORBaseUnknown_var nodes;
+    model.GetNodes(nodes);
+    for (const auto& entry : nodes) {
+        const QORIMdgNode_var node(entry);
+        const auto index = model.IndexOf(entry);
+        QORMathPoint2D* p1 = nullptr;
+        QORMathPoint2D* p2 = nullptr;
+        QORMathPoint2D* p3 = nullptr;
+        if (node) node->GetPoints(p1, p2, p3);
+        const AppObject_var summary = model.SummaryOf(entry);
+        if ((!index && !summary) || !p1 || !p2) continue;
+        std::ostringstream line;
+        if (summary) {
+            line << "summary " << summary->Side() << " " << summary->Source().lines.front();
+        } else {
+            line << "node " << model.Graph().Object(*index).lines.front();
+        }
+        line << "\t" << p1->x << " " << p1->y << " " << p2->x << " " << p2->y;
+        Line(line.str());
+    }
+}
+
+}  // namespace lumgraph
