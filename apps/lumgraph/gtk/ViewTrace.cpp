@@ -31,7 +31,15 @@ bool ViewTrace::Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, App
     const auto index = model.IndexOf(model.GetActiveObject());
     if (_File.is_open() && index != _TracedActive) {
         _TracedActive = index;
-        TraceNodes(model, active);
+        _TracedFilter = model.FilterRevision();
+        Line("active " + active);
+        TraceNodes(model);
+    } else if (_File.is_open() && model.FilterRevision() != _TracedFilter) {
+        _TracedFilter = model.FilterRevision();
+        std::size_t hidden = 0;
+        for (std::size_t i = 0; i < model.Graph().Objects().size(); ++i) hidden += model.IsHidden(i) ? 1 : 0;
+        Line("filtered " + std::to_string(hidden));
+        TraceNodes(model);
     }
     return placed;
 }
@@ -54,8 +62,7 @@ bool ViewTrace::TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view) {
     return true;
 }
 
-void ViewTrace::TraceNodes(AppModel& model, const std::string& active) {
-    Line("active " + active);
+void ViewTrace::TraceNodes(AppModel& model) {
     QORListValQORBaseUnknown_var nodes;
     model.GetNodes(nodes);
     for (const auto& entry : nodes) {
