@@ -11,8 +11,10 @@ namespace lumgraph {
 
 namespace {
 
-constexpr int kWidth = 180;
-constexpr int kHeight = 130;
+// The map takes the canvas's shape within these bounds.
+constexpr double kWidth = 160.0;
+constexpr double kHeight = 120.0;
+constexpr double kSmallest = 48.0;
 constexpr double kInset = 4.0;  // between the map's edge and the canvas in it
 
 }  // namespace
@@ -21,8 +23,6 @@ Minimap::Minimap(AppModel& model, QORScrollableView& view, std::function<bool()>
                  ReportHook onReport)
     : _Model(model), _View(view), _Dark(std::move(dark)), _Moved(std::move(moved)), _OnReport(std::move(onReport)) {
     _Area = gtk_drawing_area_new();
-    gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(_Area), kWidth);
-    gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(_Area), kHeight);
     gtk_widget_set_halign(_Area, GTK_ALIGN_END);
     gtk_widget_set_valign(_Area, GTK_ALIGN_END);
     // Clear of the canvas's scroll bars.
@@ -64,11 +64,19 @@ void Minimap::Toggle() {
     }
     // Placed once GTK has laid the map out.
     _Drawn = Key{};
-    gtk_widget_queue_draw(_Area);
+    Update();
 }
 
 void Minimap::Update() {
-    if (gtk_widget_get_visible(_Area)) gtk_widget_queue_draw(_Area);
+    if (!gtk_widget_get_visible(_Area)) return;
+    const double canvasWidth = std::max(1.0, static_cast<double>(_View.GetVirtualWidth()));
+    const double canvasHeight = std::max(1.0, static_cast<double>(_View.GetVirtualHeight()));
+    const double scale = std::min(kWidth / canvasWidth, kHeight / canvasHeight);
+    const int width = static_cast<int>(std::clamp(canvasWidth * scale, kSmallest, kWidth));
+    const int height = static_cast<int>(std::clamp(canvasHeight * scale, kSmallest, kHeight));
+    gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(_Area), width);
+    gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(_Area), height);
+    gtk_widget_queue_draw(_Area);
 }
 
 Minimap::Fit Minimap::FitIn(int width, int height) const {

@@ -14,7 +14,8 @@ namespace lumgraph {
 class AppModel;
 
 // An overview of the whole canvas for a corner of it: the node boxes,
-// scaled to fit, and the window's place among them as a rectangle. A click
+// scaled to fit a map of the canvas's shape (at most 160 x 120), and the
+// window's place among them as a rectangle. A click
 // or a drag in it centres the window there. The boxes are drawn once per
 // layout (and canvas size, theme and map size) and kept; each paint of the
 // canvas only draws the rectangle again.

@@ -124,6 +124,19 @@ TEST_F(ViewWindow, AClickInTheOverviewScrollsTheCanvasThere) {
     clickAt(map.x1 + map.x2 / 2, map.y1 + map.y2 / 2);
     ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollY < far.scrollY; }));
     EXPECT_GT(viewer.Settled().scrollY, 0);
+    // A drag from the top left corner down: the window follows the pointer.
+    clickAt(map.x1 + 2, map.y1 + 2);
+    ASSERT_TRUE(at(0, 0));
+    const Frame start = viewer.Settled();
+    const Box area = viewer.Area();
+    viewer.PointAt(map.x1 + 2 - area.x1 + start.scrollX, map.y1 + 2 - area.y1 + start.scrollY);
+    Viewer::Xdotool({"mousedown", "1"});
+    // Moves relative to the pointer: the canvas scrolls under it meanwhile.
+    for (int step = 0; step < 4; ++step) {
+        Viewer::Xdotool({"mousemove_relative", "--", "0", std::to_string(int((map.y2 - 4) / 4))});
+    }
+    Viewer::Xdotool({"mouseup", "1"});
+    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollY == far.scrollY; }));
     // M hides it again.
     Viewer::Xdotool({"key", "m"});
     EXPECT_TRUE(Eventually([&] { return viewer.Traced("minimap-hidden"); }));
