@@ -98,8 +98,9 @@ Minimap::Key Minimap::CurrentKey(int width, int height) const {
         if (const QORIMdgNode_var first{nodes[1]}) first->GetPoints(p1, p2, p3);
         if (p1) std::tie(x, y) = std::pair(p1->x, p1->y);
     }
-    return {_Model.LayoutRevision(), static_cast<int>(_View.GetVirtualWidth()),
-            static_cast<int>(_View.GetVirtualHeight()), _Dark(), width, height, x, y};
+    const int canvasWidth = static_cast<int>(_View.GetVirtualWidth());
+    const int canvasHeight = static_cast<int>(_View.GetVirtualHeight());
+    return {_Model.LayoutRevision(), canvasWidth, canvasHeight, _Dark(), width, height, x, y};
 }
 
 void Minimap::DrawBoxes(int width, int height) {

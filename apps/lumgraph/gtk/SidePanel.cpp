@@ -56,7 +56,10 @@ std::string KindName(const std::string& kind) { return kind.empty() ? "no kind" 
 }  // namespace
 
 SidePanel::SidePanel(AppModel& model, ActivateHook onActivate, std::function<void()> filtered, ReportHook onReport)
-    : _Model(model), _OnActivate(std::move(onActivate)), _Filtered(std::move(filtered)), _OnReport(std::move(onReport)) {
+    : _Model(model),
+      _OnActivate(std::move(onActivate)),
+      _Filtered(std::move(filtered)),
+      _OnReport(std::move(onReport)) {
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
     for (const auto margin : {gtk_widget_set_margin_start, gtk_widget_set_margin_end, gtk_widget_set_margin_bottom}) {
         margin(column, 8);
@@ -138,9 +141,9 @@ GtkWidget* SidePanel::KindChecks() {
     for (const std::string& kind : _Model.Kinds()) {
         GtkWidget* check = gtk_check_button_new_with_label(KindName(kind).c_str());
         gtk_check_button_set_active(GTK_CHECK_BUTTON(check), TRUE);
-        g_signal_connect(check, "toggled",
-                         G_CALLBACK(+[](GtkCheckButton*, gpointer self) { static_cast<SidePanel*>(self)->ApplyKinds(); }),
-                         this);
+        g_signal_connect(
+            check, "toggled",
+            G_CALLBACK(+[](GtkCheckButton*, gpointer self) { static_cast<SidePanel*>(self)->ApplyKinds(); }), this);
         gtk_box_append(GTK_BOX(box), check);
         _Kinds.emplace_back(kind, check);
     }
@@ -193,7 +196,8 @@ void SidePanel::Toggle() {
     if (!shown) return;
     Refresh();
     // The keyboard goes on in the list: Enter there makes a row's node active.
-    if (GtkListBoxRow* first = gtk_list_box_get_row_at_index(GTK_LIST_BOX(_List), 0)) gtk_widget_grab_focus(GTK_WIDGET(first));
+    if (GtkListBoxRow* first = gtk_list_box_get_row_at_index(GTK_LIST_BOX(_List), 0))
+        gtk_widget_grab_focus(GTK_WIDGET(first));
 }
 
 void SidePanel::Refresh() {

@@ -56,11 +56,10 @@ private:
     GtkWidget* _Pattern;
     GtkWidget* _List;
     std::vector<std::pair<std::string, GtkWidget*>> _Kinds;  // kind, its check
-    std::vector<std::optional<std::size_t>> _Rows;  // the objects of the list's rows
-    std::string _Text;                               // the list as copied
+    std::vector<std::optional<std::size_t>> _Rows;           // the objects of the list's rows
+    std::string _Text;                                       // the list as copied
     // The model's shown and filter revisions listed.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> _Listed;
-
 };
 
 }  // namespace lumgraph

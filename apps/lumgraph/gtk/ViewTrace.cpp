@@ -36,9 +36,7 @@ bool ViewTrace::Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, App
         TraceNodes(model);
     } else if (_File.is_open() && model.FilterRevision() != _TracedFilter) {
         _TracedFilter = model.FilterRevision();
-        std::size_t hidden = 0;
-        for (std::size_t i = 0; i < model.Graph().Objects().size(); ++i) hidden += model.IsHidden(i) ? 1 : 0;
-        Line("filtered " + std::to_string(hidden));
+        Line("filtered " + std::to_string(model.HiddenCount()));
         TraceNodes(model);
     }
     return placed;

@@ -199,6 +199,9 @@ void ViewWindow::AddPanelShortcuts() {
 }
 
 void ViewWindow::Refilter() {
+    const std::size_t hidden = _Model->HiddenCount();
+    Status(hidden == 0 ? std::string("Every node shown")
+                       : std::to_string(hidden) + (hidden == 1 ? " node hidden" : " nodes hidden") + " by the filters");
     _Model->Update();
     static_cast<QORViewBase*>(_View)->Invalidate();
     _Host->ScheduleIdle();

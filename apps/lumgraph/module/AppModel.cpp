@@ -529,6 +529,12 @@ bool AppModel::IsHidden(std::size_t index) const {
     return index < _Filtered.size() && _Filtered[index] && index != _Active;
 }
 
+std::size_t AppModel::HiddenCount() const {
+    std::size_t hidden = 0;
+    for (std::size_t i = 0; i < _Filtered.size(); ++i) hidden += IsHidden(i) ? 1 : 0;
+    return hidden;
+}
+
 void AppModel::CountNeighbours() {
     for (const std::size_t slot : _Shown.slots) {
         if (slot >= _Graph->Objects().size()) continue;

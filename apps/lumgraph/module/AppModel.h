@@ -105,6 +105,8 @@ public:
     void ShowAll();
     // Whether the filters hide the object at index (never the active one).
     bool IsHidden(std::size_t index) const;
+    // How many of the graph's objects the filters hide.
+    std::size_t HiddenCount() const;
     // The kinds the graph's objects have, sorted.
     const std::vector<std::string>& Kinds() const { return _Kinds; }
     // Each grows whenever, in turn, the filters change, a refresh changes

@@ -13,7 +13,8 @@ namespace {
 std::string Place(int layer) {
     if (layer == 0) return "active";
     const int steps = std::abs(layer);
-    return std::string(layer < 0 ? "incoming, " : "outgoing, ") + std::to_string(steps) + (steps == 1 ? " step" : " steps");
+    return std::string(layer < 0 ? "incoming, " : "outgoing, ") + std::to_string(steps) +
+           (steps == 1 ? " step" : " steps");
 }
 
 }  // namespace
@@ -33,7 +34,8 @@ std::vector<NeighbourhoodLine> NeighbourhoodLines(AppModel& model) {
             QORListValQORUnicodeString more;  // "+N more"
             model.GetNodeTexts(QORIMdgNode_var(node), more);
             const std::string& owner = summary->Source().lines.front();
-            entries.push_back({layer, owner,
+            entries.push_back({layer,
+                               owner,
                                {std::nullopt, more[1].Utf8() + ": " + (summary->Side() == 0 ? "incoming" : "outgoing") +
                                                   " of " + owner}});
             continue;

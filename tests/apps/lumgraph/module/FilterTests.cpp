@@ -31,7 +31,7 @@ std::shared_ptr<const lumgraph::SourceGraph> Plant() {
   "Level Sensor" -> "Tank"; "Tank" -> "Drain Pump";
 }
 )",
-                                                                                 "plant.gv"));
+                                                                               "plant.gv"));
 }
 
 std::unique_ptr<Session> PlantSession(int limit = lumgraph::AppModel::kDefaultLimit, int depth = 2) {
@@ -83,7 +83,8 @@ lumgraph::AppNode* NodeNamed(lumgraph::AppModel& model, const std::string& name)
     QORListValQORBaseUnknown_var nodes;
     model.GetNodes(nodes);
     for (const auto& entry : nodes) {
-        if (model.IndexOf(entry) == model.Graph().FindByName(name)) return dynamic_cast<lumgraph::AppNode*>(entry.get());
+        if (model.IndexOf(entry) == model.Graph().FindByName(name))
+            return dynamic_cast<lumgraph::AppNode*>(entry.get());
     }
     return nullptr;
 }
@@ -97,22 +98,33 @@ TEST(Filters, EachFilterHidesItsNodesAndThoseReachedOnlyThroughThem) {
         std::string pattern;
         std::vector<std::string> objects;
         std::set<std::string> shown;
+        std::size_t hidden;
     } cases[] = {
-        {"nothing hidden", {}, "", {}, kEveryone},
+        {"nothing hidden", {}, "", {}, kEveryone, 0},
         // The feed pump is reached only through the inlet valve; the drain
         // pump also straight from the tank.
-        {"valves", {"valve"}, "", {}, {"Tank", "Level Sensor", "Drain Pump"}},
-        {"pumps", {"pump"}, "", {}, {"Inlet Valve", "Tank", "Outlet Valve", "Level Sensor"}},
-        {"pumps and sensors", {"pump", "sensor"}, "", {}, {"Inlet Valve", "Tank", "Outlet Valve"}},
-        {"the active node's kind", {"tank"}, "", {}, kEveryone},
-        {"a kind the graph lacks", {"reactor"}, "", {}, kEveryone},
-        {"names ending in valve, any case", {}, "*VALVE", {}, {"Tank", "Level Sensor", "Drain Pump"}},
-        {"one letter unknown", {}, "d?ain pump", {}, {"Feed Pump", "Inlet Valve", "Tank", "Outlet Valve", "Level Sensor"}},
-        {"a pattern matching only the active node", {}, "t*", {}, kEveryone},
-        {"a pattern matching a part of names only", {}, "pump", {}, kEveryone},
-        {"one node", {}, "", {"Inlet Valve"}, {"Tank", "Outlet Valve", "Drain Pump", "Level Sensor"}},
-        {"one node and a kind", {"sensor"}, "", {"Drain Pump"}, {"Feed Pump", "Inlet Valve", "Tank", "Outlet Valve"}},
-        {"a kind and a pattern", {"pump"}, "inlet*", {}, {"Tank", "Outlet Valve", "Level Sensor"}},
+        {"valves", {"valve"}, "", {}, {"Tank", "Level Sensor", "Drain Pump"}, 2},
+        {"pumps", {"pump"}, "", {}, {"Inlet Valve", "Tank", "Outlet Valve", "Level Sensor"}, 2},
+        {"pumps and sensors", {"pump", "sensor"}, "", {}, {"Inlet Valve", "Tank", "Outlet Valve"}, 3},
+        {"the active node's kind", {"tank"}, "", {}, kEveryone, 0},
+        {"a kind the graph lacks", {"reactor"}, "", {}, kEveryone, 0},
+        {"names ending in valve, any case", {}, "*VALVE", {}, {"Tank", "Level Sensor", "Drain Pump"}, 2},
+        {"one letter unknown",
+         {},
+         "d?ain pump",
+         {},
+         {"Feed Pump", "Inlet Valve", "Tank", "Outlet Valve", "Level Sensor"},
+         1},
+        {"a pattern matching only the active node", {}, "t*", {}, kEveryone, 0},
+        {"a pattern matching a part of names only", {}, "pump", {}, kEveryone, 0},
+        {"one node", {}, "", {"Inlet Valve"}, {"Tank", "Outlet Valve", "Drain Pump", "Level Sensor"}, 1},
+        {"one node and a kind",
+         {"sensor"},
+         "",
+         {"Drain Pump"},
+         {"Feed Pump", "Inlet Valve", "Tank", "Outlet Valve"},
+         2},
+        {"a kind and a pattern", {"pump"}, "inlet*", {}, {"Tank", "Outlet Valve", "Level Sensor"}, 3},
     };
     for (const Case& c : cases) {
         const auto session = PlantSession();
@@ -122,6 +134,8 @@ TEST(Filters, EachFilterHidesItsNodesAndThoseReachedOnlyThroughThem) {
         for (const std::string& name : c.objects) EXPECT_TRUE(model.Hide(*model.Graph().FindByName(name))) << c.what;
         Refresh(*session);
         EXPECT_EQ(Shown(model), c.shown) << c.what;
+        // What a filter matches counts as hidden, reached or not; the active node never.
+        EXPECT_EQ(model.HiddenCount(), c.hidden) << c.what;
         // Showing all again brings the whole neighbourhood back.
         model.ShowAll();
         Refresh(*session);
@@ -189,7 +203,8 @@ std::set<std::pair<std::string, int>> Summaries(lumgraph::AppModel& model) {
     QORListValQORBaseUnknown_var nodes;
     model.GetNodes(nodes);
     for (const auto& entry : nodes) {
-        if (const auto summary = model.SummaryOf(entry)) summaries.emplace(summary->Source().lines.front(), summary->Side());
+        if (const auto summary = model.SummaryOf(entry))
+            summaries.emplace(summary->Source().lines.front(), summary->Side());
     }
     return summaries;
 }
@@ -216,7 +231,8 @@ TEST(Filters, AHubsSummaryCountsAndPagesOnlyTheNeighboursNotHidden) {
 std::vector<std::string> Texts(lumgraph::AppModel& model) {
     std::vector<std::string> texts;
     for (const lumgraph::NeighbourhoodLine& line : lumgraph::NeighbourhoodLines(model)) {
-        const bool named = line.object && model.Graph().Object(*line.object).lines.front() == line.text.substr(0, line.text.find(" ("));
+        const bool named = line.object && model.Graph().Object(*line.object).lines.front() ==
+                                              line.text.substr(0, line.text.find(" ("));
         EXPECT_EQ(line.object.has_value(), named) << line.text;
         texts.push_back(line.text);
     }
