@@ -59,6 +59,7 @@ void Minimap::Toggle() {
     const bool shown = !gtk_widget_get_visible(_Area);
     gtk_widget_set_visible(_Area, shown);
     if (!shown) {
+        _Reported.clear();
         _OnReport("minimap-hidden");
         return;
     }
@@ -140,7 +141,9 @@ void Minimap::ReportPlace() {
     std::ostringstream line;
     line << "minimap " << origin.x + dx + fit.x << " " << origin.y + dy + fit.y << " "
          << _View.GetVirtualWidth() * fit.scale << " " << _View.GetVirtualHeight() * fit.scale;
-    _OnReport(line.str());
+    if (line.str() == _Reported) return;
+    _Reported = line.str();
+    _OnReport(_Reported);
 }
 
 void Minimap::OnDraw(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer self) {
@@ -149,8 +152,9 @@ void Minimap::OnDraw(GtkDrawingArea*, cairo_t* cr, int width, int height, gpoint
     if (!map->_Boxes || key != map->_Drawn) {
         map->_Drawn = key;
         map->DrawBoxes(width, height);
-        map->ReportPlace();
     }
+    // The map moves with the canvas's corner (the side panel, a new size).
+    map->ReportPlace();
     cairo_set_source_surface(cr, map->_Boxes, 0, 0);
     cairo_paint(cr);
     const bool dark = map->_Dark();

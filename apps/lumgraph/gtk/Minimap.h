@@ -22,7 +22,7 @@ class AppModel;
 //
 // Reports go to the report hook as trace lines: "minimap X Y WIDTH HEIGHT",
 // where the whole canvas stands in the toplevel surface (as "area" gives the
-// canvas window), whenever the map is shown or its boxes are drawn anew, and
+// canvas window), whenever the map is shown or that place changes, and
 // "minimap-hidden" when it is hidden.
 class Minimap {
 public:
@@ -55,6 +55,7 @@ private:
     Key CurrentKey(int width, int height) const;
     // Draws the boxes on the kept image.
     void DrawBoxes(int width, int height);
+    // Reports where the canvas stands in the map, when that changed.
     void ReportPlace();
     // Centres the window on the canvas point under map point (x, y).
     void MoveTo(double x, double y);
@@ -68,6 +69,7 @@ private:
     GtkGesture* _Drag;
     cairo_surface_t* _Boxes = nullptr;
     Key _Drawn{};
+    std::string _Reported;  // the last "minimap" line
     double _DragX = 0.0;
     double _DragY = 0.0;
 };

@@ -159,7 +159,8 @@ HRESULT AppModel::SetActiveObject(const QORBaseUnknown_var& object) {
         }
         _Active = index;
         _Dirty = true;
-        // What the filters hide of the old active object hides now.
+        // The filters may hide the old active object from now on, and
+        // spare the new one: the counts of hidden neighbours change.
         _Hidden.clear();
         // The view lays the new neighbourhood out as soon as the active
         // object changes, and asks first whether a layout is needed: the

@@ -89,13 +89,17 @@ TEST_F(ViewWindow, ActivatingARowOfTheShownNodesMakesItsNodeActive) {
     EXPECT_EQ(0, viewer.Close());
 }
 
-TEST_F(ViewWindow, AClickInTheOverviewScrollsTheCanvasThere) {
+TEST_F(ViewWindow, AClickOrADragInTheOverviewScrollsTheCanvasThere) {
     TempFiles files;
     Viewer viewer(files, "minimap", WindowOptions());
     ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
     viewer.Settled();
     Viewer::Xdotool({"key", "m"});
     ASSERT_TRUE(Eventually([&] { return !viewer.Last("minimap ").empty(); }));
+    // The side panel narrows the canvas, and the map moves with its corner.
+    const std::string before = viewer.Last("minimap ");
+    Viewer::Xdotool({"key", "F9"});
+    ASSERT_TRUE(Eventually([&] { return viewer.Traced("panel 1") && viewer.Last("minimap ") != before; }));
     Box map{};
     std::istringstream(viewer.Last("minimap ")) >> map.x1 >> map.y1 >> map.x2 >> map.y2;
     ASSERT_GT(map.x2, 4.0);
