@@ -41,7 +41,13 @@ bool ViewTrace::Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, App
     const auto index = model.IndexOf(model.GetActiveObject());
     if (_File.is_open() && index != _TracedActive) {
         _TracedActive = index;
-        TraceNodes(model, active);
+        _TracedFilter = model.FilterRevision();
+        Line("active " + active);
+        TraceNodes(model);
+    } else if (_File.is_open() && model.FilterRevision() != _TracedFilter) {
+        _TracedFilter = model.FilterRevision();
+        Line("filtered " + std::to_string(model.HiddenCount()));
+        TraceNodes(model);
     }
     return placed;
 }
@@ -64,8 +70,7 @@ bool ViewTrace::TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view) {
     return true;
 }
 
-void ViewTrace::TraceNodes(AppModel& model, const std::string& active) {
-    Line("active " + active);
+void ViewTrace::TraceNodes(AppModel& model) {
     QORListValQORBaseUnknown_var nodes;
     model.GetNodes(nodes);
     for (const auto& entry : nodes) {

@@ -18,11 +18,13 @@ namespace lumgraph {
 // renderer of the window, such as GskGLRenderer), "frame MS SCROLLX SCROLLY
 // ACTIVE" per paint, "active NAME" and then "node NAME X1 Y1 X2 Y2" per shown
 // node and "summary SIDE NAME X1 Y1 X2 Y2" per summary of NAME's side (canvas
-// coordinates, a tab before X1) whenever another node became active, "zoom
-// MS FACTOR" whenever the zoom changes, and "pan MS begin" and "pan MS end"
-// around a pan by drag or a glide; other parts of the window add lines of
-// their own through Line. The area's size is in pixels, the rest in canvas
-// units.
+// coordinates, a tab before X1) whenever another node became active;
+// "filtered HIDDEN" (how many of the graph's objects the filters hide) and
+// then the same node and summary lines whenever the filters changed with the
+// same node active; "zoom MS FACTOR" whenever the zoom changes, and "pan MS
+// begin" and "pan MS end" around a pan by drag or a glide; other parts of the
+// window add lines of their own through Line. The area's size is in pixels,
+// the rest in canvas units.
 class ViewTrace {
 public:
     // No file, and so no trace, for an empty path.
@@ -44,11 +46,12 @@ public:
 
 private:
     bool TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view);
-    void TraceNodes(AppModel& model, const std::string& active);
+    void TraceNodes(AppModel& model);
 
     std::ofstream _File;
     bool _TracedArea = false;
     std::optional<std::size_t> _TracedActive;
+    std::uint64_t _TracedFilter = 0;
 };
 
 // The active object's first line, "-" when none is.

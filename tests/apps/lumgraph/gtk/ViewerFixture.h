@@ -250,6 +250,8 @@ private:
         bool inside = false;
         for (const std::string& line : Trace()) {
             if (line.rfind("active ", 0) == 0) inside = line.substr(7) == active;
+            // The nodes a change of the filters left are not those of the activation.
+            if (line.rfind("filtered ", 0) == 0) inside = false;
             if (!inside || line.rfind(prefix, 0) != 0) continue;
             const auto tab = line.find('\t');
             Box box{};
