@@ -38,7 +38,7 @@ int RunView(const WindowOptions& options) {
         if (!options.replay.empty()) {
             QORJournal journal;
             std::string error;
-            if (!journal.Load(options.replay, error)) throw UsageError("--replay " + options.replay + ": " + error);
+            if (!journal.Load(options.replay, error)) throw UsageError("--replay " + error);
             window.replay = std::move(journal);
         }
         auto graph = std::make_shared<const SourceGraph>(LoadNamedGraph(options.graph));

@@ -60,7 +60,7 @@ int RunRender(const RenderOptions& options) {
         }
         if (!options.record.empty()) {
             std::string error;
-            if (!session->Journal().Save(options.record, error)) throw UsageError("--record " + options.record + ": " + error);
+            if (!session->Journal().Save(options.record, error)) throw UsageError("--record " + error);
         }
         WritePicture(*session, options.output);
         std::cout << "lumgraph: wrote " << options.output << " (" << Described(*session) << ")\n";
@@ -71,7 +71,7 @@ int RunReplay(const ReplayOptions& options) {
     return Guarded([&] {
         QORJournal journal;
         std::string error;
-        if (!journal.Load(options.journal, error)) throw UsageError(options.journal + ": " + error);
+        if (!journal.Load(options.journal, error)) throw UsageError(error);
         const std::unique_ptr<Session> session = OpenSession(options);
         const int played = session->Replay(journal);
         WritePicture(*session, options.output);

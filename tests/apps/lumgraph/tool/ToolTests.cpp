@@ -110,7 +110,7 @@ TEST(Replay, GivesTheSamePictureAsTheClicksItRecorded) {
 
 struct BadInputCase {
     const char* name;
-    const char* arguments;  // {dir} stands for the test's directory
+    const char* arguments;  // {dir} stands for the test's directory, here and in message
     const char* message;    // a fragment of what standard error must say
 };
 
@@ -135,12 +135,13 @@ TEST_P(BadInput, GivesAClearMessageStatusTwoAndNoOutputFile) {
     files.Write("binary.dot", binary);
     files.Write("binary.json", "{" + binary);
     std::string arguments = GetParam().arguments;
-    for (std::size_t at; (at = arguments.find("{dir}")) != std::string::npos;) {
-        arguments.replace(at, 5, files.PathOf(""));
+    std::string message = GetParam().message;
+    for (std::string* text : {&arguments, &message}) {
+        for (std::size_t at; (at = text->find("{dir}")) != std::string::npos;) text->replace(at, 5, files.PathOf(""));
     }
     const ToolRun run = Lumgraph(arguments);
     EXPECT_EQ(2, run.status) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find(GetParam().message)) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(message)) << run.output;
     EXPECT_FALSE(std::filesystem::exists(files.PathOf("out.png")));
     for (const auto& entry : std::filesystem::directory_iterator(files.PathOf(""))) {
         EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
@@ -163,8 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"unknown_layout", "render --layout circular -o {dir}/out.png", "circular"},
         BadInputCase{"negative_depth", "render --depth -1 -o {dir}/out.png", "--depth"},
         BadInputCase{"no_command", "", "lumgraph --help"},
-        BadInputCase{"journal_missing", "replay {dir}/none.journal -o {dir}/out.png", "none.journal"},
-        BadInputCase{"journal_broken_with_its_line", "replay {dir}/broken.journal -o {dir}/out.png", "line 2"},
+        BadInputCase{"journal_missing_with_the_reason", "replay {dir}/none.journal -o {dir}/out.png",
+                     "lumgraph: {dir}/none.journal: cannot open it: No such file or directory\n"},
+        BadInputCase{"journal_a_directory", "replay {dir} -o {dir}/out.png", "cannot open it: it is a directory"},
+        BadInputCase{"journal_broken_with_its_line", "replay {dir}/broken.journal -o {dir}/out.png",
+                     "lumgraph: {dir}/broken.journal: line 2: "},
         BadInputCase{"click_on_an_unknown_object", "render --click 'Pump 99' -o {dir}/out.png", "Pump 99"},
         BadInputCase{"layout_of_a_missing_file", "layout {dir}/none.dot -o {dir}/out.png", "none.dot"},
         BadInputCase{"empty_dot_file", "render {dir}/empty.dot -o {dir}/out.png", "empty.dot"},
