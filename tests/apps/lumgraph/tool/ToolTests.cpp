@@ -24,22 +24,30 @@ namespace {
 
 struct ToolRun {
     int status = -1;
-    std::string output;  // standard output and standard error together
+    std::string output;  // standard output and standard error together, unless told otherwise
 };
 
-ToolRun RunBinary(const std::string& binary, const std::string& arguments) {
+// streams: what the run's output is, as redirections of the shell.
+ToolRun RunBinary(const std::string& binary, const std::string& arguments, const char* streams = "2>&1") {
     ToolRun run;
-    const std::string command = "'" + binary + "' " + arguments + " 2>&1";
+    const std::string command = "'" + binary + "' " + arguments + " " + streams;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer;
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.output.append(buffer.data(), n);
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        run.output.append(buffer.data(), n);
+    }
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
 ToolRun Lumgraph(const std::string& arguments) { return RunBinary(LUMGRAPH_BINARY, arguments); }
+
+// The run's standard error alone (its output goes nowhere).
+ToolRun LumgraphErrors(const std::string& arguments) {
+    return RunBinary(LUMGRAPH_BINARY, arguments, "2>&1 >/dev/null");
+}
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
@@ -126,6 +134,12 @@ TEST_P(BadInput, GivesAClearMessageStatusTwoAndNoOutputFile) {
     files.Write("truncated.json", "{\"nodes\": [{\"id\": \"a\", \"lines\": [\"A");
     files.Write("truncated.dot", "digraph { a -> b; b -> ");
     files.Write("duplicate.json", "{\"nodes\": [{\"id\": \"a\"}, {\"id\": \"a\"}]}");
+    files.Write("nothing.json", "{\"nodes\": []}");
+    // Recorded on the sample; other.json has Pump 12 alone.
+    files.Write("sample.journal",
+                "QORJournal 1\n0\tOnClick\tPump 12\t\n900\tOnClick\tmore outgoing of Pump 12\t\n"
+                "2000\tOnClick\tValve 3\t\n3000\tOnClick\tTank 9\t\n");
+    files.Write("other.json", "{\"nodes\": [{\"id\": \"p\", \"lines\": [\"Pump 12\"]}]}");
     files.Write("deep.json", std::string(200000, '['));
     std::string nested = "digraph {";
     for (int i = 0; i < 20000; ++i) nested += "subgraph{";
@@ -187,7 +201,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"gap_not_a_number", "layout @sample --node-gap wide -o {dir}/out.png", "--node-gap"},
         BadInputCase{"layout_with_an_unknown_algorithm", "layout @sample --algorithm radial -o {dir}/out.png",
                      "radial"},
-        BadInputCase{"layout_with_a_negative_gap", "layout @sample --node-gap -5 -o {dir}/out.png", "gaps"}),
+        BadInputCase{"layout_with_a_negative_gap", "layout @sample --node-gap -5 -o {dir}/out.png", "gaps"},
+        BadInputCase{"unknown_command_with_the_one_meant", "rendr -o {dir}/out.png",
+                     "lumgraph: unknown command \"rendr\"; did you mean \"render\"?"},
+        BadInputCase{"unknown_command_far_from_any", "draw -o {dir}/out.png",
+                     "unknown command \"draw\" (the commands are render, replay, layout and view)"},
+        BadInputCase{"unknown_option_with_the_one_meant", "render --depht 2 -o {dir}/out.png",
+                     "lumgraph: render: unknown option \"--depht\"; did you mean \"--depth\"?"},
+        BadInputCase{"unknown_option_with_its_value", "replay {dir}/sample.journal --limt=3 -o {dir}/out.png",
+                     "replay: unknown option \"--limt\"; did you mean \"--limit\"?"},
+        BadInputCase{"unknown_source_with_the_one_meant", "render @debiann -o {dir}/out.png",
+                     "lumgraph: @debiann: unknown source; did you mean \"@debian\"?"},
+        BadInputCase{"empty_active", "render --active '' -o {dir}/out.png", "--active: the value is empty; give "},
+        BadInputCase{"empty_record", "render --record '' -o {dir}/out.png", "--record: the value is empty; give "},
+        BadInputCase{"empty_replay", "view --replay ''", "--replay: the value is empty; give "},
+        BadInputCase{"graph_without_objects", "render {dir}/nothing.json -o {dir}/out.png",
+                     "lumgraph: {dir}/nothing.json: the graph has no objects to show"},
+        BadInputCase{"replay_on_a_graph_without_the_journals_objects",
+                     "replay {dir}/sample.journal {dir}/other.json -o {dir}/out.png",
+                     "lumgraph: {dir}/sample.journal: line 4: \"Valve 3\" is not in the graph {dir}/other.json"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The node lines of a plain-format output: name, centre x, y, width, height (inches).
@@ -358,6 +390,60 @@ INSTANTIATE_TEST_SUITE_P(
         HardInputCase{"undirected", "undirected.gv", "graph { a -- b -- c; c -- a }"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A layout is named in any case; the output is the one of its lower-case name.
+TEST(Options, ALayoutsNameIsTakenInAnyCase) {
+    TempFiles files;
+    const std::string journal = files.Write("clicks.journal", "QORJournal 1\n0\tOnClick\tValve 3\t\n");
+    const struct {
+        std::string typed;
+        std::string lower;
+        const char* output;
+    } cases[] = {
+        {"render --layout Force", "render --layout force", "render.png"},
+        {"render --layout LAYERED", "render --layout layered", "render.png"},
+        {"replay " + Quote(journal) + " --layout fORCE", "replay " + Quote(journal) + " --layout force", "replay.png"},
+        {"layout @sample --algorithm Force", "layout @sample --algorithm force", "layout.plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string typed = files.PathOf(std::string("typed-") + c.output);
+        const std::string lower = files.PathOf(std::string("lower-") + c.output);
+        const ToolRun run = Lumgraph(c.typed + " -o " + Quote(typed));
+        ASSERT_EQ(0, run.status) << run.output;
+        ASSERT_EQ(0, Lumgraph(c.lower + " -o " + Quote(lower)).status);
+        EXPECT_EQ(ReadFile(lower), ReadFile(typed));
+    }
+}
+
+// The library's diagnostics (a line per layout) are for whoever looks into
+// it: standard error holds them only when asked for.
+TEST(Options, DiagnosticsAreWrittenOnlyWithVerbose) {
+    TempFiles files;
+    const std::string journal = files.Write("clicks.journal", "QORJournal 1\n0\tOnClick\tValve 3\t\n");
+    const struct {
+        std::string command;
+        bool lays_out_a_view;
+    } cases[] = {
+        {"render --click 'Valve 3' -o " + Quote(files.PathOf("render.png")), true},
+        {"replay " + Quote(journal) + " -o " + Quote(files.PathOf("replay.png")), true},
+        {"layout @sample -o " + Quote(files.PathOf("layout.plain")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const ToolRun quiet = LumgraphErrors(c.command);
+        EXPECT_EQ(0, quiet.status);
+        EXPECT_EQ("", quiet.output);
+        const ToolRun verbose = LumgraphErrors(c.command + " --verbose");
+        EXPECT_EQ(0, verbose.status);
+        if (c.lays_out_a_view) {
+            EXPECT_EQ(0u, verbose.output.rfind("DoLayout() minX:", 0)) << verbose.output;
+            EXPECT_NE(std::string::npos, verbose.output.find(" width:")) << verbose.output;
+        } else {
+            EXPECT_EQ("", verbose.output);
+        }
+    }
+}
+
 TEST(Help, NamesTheCommandsAndExitsZero) {
     const ToolRun run = Lumgraph("--help");
     EXPECT_EQ(0, run.status);
@@ -366,7 +452,8 @@ TEST(Help, NamesTheCommandsAndExitsZero) {
     }
     const ToolRun renderHelp = Lumgraph("render --help");
     EXPECT_EQ(0, renderHelp.status);
-    for (const char* word : {"--active", "--depth", "--layout", "--dark", "--output", "--click", "--record"}) {
+    for (const char* word :
+         {"--active", "--depth", "--layout", "--dark", "--output", "--click", "--record", "--verbose"}) {
         EXPECT_NE(std::string::npos, renderHelp.output.find(word)) << word;
     }
 }
