@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     CLI::App* viewCommand = AddViewCommand(app, window);
 
     bool verbose = false;
-    for (CLI::App* command : {renderCommand, replayCommand, layoutCommand, viewCommand}) {
+    // Before the command's name as well as after it.
+    for (CLI::App* command : {&app, renderCommand, replayCommand, layoutCommand, viewCommand}) {
         AddVerboseFlag(*command, verbose);
     }
 

@@ -442,6 +442,9 @@ TEST(Options, DiagnosticsAreWrittenOnlyWithVerbose) {
             EXPECT_EQ("", verbose.output);
         }
     }
+    const ToolRun first = LumgraphErrors("--verbose render -o " + Quote(files.PathOf("first.png")));
+    EXPECT_EQ(0, first.status);
+    EXPECT_EQ(0u, first.output.rfind("DoLayout() minX:", 0)) << "--verbose before the command: " << first.output;
 }
 
 TEST(Help, NamesTheCommandsAndExitsZero) {
