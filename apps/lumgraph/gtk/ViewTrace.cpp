@@ -17,6 +17,16 @@ std::string ViewTrace::OneLine(std::string text) {
     return text;
 }
 
+void ViewTrace::Zoom(std::int64_t now, double zoom) {
+    std::ostringstream line;
+    line << "zoom " << now << " " << zoom;
+    Line(line.str());
+}
+
+void ViewTrace::Pan(std::int64_t now, bool started) {
+    Line("pan " + std::to_string(now) + (started ? " begin" : " end"));
+}
+
 std::string ActiveName(AppModel& model) {
     const auto index = model.IndexOf(model.GetActiveObject());
     return index ? model.Graph().Object(*index).lines.front() : std::string("-");
@@ -43,7 +53,7 @@ bool ViewTrace::TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view) {
     if (!gtk_widget_compute_point(canvas, window, graphene_point_zero(), &origin)) return false;
     gtk_native_get_surface_transform(GTK_NATIVE(window), &dx, &dy);
     std::ostringstream line;
-    line << "area " << origin.x + dx << " " << origin.y + dy << " " << view.GetWidth() << " " << view.GetHeight();
+    line << "area " << origin.x + dx << " " << origin.y + dy << " " << view.GetPixelWidth() << " " << view.GetPixelHeight();
     Line(line.str());
     // GTK falls back to another renderer when the one asked for cannot
     // start: a test of the GL path must know which it got.

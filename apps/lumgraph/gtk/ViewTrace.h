@@ -18,8 +18,11 @@ namespace lumgraph {
 // renderer of the window, such as GskGLRenderer), "frame MS SCROLLX SCROLLY
 // ACTIVE" per paint, "active NAME" and then "node NAME X1 Y1 X2 Y2" per shown
 // node and "summary SIDE NAME X1 Y1 X2 Y2" per summary of NAME's side (canvas
-// coordinates, a tab before X1) whenever another node became active; other
-// parts of the window add lines of their own through Line.
+// coordinates, a tab before X1) whenever another node became active, "zoom
+// MS FACTOR" whenever the zoom changes, and "pan MS begin" and "pan MS end"
+// around a pan by drag or a glide; other parts of the window add lines of
+// their own through Line. The area's size is in pixels, the rest in canvas
+// units.
 class ViewTrace {
 public:
     // No file, and so no trace, for an empty path.
@@ -29,6 +32,8 @@ public:
     void Line(const std::string& line);
     // A text on one line: line breaks become "\n".
     static std::string OneLine(std::string text);
+    void Zoom(std::int64_t now, double zoom);
+    void Pan(std::int64_t now, bool started);
 
     // The lines of one paint; gives true when it traced the canvas's place,
     // which takes one more step of the loop to settle the first layout.

@@ -47,6 +47,8 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
     _Host->SetIdleHook([this] { OnIdle(); });
     _Host->SetTooltipHook([this](const std::string& text) { _Trace.Line("tooltip " + ViewTrace::OneLine(text)); });
     _Search.SetGraph(std::move(graph));
+    _Host->SetZoomHook([this](double zoom) { _Trace.Zoom(_Clock.Now(), zoom); });
+    _Host->SetPanHook([this](bool started) { _Trace.Pan(_Clock.Now(), started); });
     BuildWidgets();
     _Picker = std::make_unique<NeighbourPicker>(
         _Host->Widget(), [this](std::size_t index) { Activate(index); },
@@ -160,6 +162,8 @@ int ViewWindow::Run() {
     const guint term = g_unix_signal_add(SIGTERM, &QuitOnSignal, _Loop);
     const guint interrupt = g_unix_signal_add(SIGINT, &QuitOnSignal, _Loop);
     gtk_window_present(GTK_WINDOW(_Window));
+    // The canvas's keys work from the start.
+    gtk_widget_grab_focus(_Host->Area());
     UpdateTheme();
     g_main_loop_run(_Loop);
     g_source_remove(term);
@@ -197,7 +201,8 @@ void ViewWindow::OpenPicker(std::size_t owner, int side, double x, double y) {
                               " neighbours of " + _Model->Graph().Object(owner).lines.front();
     // The popover stays where the user clicked, in the canvas window, while
     // the canvas moves to the new layout under it.
-    _Picker->Open(_Model->Graph(), neighbours, shown, title, x - _View->GetScrollX(), y - _View->GetScrollY());
+    _Picker->Open(_Model->Graph(), neighbours, shown, title, (x - _View->GetScrollX()) * _View->GetZoom(),
+                  (y - _View->GetScrollY()) * _View->GetZoom());
 }
 
 void ViewWindow::Navigate(int step) {
