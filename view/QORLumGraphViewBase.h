@@ -118,6 +118,12 @@ protected:
 
     // ---- navigation and animation ----
     HRESULT _EnsureActiveNodeVisible();
+    // Glides the window so that anchor's box, and as much of the nodes' extent
+    // beside it as the window holds, come into sight (40 and 30 inside the
+    // edges, as the active node); where both do not fit, anchor stays and the
+    // window shows the part of the extent next to it. Nodes as they stand
+    // once the pending shift is applied. E_FAIL when anchor has no box.
+    HRESULT _GlideToShow(const QORIMdgNode_var& anchor, QORListValQORBaseUnknown_var& nodes);
     HRESULT _StartAnimation(int startX, int startY, int endX, int endY, int shiftX, int shiftY);
     // The animation's progress in percent (-4 idle, 101 finished); -4 without
     // an animation command.

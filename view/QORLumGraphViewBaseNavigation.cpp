@@ -1,6 +1,8 @@
 // Navigation: a new active node, the scroll position that shows it with its
 // surroundings, and the animation towards it.
 
+#include <algorithm>
+
 #include "QORBasicViewController.h"
 #include "QORLumAnimation.h"
 #include "QORLumGraphViewBase.h"
@@ -114,6 +116,49 @@ HRESULT QORLumGraphViewBase::_EnsureActiveNodeVisible() {
     _StartAnimation(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(newLeft), static_cast<int>(newTop),
                     _AnimShiftX - _AnimShiftDoneX, _AnimShiftY - _AnimShiftDoneY);
     return rc;
+}
+
+HRESULT QORLumGraphViewBase::_GlideToShow(const QORIMdgNode_var& anchor, QORListValQORBaseUnknown_var& nodes) {
+    QORMathPoint2D* p1 = nullptr;
+    QORMathPoint2D* p2 = nullptr;
+    QORMathPoint2D* p3 = nullptr;
+    if (anchor) anchor->GetPoints(p1, p2, p3);
+    if (!p1 || !p2) return E_FAIL;
+    const int pendingX = _AnimShiftX - _AnimShiftDoneX;
+    const int pendingY = _AnimShiftY - _AnimShiftDoneY;
+    const double ax1 = p1->x + pendingX;
+    const double ay1 = p1->y + pendingY;
+    const double ax2 = p2->x + pendingX;
+    const double ay2 = p2->y + pendingY;
+    double minX = ax1;
+    double minY = ay1;
+    double maxX = ax2;
+    double maxY = ay2;
+    if (nodes.Size() > 0) {
+        _GetMinMaxCoordinates(nodes, minX, minY, maxX, maxY);
+        minX = std::min(minX, ax1);
+        minY = std::min(minY, ay1);
+        maxX = std::max(maxX, ax2);
+        maxY = std::max(maxY, ay2);
+    }
+    const double sx = GetScrollX();
+    const double sy = GetScrollY();
+    double left = sx;
+    double top = sy;
+    // The extent first, from the anchor's side when it is too large; then
+    // the anchor, above all.
+    const bool anchorFirstX = maxX - ax2 > ax1 - minX;
+    const bool anchorFirstY = maxY - ay2 > ay1 - minY;
+    const auto keep = [](double low, double size, double min, double max, double margin, bool fromLow) {
+        if (max - min + 2 * margin > size) return fromLow ? min - margin : max + margin - size;
+        return low - KeepInside(low, low + size, min, max, margin);
+    };
+    left = keep(left, GetWidth(), minX, maxX, kKeepX, anchorFirstX);
+    top = keep(top, GetHeight(), minY, maxY, kKeepY, anchorFirstY);
+    left -= KeepInside(left, left + GetWidth(), ax1, ax2, kKeepX);
+    top -= KeepInside(top, top + GetHeight(), ay1, ay2, kKeepY);
+    return _StartAnimation(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(left), static_cast<int>(top),
+                           pendingX, pendingY);
 }
 
 HRESULT QORLumGraphViewBase::_StartAnimation(int startX, int startY, int endX, int endY, int shiftX, int shiftY) {

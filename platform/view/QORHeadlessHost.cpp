@@ -48,6 +48,9 @@ void QORHeadlessHost::Highlight(const QORBaseUnknown_var& object) {
 }
 
 void QORHeadlessHost::MovePointer(float x, float y) {
+    _PointerInside = true;
+    _PointerX = x;
+    _PointerY = y;
     _View.SetMousePosition(x, y);
     QORBaseUnknown_var object;
     _View.AnalysePosition(x, y, object);
@@ -55,6 +58,7 @@ void QORHeadlessHost::MovePointer(float x, float y) {
 }
 
 void QORHeadlessHost::LeavePointer() {
+    _PointerInside = false;
     Highlight(nullptr);
     _View.OnLeave();
 }
@@ -62,7 +66,17 @@ void QORHeadlessHost::LeavePointer() {
 void QORHeadlessHost::Click(float x, float y) {
     MovePointer(x, y);
     _View.OnClick(x, y);
+    RefreshPointer();
 }
+
+void QORHeadlessHost::RefreshPointer() {
+    if (!_PointerInside) return;
+    QORBaseUnknown_var object;
+    _View.AnalysePosition(_PointerX, _PointerY, object);
+    Highlight(object);
+}
+
+int QORHeadlessHost::PressKey(int key) { return _View.OnKey(key); }
 
 QORUnicodeString QORHeadlessHost::ShowTooltip() { return _View.GetTooltip(); }
 
@@ -83,6 +97,7 @@ bool QORHeadlessHost::RunPendingPaint() {
 
 void QORHeadlessHost::RunIdle() {
     RunPendingPaint();
+    RefreshPointer();
     if (QORApplication* application = QORApplication::MainApplication()) application->ProcessDelayedDestructions();
     QORApplicationFrame::OnIdle();
 }

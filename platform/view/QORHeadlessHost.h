@@ -36,8 +36,14 @@ public:
     void MovePointer(float x, float y);
     // The pointer leaves the window: the highlight is cleared and OnLeave called.
     void LeavePointer();
-    // Moves the pointer there, then OnClick.
+    // Moves the pointer there, then OnClick; then, as the click may have
+    // moved the boxes, highlights what now lies under the pointer.
     void Click(float x, float y);
+    // While the pointer is in the window: highlights what lies under it now
+    // (a layout or a glide moves boxes under a still pointer).
+    void RefreshPointer();
+    // A key (QORKey) for the view; nonzero when the view used it.
+    int PressKey(int key);
     // The view's tooltip at the current pointer position.
     QORUnicodeString ShowTooltip();
 
@@ -47,8 +53,9 @@ public:
     int GetRepaintRequests() const { return _Requests; }
     // Paints once if any repaint was requested since the last paint.
     bool RunPendingPaint();
-    // The host's idle step: the pending paint, the application's delayed
-    // destructions, then the end of a busy cursor.
+    // The host's idle step: the pending paint, the highlight under the
+    // pointer, the application's delayed destructions, then the end of a
+    // busy cursor.
     void RunIdle();
 
 private:
@@ -57,6 +64,9 @@ private:
     QORScrollableView& _View;
     QORVidLayScrollable _Widget;
     QORBaseUnknown_var _UnderPointer;
+    bool _PointerInside = false;
+    float _PointerX = 0.0f;
+    float _PointerY = 0.0f;
     int _Requests = 0;
     bool _Pending = false;
 };

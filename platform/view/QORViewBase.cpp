@@ -5,6 +5,7 @@
 
 #include "QORApplication.h"
 #include "QORBasicViewController.h"
+#include "QORKey.h"
 #include "QORViewHost.h"
 
 QOR_IMPLEMENT_CLASS(QORViewBase, QORCommand, "QORView")
@@ -89,4 +90,17 @@ QORBaseUnknown_var QORViewBase::GetReplayObject(const QORUnicodeString&) { retur
 HRESULT QORViewBase::Replay(const char* name, QORBaseUnknown_var object) {
     if (!name || std::strcmp(name, "OnClick") != 0) return E_NOTIMPL;
     return _Controller ? _Controller->HandleClick(object) : E_FAIL;
+}
+
+void QORViewBase::SetFocusedObject(const QORBaseUnknown_var& object) {
+    const bool same = object ? object->IsEqual(_Focused) != 0 : !_Focused;
+    if (same) return;
+    _Focused = object;
+    Invalidate();
+}
+
+int QORViewBase::OnKey(int key) {
+    if (key != QORKey::KeyEscape || !_Focused) return 0;
+    SetFocusedObject(nullptr);
+    return 1;
 }

@@ -65,6 +65,14 @@ public:
     virtual void OnLeave() {}                                     // nothing
     virtual QORUnicodeString GetTooltip() { return QORUnicodeString(); }
 
+    // Keyboard focus: one object the keys act on, drawn apart from the
+    // highlight and the selection; null when none. A change repaints.
+    void SetFocusedObject(const QORBaseUnknown_var& object);
+    QORBaseUnknown_var GetFocusedObject() const { return _Focused; }
+    // A key (QORKey) pressed while the view has the keyboard; nonzero when
+    // the view used it. The base clears the focus on KeyEscape.
+    virtual int OnKey(int key);
+
     // Recording. Record asks GetRecordId for the object's id and appends
     // (name, id) to the main application's journal while it records; S_FALSE
     // when nothing was recorded.
@@ -86,6 +94,7 @@ private:
     float _MouseX = 0.0f;
     float _MouseY = 0.0f;
     QORIViewModel_var _Model;
+    QORBaseUnknown_var _Focused;
     QORBasicViewController* _Controller = nullptr;
     QORViewHost* _Host = nullptr;
 };

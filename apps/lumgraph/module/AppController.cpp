@@ -24,13 +24,13 @@ int PartUnder(const QORIMdgNode_var& node, double x, double y) {
 
 HRESULT AppController::HandleClick(const QORBaseUnknown_var& object) {
     const QORIMdgNode_var node(object);
-    if (!node) return ResetSelection(0);
+    // The active node stays selected: a click beside the boxes changes nothing.
+    if (!node) return S_OK;
     float x = 0.0f, y = 0.0f;
     _View.GetMousePosition(x, y);
     if (const AppObject_var summary = _Model.SummaryOf(object)) {
         // A summary shows the next of the neighbours it stands for.
-        _Model.Expand(object, 0);
-        static_cast<QORViewBase&>(_View).Invalidate();
+        _View.ExpandSide(object, 0);
         if (_OnSummary && !_Replaying) {
             _OnSummary(summary->Owner(), summary->Side(), x + _View.GetScrollX(), y + _View.GetScrollY());
         }
@@ -42,8 +42,7 @@ HRESULT AppController::HandleClick(const QORBaseUnknown_var& object) {
         _View.KeepDrawingInSight();
         return rc;
     }
-    _Model.Expand(object, part);
-    static_cast<QORViewBase&>(_View).Invalidate();
+    _View.ExpandSide(object, part);
     return S_OK;
 }
 

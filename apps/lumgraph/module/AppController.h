@@ -12,7 +12,8 @@ class AppView;
 
 // What a click does in the example: on a node's box, the node becomes active
 // and its neighbourhood is shown; on one of its expand buttons, the node's
-// neighbours on that side are added; on nothing, the selection is cleared.
+// neighbours on that side are added; on nothing, nothing changes (the active
+// node stays selected).
 //
 // The controller keeps raw pointers to its view and model: the view holds
 // the controller, and both outlive it in the tool.

@@ -79,6 +79,10 @@ public:
     // on that side (0 incoming, otherwise outgoing); on a summary, of the
     // side it summarises (direction is then ignored).
     void Expand(const QORBaseUnknown_var& object, int direction);
+    // Takes back the last of those expansions of object's side (a summary's:
+    // of the side it summarises); the neighbours the walk to the depth shows
+    // stay.
+    void Collapse(const QORBaseUnknown_var& object, int direction);
     // The neighbours of object on a side, in the order they are shown.
     std::vector<std::size_t> OrderedNeighbours(std::size_t object, int side) const;
     // How many neighbours of the node on that side are not shown (0 for a summary).
