@@ -86,6 +86,13 @@ protected:
     QORUnicodeString GetRecordId(QORBaseUnknown_var object) override;
     QORBaseUnknown_var GetReplayObject(const QORUnicodeString& id) override;
     QORUnicodeString GetTooltip() override;
+    // Keyboard focus: Up to an incoming neighbour, Down to an outgoing one
+    // (the one nearest across), Left and Right to the next box of the band
+    // the focused box's height meets; the first arrow focuses the active
+    // node. A focus change glides the focused box into sight.
+    int OnKey(int key) override;
+    QORBaseUnknown_var GetFocusTarget(const QORBaseUnknown_var& from, int key) override;
+    void OnFocusChange() override;
     void Paint() override;
     void PaintForPick() override;
     void OnAfterResized() override;
@@ -108,6 +115,11 @@ protected:
     // top-left corner in window coordinates and its size; false where none is.
     bool _GetButtonPlace(const QORIMdgNode_var& node, QORILumGraphNode::GraphDirection direction, float& x, float& y,
                          int& width, int& height);
+    // The ring around node's box when it has the keyboard focus (DrawGraphNode
+    // draws it).
+    void _DrawFocusRing(const QORIMdgNode_var& node);
+    // Whether the model shows the object's node now.
+    bool _IsShown(const QORBaseUnknown_var& object);
     // A framed message in the middle of the window, for derived views.
     void _ShowCenteredText(const QORUnicodeString& text, const QORUnicodeString& iconName);
 

@@ -96,11 +96,45 @@ void QORViewBase::SetFocusedObject(const QORBaseUnknown_var& object) {
     const bool same = object ? object->IsEqual(_Focused) != 0 : !_Focused;
     if (same) return;
     _Focused = object;
-    Invalidate();
+    OnFocusChange();
 }
 
+void QORViewBase::OnFocusChange() { Invalidate(); }
+
+QORBaseUnknown_var QORViewBase::GetFocusTarget(const QORBaseUnknown_var&, int) { return QORBaseUnknown_var(); }
+
 int QORViewBase::OnKey(int key) {
-    if (key != QORKey::KeyEscape || !_Focused) return 0;
-    SetFocusedObject(nullptr);
-    return 1;
+    switch (key) {
+        case QORKey::KeyUp:
+        case QORKey::KeyDown:
+        case QORKey::KeyLeft:
+        case QORKey::KeyRight: {
+            const QORBaseUnknown_var target = GetFocusTarget(_Focused, key);
+            if (!target) return _Focused ? 1 : 0;
+            if (_Focused && (key == QORKey::KeyUp || key == QORKey::KeyDown)) _FocusSide = key == QORKey::KeyUp ? 0 : 1;
+            SetFocusedObject(target);
+            return 1;
+        }
+        case QORKey::KeyEnter: {
+            if (!_Focused || !_Controller) return 0;
+            // The focus may go with what the controller changes.
+            const QORBaseUnknown_var focused = _Focused;
+            Record("OnClick", focused);
+            _Controller->HandleActivate(focused);
+            return 1;
+        }
+        case QORKey::KeyPlus:
+        case QORKey::KeyMinus: {
+            if (!_Focused || !_Controller) return 0;
+            const QORBaseUnknown_var focused = _Focused;
+            _Controller->HandleExpand(focused, _FocusSide, key == QORKey::KeyMinus ? 1 : 0);
+            return 1;
+        }
+        case QORKey::KeyEscape:
+            if (!_Focused) return 0;
+            SetFocusedObject(nullptr);
+            return 1;
+        default:
+            return 0;
+    }
 }

@@ -37,12 +37,25 @@ HRESULT AppController::HandleClick(const QORBaseUnknown_var& object) {
         return S_OK;
     }
     const int part = _Replaying ? -1 : PartUnder(node, x + _View.GetScrollX(), y + _View.GetScrollY());
-    if (part < 0) {
-        const HRESULT rc = _View.SetActiveObject(object, 1);
-        _View.KeepDrawingInSight();
-        return rc;
-    }
+    if (part < 0) return HandleActivate(object);
     _View.ExpandSide(object, part);
+    return S_OK;
+}
+
+HRESULT AppController::HandleActivate(const QORBaseUnknown_var& object) {
+    if (!QORIMdgNode_var(object)) return S_OK;
+    if (_Model.SummaryOf(object)) {
+        _View.ExpandSide(object, 0);
+        return S_OK;
+    }
+    const HRESULT rc = _View.SetActiveObject(object, 1);
+    _View.KeepDrawingInSight();
+    return rc;
+}
+
+HRESULT AppController::HandleExpand(const QORBaseUnknown_var& object, int side, int collapse) {
+    if (!QORIMdgNode_var(object)) return E_INVALIDARG;
+    _View.ExpandSide(object, side, collapse != 0);
     return S_OK;
 }
 

@@ -23,6 +23,10 @@ public:
     AppController(AppView& view, AppModel& model) : _View(view), _Model(model) {}
 
     HRESULT HandleClick(const QORBaseUnknown_var& object) override;
+    // The keyboard's click: a node becomes active, a summary shows more.
+    HRESULT HandleActivate(const QORBaseUnknown_var& object) override;
+    // More or fewer of the node's neighbours on that side, as its button.
+    HRESULT HandleExpand(const QORBaseUnknown_var& object, int side, int collapse) override;
     // A journal holds which node was clicked, not where: while replaying,
     // every click on a node makes it active.
     void SetReplaying(bool replaying) { _Replaying = replaying; }
