@@ -42,9 +42,13 @@ void QORHeadlessHost::RemoveLayoutWidget() { _View.SetLayoutWidget(nullptr); }
 void QORHeadlessHost::Highlight(const QORBaseUnknown_var& object) {
     const bool same = object ? object->IsEqual(_UnderPointer) != 0 : !_UnderPointer;
     if (same) return;
+    const bool cleared = !object;
     _UnderPointer = object;
     if (QORBasicViewController* controller = _View.GetController()) controller->SetHighlighted(object);
     _View.UpdateHightlight(object);
+    // A view repaints for what comes under the pointer; what the pointer
+    // left changes its look too, even when nothing comes under it.
+    if (cleared) _View.Invalidate();
 }
 
 void QORHeadlessHost::MovePointer(float x, float y) {

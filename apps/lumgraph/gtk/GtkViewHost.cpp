@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "QORApplicationFrame.h"
+#include "QORKey.h"
 #include "QORScrollableView.h"
 
 namespace lumgraph {
@@ -14,6 +15,23 @@ namespace {
 void SetSourceColour(cairo_t* cr, std::uint32_t rgba) {
     cairo_set_source_rgba(cr, ((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0,
                           ((rgba >> 8) & 0xFF) / 255.0, (rgba & 0xFF) / 255.0);
+}
+
+// The view's key (QORKey) for a key of the canvas, 0 for none: keys with
+// Control or Alt are the window's shortcuts.
+int CanvasKey(guint keyval, GdkModifierType state) {
+    if (state & (GDK_CONTROL_MASK | GDK_ALT_MASK)) return 0;
+    switch (keyval) {
+        case GDK_KEY_Up: case GDK_KEY_KP_Up: return QORKey::KeyUp;
+        case GDK_KEY_Down: case GDK_KEY_KP_Down: return QORKey::KeyDown;
+        case GDK_KEY_Left: case GDK_KEY_KP_Left: return QORKey::KeyLeft;
+        case GDK_KEY_Right: case GDK_KEY_KP_Right: return QORKey::KeyRight;
+        case GDK_KEY_Return: case GDK_KEY_KP_Enter: return QORKey::KeyEnter;
+        case GDK_KEY_plus: case GDK_KEY_KP_Add: return QORKey::KeyPlus;
+        case GDK_KEY_minus: case GDK_KEY_KP_Subtract: return QORKey::KeyMinus;
+        case GDK_KEY_Escape: return QORKey::KeyEscape;
+        default: return 0;
+    }
 }
 
 }  // namespace
@@ -42,6 +60,7 @@ GtkViewHost::GtkViewHost(QORScrollableView& view)
     gtk_grid_attach(GTK_GRID(_Grid), vertical, 1, 0, 1, 1);
     gtk_grid_attach(GTK_GRID(_Grid), horizontal, 0, 1, 1, 1);
     gtk_widget_set_has_tooltip(_Area, TRUE);
+    gtk_widget_set_focusable(_Area, TRUE);
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(_Area), &GtkViewHost::OnDraw, this, nullptr);
     g_signal_connect(_Area, "resize", G_CALLBACK(&GtkViewHost::OnResize), this);
 
@@ -59,6 +78,9 @@ GtkViewHost::GtkViewHost(QORScrollableView& view)
     g_signal_connect(_Wheel, "scroll", G_CALLBACK(&GtkViewHost::OnWheel), this);
     gtk_widget_add_controller(_Area, _Wheel);
     g_signal_connect(_Area, "query-tooltip", G_CALLBACK(&GtkViewHost::OnQueryTooltip), this);
+    _Keys = gtk_event_controller_key_new();
+    g_signal_connect(_Keys, "key-pressed", G_CALLBACK(&GtkViewHost::OnKeyPressed), this);
+    gtk_widget_add_controller(_Area, _Keys);
 
     for (GtkAdjustment* adjustment : {_HAdjustment, _VAdjustment}) {
         g_signal_connect(adjustment, "value-changed", G_CALLBACK(&GtkViewHost::OnScrolled), this);
@@ -71,6 +93,7 @@ GtkViewHost::~GtkViewHost() {
     if (_IdleSource) g_source_remove(_IdleSource);
     for (gpointer instance : {static_cast<gpointer>(_Area), static_cast<gpointer>(_Motion),
                               static_cast<gpointer>(_ClickGesture), static_cast<gpointer>(_Wheel),
+                              static_cast<gpointer>(_Keys),
                               static_cast<gpointer>(_HAdjustment), static_cast<gpointer>(_VAdjustment)}) {
         g_signal_handlers_disconnect_by_data(instance, this);
     }
@@ -161,11 +184,20 @@ void GtkViewHost::OnLeave(GtkEventControllerMotion*, gpointer self) {
     host->ScheduleIdle();
 }
 
-void GtkViewHost::OnPressed(GtkGestureClick*, int count, double x, double y, gpointer self) {
-    if (count != 1) return;
+void GtkViewHost::OnPressed(GtkGestureClick* gesture, int count, double x, double y, gpointer self) {
+    if (count != 1 || gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture)) != GDK_BUTTON_PRIMARY) return;
     auto* host = static_cast<GtkViewHost*>(self);
+    gtk_widget_grab_focus(host->_Area);
     host->Click(static_cast<float>(x), static_cast<float>(y));
     host->ScheduleIdle();
+}
+
+gboolean GtkViewHost::OnKeyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer self) {
+    auto* host = static_cast<GtkViewHost*>(self);
+    const int key = CanvasKey(keyval, state);
+    if (key == 0 || !host->PressKey(key)) return FALSE;
+    host->ScheduleIdle();
+    return TRUE;
 }
 
 gboolean GtkViewHost::OnQueryTooltip(GtkWidget*, int x, int y, gboolean keyboard, GtkTooltip* tooltip,

@@ -28,6 +28,10 @@ namespace lumgraph {
 // bars' adjustments, which follow the user and, during an animation, the
 // view.
 //
+// The canvas takes the keyboard focus when clicked; its keys (CanvasKey)
+// go to the view's OnKey. Only the primary button clicks: other presses
+// neither click nor highlight.
+//
 // Between paints the view measures text on a 1 x 1 image with the same Pango
 // fonts. The view must outlive the host; the widgets belong to GTK once
 // placed in a window.
@@ -67,6 +71,8 @@ private:
     static void OnMotion(GtkEventControllerMotion* motion, double x, double y, gpointer self);
     static void OnLeave(GtkEventControllerMotion* motion, gpointer self);
     static void OnPressed(GtkGestureClick* gesture, int count, double x, double y, gpointer self);
+    static gboolean OnKeyPressed(GtkEventControllerKey* controller, guint keyval, guint keycode, GdkModifierType state,
+                                 gpointer self);
     static gboolean OnQueryTooltip(GtkWidget* widget, int x, int y, gboolean keyboard, GtkTooltip* tooltip,
                                    gpointer self);
     static void OnResize(GtkDrawingArea* area, int width, int height, gpointer self);
@@ -85,6 +91,7 @@ private:
     GtkWidget* _Area;
     GtkEventController* _Motion;
     GtkEventController* _Wheel;
+    GtkEventController* _Keys;
     GtkGesture* _ClickGesture;
     GtkAdjustment* _HAdjustment;
     GtkAdjustment* _VAdjustment;

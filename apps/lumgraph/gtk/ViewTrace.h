@@ -3,7 +3,9 @@
 #include <gtk/gtk.h>
 
 #include <cstdint>
+#include <array>
 #include <fstream>
+#include <unordered_map>
 #include <optional>
 #include <string>
 
@@ -18,7 +20,11 @@ namespace lumgraph {
 // renderer of the window, such as GskGLRenderer), "frame MS SCROLLX SCROLLY
 // ACTIVE" per paint, "active NAME" and then "node NAME X1 Y1 X2 Y2" per shown
 // node and "summary SIDE NAME X1 Y1 X2 Y2" per summary of NAME's side (canvas
-// coordinates, a tab before X1) whenever another node became active; other
+// coordinates, a tab before X1) whenever another node became active, "focus
+// NAME" whenever the keyboard focus went to another node ("-" when none, a
+// summary as "summary SIDE NAME"), "highlight NAME" whenever the paint drew
+// another node highlighted ("-" when none), and "box NAME X1 Y1 X2 Y2" (a tab before
+// X1) per node whose box the paint found moved or new since the last; other
 // parts of the window add lines of their own through Line.
 class ViewTrace {
 public:
@@ -40,10 +46,16 @@ public:
 private:
     bool TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view);
     void TraceNodes(AppModel& model, const std::string& active);
+    void TraceFocus(AppModel& model, AppView& view);
+    void TraceBoxes(AppModel& model);
+    void TraceHighlight(AppModel& model, AppView& view);
 
     std::ofstream _File;
     bool _TracedArea = false;
     std::optional<std::size_t> _TracedActive;
+    std::string _TracedFocus = "-";
+    std::string _TracedHighlight = "-";
+    std::unordered_map<std::size_t, std::array<double, 4>> _TracedBoxes;  // by object: its box as traced
 };
 
 // The active object's first line, "-" when none is.

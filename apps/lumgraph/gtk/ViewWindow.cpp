@@ -113,6 +113,8 @@ void ViewWindow::BuildWidgets() {
     gtk_box_append(GTK_BOX(column), _Host->Widget());
     gtk_box_append(GTK_BOX(column), _StatusLine);
     gtk_window_set_child(GTK_WINDOW(_Window), column);
+    // The canvas's keys (GtkViewHost) work from the start.
+    gtk_window_set_focus(GTK_WINDOW(_Window), _Host->Area());
 
     AddShortcuts();
     g_signal_connect(_Window, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer self) -> gboolean {
