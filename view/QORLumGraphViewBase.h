@@ -56,6 +56,13 @@ public:
     // margins (20, 15) and sizes the canvas; only when the model asks for a
     // layout. animate: spread the move to the margins over the animation.
     HRESULT DoLayout(unsigned char animate);
+    // Whether a drawing smaller than the window on an axis gets margins that
+    // centre it there (off at first); a new window size then moves a
+    // laid-out drawing to its new margins at once. With it, a new active node
+    // is shown, on each axis, in the middle of its whole neighbourhood where
+    // that fits in the window, else of its direct neighbours where they fit,
+    // else in the middle itself; always inside the window.
+    void SetCentresSmallDrawing(bool centre) { _CentresSmallDrawing = centre; }
     // A copy of the nodes whose box meets the window, rebuilt first if stale.
     HRESULT GetVisibleNodes(QORListValQORBaseUnknown_var& nodes);
 
@@ -109,6 +116,9 @@ protected:
     virtual HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY,
                                           double& maxX, double& maxY);
     HRESULT _TranslateAllNodes(const QORListValQORBaseUnknown_var& nodes, double dx, double dy);
+    // Moves the drawing to the margins the window gives it now (see DoLayout)
+    // and sizes the canvas; not while a move to the margins runs.
+    void _CentreInWindow();
 
     // ---- painting helpers ----
     // Where the node's expand button on that side is drawn: the icon's
@@ -130,6 +140,8 @@ protected:
 
     // ---- navigation and animation ----
     HRESULT _EnsureActiveNodeVisible();
+    // That scroll where the view centres small drawings (see SetCentresSmallDrawing).
+    HRESULT _CentreOnNeighbourhood(const QORIMdgNode_var& active);
     // Glides the window so that anchor's box, and as much of the nodes' extent
     // beside it as the window holds, come into sight (40 and 30 inside the
     // edges, as the active node); where both do not fit, anchor stays and the
@@ -162,6 +174,7 @@ protected:
     QORPixelImage* _PlusIcon;
     QORPixelImage* _PlusGrayedIcon;
     unsigned char _VisibleNodesDirty;
+    bool _CentresSmallDrawing = false;
     unsigned char _InInvalidate;
 
     // The scroll offset that turns canvas into window coordinates: none while

@@ -40,6 +40,8 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
     _Controller = QORVar<AppController>::Adopt(new AppController(*_View, *_Model));
     _View->SetAppModel(*_Model);
     _View->SetGraphController(_Controller);
+    // A neighbourhood smaller than the window stands in its middle.
+    _View->SetCentresSmallDrawing(true);
     _View->SetScrollStepX(20.0f);
     _View->SetScrollStepY(20.0f);
     _Host = std::make_unique<GtkViewHost>(*_View);

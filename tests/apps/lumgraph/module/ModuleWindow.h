@@ -1,4 +1,5 @@
-// The example module wired as the window wires it, in a headless window of a
+// The example module wired as the window wires it (a drawing smaller than
+// the window in its middle), in a headless window of a
 // chosen size whose clock the test moves: for tests of what the user sees
 // frame by frame.
 #pragma once
@@ -45,6 +46,7 @@ public:
         _Controller = QORVar<lumgraph::AppController>::Adopt(new lumgraph::AppController(*_View, *_Model));
         _View->SetAppModel(*_Model);
         _View->SetGraphController(_Controller);
+        _View->SetCentresSmallDrawing(true);
         _Host = std::make_unique<QORHeadlessHost>(*_View);
         _Host->AttachSurface(_Measure.get());
         _Host->SetWindowSize(width, height);
