@@ -91,7 +91,7 @@ QORBaseUnknown_var QORLumGraphViewBase::GetFocusTarget(const QORBaseUnknown_var&
         double distance = std::abs(there.CentreX() - here.CentreX());
         if (key == QORKey::KeyLeft || key == QORKey::KeyRight) {
             const bool inBand = there.y1 <= here.y2 && there.y2 >= here.y1;
-            const double ahead = key == QORKey::KeyLeft ? here.CentreX() - there.CentreX() : there.CentreX() - here.CentreX();
+            const double ahead = (there.CentreX() - here.CentreX()) * (key == QORKey::KeyLeft ? -1.0 : 1.0);
             if (!inBand || ahead <= 0.0) continue;
             distance = ahead;
         }

@@ -173,7 +173,8 @@ HRESULT QORLumGraphViewBase::DoLayout(unsigned char animate) {
 
 void QORLumGraphViewBase::_CentreInWindow() {
     // A move under way ends at margins of its own: it is left to run.
-    if (!_CentresSmallDrawing || !_GraphModel || _AnimShiftX != _AnimShiftDoneX || _AnimShiftY != _AnimShiftDoneY) return;
+    const bool moving = _AnimShiftX != _AnimShiftDoneX || _AnimShiftY != _AnimShiftDoneY;
+    if (!_CentresSmallDrawing || !_GraphModel || moving) return;
     QORListValQORBaseUnknown_var nodes;
     if (FAILED(_GraphModel->GetNodes(nodes)) || nodes.Size() == 0) return;
     double minX = 0.0;

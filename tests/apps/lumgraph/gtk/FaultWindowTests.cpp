@@ -74,7 +74,8 @@ TEST_F(ViewWindow, TheArrowsMoveARingedFocusThatEnterMakesActive) {
     const Box valve = *viewer.LastBox("Valve 3");
     viewer.PointAt(valve.x2 + 150, valve.y1);
     Viewer::Key("Down");
-    ASSERT_TRUE(Eventually([&] { return viewer.Last("focus ") == "Valve 3"; }, 10s)) << "the first arrow: the active node";
+    // The first arrow focuses the active node.
+    ASSERT_TRUE(Eventually([&] { return viewer.Last("focus ") == "Valve 3"; }, 10s));
     Viewer::Key("Up");
     ASSERT_TRUE(Eventually([&] { return viewer.Last("focus ") == "Pump 12"; }, 10s));
     Viewer::Key("Return");

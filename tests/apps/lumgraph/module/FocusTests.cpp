@@ -115,7 +115,8 @@ TEST(Focus, TheFocusedNodeHasARingAroundItsBox) {
     const auto rings = [&] {
         std::vector<std::vector<float>> found;
         for (const QORSurfaceCall& call : window.Paint()) {
-            if (call.What == QORSurfaceCall::DrawRect && call.Attributes.GetDashLength() > 0) found.push_back(call.Arguments);
+            const bool dashed = call.What == QORSurfaceCall::DrawRect && call.Attributes.GetDashLength() > 0;
+            if (dashed) found.push_back(call.Arguments);
         }
         return found;
     };
@@ -136,9 +137,9 @@ TEST(Focus, TheFocusedNodeHasARingAroundItsBox) {
 
 TEST(Focus, TheViewScrollsToKeepTheFocusedNodeInSight) {
     // A window lower than the drawing: the focus walks off its edge.
-    ModuleWindow window(
-        std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadDotText("digraph f { a -> b; b -> c; c -> d; }", "chain.gv")),
-        300, 160, 3);
+    const auto chain = std::make_shared<const lumgraph::SourceGraph>(
+        lumgraph::LoadDotText("digraph f { a -> b; b -> c; c -> d; }", "chain.gv"));
+    ModuleWindow window(chain, 300, 160, 3);
     window.Start("a");
     for (const char* name : {"a", "b", "c", "d"}) {
         Press(window, QORKey::KeyDown);

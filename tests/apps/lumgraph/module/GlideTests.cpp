@@ -19,7 +19,8 @@ TEST(Glide, EveryFrameFromAHubToAFarNeighbourShowsBoxes) {
     for (int i = 0; i < 60; ++i) dot += "  l" + std::to_string(i) + " -> hub;\n";
     dot += "  far -> x1; far -> x2; x3 -> far;\n}\n";
     for (const char* target : {"l59", "far"}) {
-        ModuleWindow window(std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadDotText(dot, "g.gv")), 500, 300);
+        const auto graph = std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadDotText(dot, "g.gv"));
+        ModuleWindow window(graph, 500, 300);
         window.GoTo("hub");
         for (int i = 0; i < 20; ++i) window.Frame(60);
         window.GoTo(target);

@@ -99,7 +99,9 @@ public:
         EXPECT_TRUE(index) << name;
         return index.value_or(0);
     }
-    QORBaseUnknown_var Object(const std::string& name) { return QORBaseUnknown_var(_Model->ObjectAt(Index(name)).get()); }
+    QORBaseUnknown_var Object(const std::string& name) {
+        return QORBaseUnknown_var(_Model->ObjectAt(Index(name)).get());
+    }
     // The shown node of the object, null when it is not shown.
     QORIMdgNode_var Node(const std::string& name) {
         QORListValQORBaseUnknown_var nodes;
