@@ -86,4 +86,22 @@ TEST_F(ViewWindow, TheArrowsMoveARingedFocusThatEnterMakesActive) {
     EXPECT_NE(std::string::npos, Read(files.PathOf("keys.journal")).find("\tOnClick\tPump 12\t"));
 }
 
+TEST_F(ViewWindow, PlusShowsTheFocusedNodesNeighboursInTheWindow) {
+    TempFiles files;
+    Viewer viewer(files, "plus", ValveOptions(files, "plus"));
+    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && viewer.LastBox("Valve 3"); }));
+    viewer.Settled();
+    const Box valve = *viewer.LastBox("Valve 3");
+    viewer.PointAt(valve.x2 + 150, valve.y1);
+    Viewer::Key("Down");
+    Viewer::Key("Down");
+    ASSERT_TRUE(Eventually([&] { return viewer.Last("focus ") == "Pipe 2"; }, 10s));
+    Viewer::Key("plus");
+    ASSERT_TRUE(Eventually([&] { return bool(viewer.LastBox("Flow FT-1")); }, 10s));
+    const Frame settled = viewer.Settled();
+    EXPECT_TRUE(viewer.InWindow(*viewer.LastBox("Flow FT-1"), settled));
+    EXPECT_TRUE(viewer.InWindow(*viewer.LastBox("Pipe 2"), settled)) << "the focused node stays in sight";
+    EXPECT_EQ(settled.active, "Valve 3");
+}
+
 }  // namespace
