@@ -107,6 +107,7 @@ int QORLumGraphViewBase::Invalidate() {
 }
 
 void QORLumGraphViewBase::OnAfterResized() {
+    _CentreInWindow();
     _VisibleNodesDirty = 1;
     QORScrollableView::OnAfterResized();
 }

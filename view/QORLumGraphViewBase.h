@@ -56,6 +56,13 @@ public:
     // margins (20, 15) and sizes the canvas; only when the model asks for a
     // layout. animate: spread the move to the margins over the animation.
     HRESULT DoLayout(unsigned char animate);
+    // Whether a drawing smaller than the window on an axis gets margins that
+    // centre it there (off at first); a new window size then moves a
+    // laid-out drawing to its new margins at once. With it, a new active node
+    // is shown, on each axis, in the middle of its whole neighbourhood where
+    // that fits in the window, else of its direct neighbours where they fit,
+    // else in the middle itself; always inside the window.
+    void SetCentresSmallDrawing(bool centre) { _CentresSmallDrawing = centre; }
     // A copy of the nodes whose box meets the window, rebuilt first if stale.
     HRESULT GetVisibleNodes(QORListValQORBaseUnknown_var& nodes);
 
@@ -93,6 +100,13 @@ protected:
     QORUnicodeString GetRecordId(QORBaseUnknown_var object) override;
     QORBaseUnknown_var GetReplayObject(const QORUnicodeString& id) override;
     QORUnicodeString GetTooltip() override;
+    // Keyboard focus: Up to an incoming neighbour, Down to an outgoing one
+    // (the one nearest across), Left and Right to the next box of the band
+    // the focused box's height meets; the first arrow focuses the active
+    // node. A focus change glides the focused box into sight.
+    int OnKey(int key) override;
+    QORBaseUnknown_var GetFocusTarget(const QORBaseUnknown_var& from, int key) override;
+    void OnFocusChange() override;
     void Paint() override;
     void PaintForPick() override;
     void OnAfterResized() override;
@@ -109,12 +123,20 @@ protected:
     virtual HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY,
                                           double& maxX, double& maxY);
     HRESULT _TranslateAllNodes(const QORListValQORBaseUnknown_var& nodes, double dx, double dy);
+    // Moves the drawing to the margins the window gives it now (see DoLayout)
+    // and sizes the canvas; not while a move to the margins runs.
+    void _CentreInWindow();
 
     // ---- painting helpers ----
     // Where the node's expand button on that side is drawn: the icon's
     // top-left corner in window coordinates and its size; false where none is.
     bool _GetButtonPlace(const QORIMdgNode_var& node, QORILumGraphNode::GraphDirection direction, float& x, float& y,
                          int& width, int& height);
+    // The ring around node's box when it has the keyboard focus (DrawGraphNode
+    // draws it).
+    void _DrawFocusRing(const QORIMdgNode_var& node);
+    // Whether the model shows the object's node now.
+    bool _IsShown(const QORBaseUnknown_var& object);
     // A framed message in the middle of the window, for derived views.
     void _ShowCenteredText(const QORUnicodeString& text, const QORUnicodeString& iconName);
 
@@ -125,6 +147,14 @@ protected:
 
     // ---- navigation and animation ----
     HRESULT _EnsureActiveNodeVisible();
+    // That scroll where the view centres small drawings (see SetCentresSmallDrawing).
+    HRESULT _CentreOnNeighbourhood(const QORIMdgNode_var& active);
+    // Glides the window so that anchor's box, and as much of the nodes' extent
+    // beside it as the window holds, come into sight (40 and 30 inside the
+    // edges, as the active node); where both do not fit, anchor stays and the
+    // window shows the part of the extent next to it. Nodes as they stand
+    // once the pending shift is applied. E_FAIL when anchor has no box.
+    HRESULT _GlideToShow(const QORIMdgNode_var& anchor, QORListValQORBaseUnknown_var& nodes);
     HRESULT _StartAnimation(int startX, int startY, int endX, int endY, int shiftX, int shiftY);
     // The animation's progress in percent (-4 idle, 101 finished); -4 without
     // an animation command.
@@ -151,6 +181,7 @@ protected:
     QORPixelImage* _PlusIcon;
     QORPixelImage* _PlusGrayedIcon;
     unsigned char _VisibleNodesDirty;
+    bool _CentresSmallDrawing = false;
     unsigned char _InInvalidate;
 
     // The scroll offset that turns canvas into window coordinates: none while

@@ -1,6 +1,8 @@
 // The layout pass: node sizes, the model's layout, the move to the margins,
 // the canvas, and the nodes that meet the window.
 
+#include <algorithm>
+
 #include "QORDiagnostics.h"
 #include "QORLumGraphViewBase.h"
 #include "QORPixelImage.h"
@@ -19,6 +21,13 @@ constexpr float kInnerWidth = 14.0f;
 // The first line shares its row with the node icon.
 constexpr float kIconRoom = 24.0f;
 constexpr int kImageGap = 6;
+
+// The margin on each side of a drawing of that extent on an axis: the
+// least one, or, with centre, more where that centres a drawing smaller
+// than the window.
+double Margin(double least, double extent, int window, bool centre) {
+    return centre ? std::max(least, (window - extent) / 2) : least;
+}
 
 bool GetCorners(const QORIMdgNode_var& node, QORMathPoint2D*& topLeft, QORMathPoint2D*& bottomRight) {
     topLeft = nullptr;
@@ -111,8 +120,10 @@ HRESULT QORLumGraphViewBase::DoLayout(unsigned char animate) {
     double maxX = 0.0;
     double maxY = 0.0;
     _GetMinMaxCoordinates(nodes, minX, minY, maxX, maxY);
-    const double offsetX = kMarginX - minX;
-    const double offsetY = kMarginY - minY;
+    const double marginX = Margin(kMarginX, maxX - minX, GetWidth(), _CentresSmallDrawing);
+    const double marginY = Margin(kMarginY, maxY - minY, GetHeight(), _CentresSmallDrawing);
+    const double offsetX = marginX - minX;
+    const double offsetY = marginY - minY;
 
     const bool movedAtOnce = !placedBefore;
     if (movedAtOnce) {
@@ -127,8 +138,8 @@ HRESULT QORLumGraphViewBase::DoLayout(unsigned char animate) {
     double canvasWidth = maxX;
     double canvasHeight = maxY;
     if (animate || movedAtOnce) {
-        canvasWidth = maxX + (offsetX + kMarginX);
-        canvasHeight = maxY + (offsetY + kMarginY);
+        canvasWidth = maxX + (offsetX + marginX);
+        canvasHeight = maxY + (offsetY + marginY);
     }
 
     QORDiagnostic("DoLayout() minX:%d minY:%d offsetX:%f offsetY:%f widthMax:%d, heightMax:%d height:%d width:%d",
@@ -157,6 +168,25 @@ HRESULT QORLumGraphViewBase::DoLayout(unsigned char animate) {
         _RestartAnimation();
     }
     return rc;
+}
+
+void QORLumGraphViewBase::_CentreInWindow() {
+    // A move under way ends at margins of its own: it is left to run.
+    const bool moving = _AnimShiftX != _AnimShiftDoneX || _AnimShiftY != _AnimShiftDoneY;
+    if (!_CentresSmallDrawing || !_GraphModel || moving) return;
+    QORListValQORBaseUnknown_var nodes;
+    if (FAILED(_GraphModel->GetNodes(nodes)) || nodes.Size() == 0) return;
+    double minX = 0.0;
+    double minY = 0.0;
+    double maxX = 0.0;
+    double maxY = 0.0;
+    _GetMinMaxCoordinates(nodes, minX, minY, maxX, maxY);
+    if (minX == -1.0 && maxX == -1.0) return;
+    const double marginX = Margin(kMarginX, maxX - minX, GetWidth(), true);
+    const double marginY = Margin(kMarginY, maxY - minY, GetHeight(), true);
+    _TranslateAllNodes(nodes, marginX - minX, marginY - minY);
+    SetVirtualWidth(static_cast<float>(maxX - minX + 2 * marginX));
+    SetVirtualHeight(static_cast<float>(maxY - minY + 2 * marginY));
 }
 
 HRESULT QORLumGraphViewBase::GetVisibleNodes(QORListValQORBaseUnknown_var& nodes) {

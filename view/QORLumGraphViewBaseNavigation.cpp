@@ -1,6 +1,8 @@
 // Navigation: a new active node, the scroll position that shows it with its
 // surroundings, and the animation towards it.
 
+#include <algorithm>
+
 #include "QORBasicViewController.h"
 #include "QORLumAnimation.h"
 #include "QORLumGraphViewBase.h"
@@ -56,6 +58,7 @@ HRESULT QORLumGraphViewBase::_EnsureActiveNodeVisible() {
     if (!active) return E_FAIL;
     const HRESULT rc = DoLayout(1);
     if (FAILED(rc)) return rc;
+    if (_CentresSmallDrawing) return _CentreOnNeighbourhood(active);
 
     const double sx = GetScrollX();
     const double sy = GetScrollY();
@@ -114,6 +117,90 @@ HRESULT QORLumGraphViewBase::_EnsureActiveNodeVisible() {
     _StartAnimation(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(newLeft), static_cast<int>(newTop),
                     _AnimShiftX - _AnimShiftDoneX, _AnimShiftY - _AnimShiftDoneY);
     return rc;
+}
+
+HRESULT QORLumGraphViewBase::_CentreOnNeighbourhood(const QORIMdgNode_var& active) {
+    QORMathPoint2D* p1 = nullptr;
+    QORMathPoint2D* p2 = nullptr;
+    QORMathPoint2D* p3 = nullptr;
+    active->GetPoints(p1, p2, p3);
+    if (!p1 || !p2) return E_FAIL;
+    const int pendingX = _AnimShiftX - _AnimShiftDoneX;
+    const int pendingY = _AnimShiftY - _AnimShiftDoneY;
+    struct Extent {
+        double minX, minY, maxX, maxY;
+    };
+    const Extent own{p1->x + pendingX, p1->y + pendingY, p2->x + pendingX, p2->y + pendingY};
+    const auto extent = [&](int depth) {
+        QORListValQORBaseUnknown_var nodes;
+        _GraphModel->GetConnectedNodes(nodes, depth);
+        Extent e = own;
+        if (nodes.Size() > 0) _GetMinMaxCoordinates(nodes, e.minX, e.minY, e.maxX, e.maxY);
+        return Extent{std::min(e.minX, own.minX), std::min(e.minY, own.minY), std::max(e.maxX, own.maxX),
+                      std::max(e.maxY, own.maxY)};
+    };
+    const Extent all = extent(0);
+    const Extent near = extent(1);
+    // On each axis the middle of the whole neighbourhood where it fits, else
+    // of the direct neighbours where they fit, else of the active node; and
+    // the active node inside the window, above all.
+    const auto place = [](double size, double allMin, double allMax, double nearMin, double nearMax, double ownMin,
+                          double ownMax, double margin) {
+        double low = (ownMin + ownMax - size) / 2;
+        if (allMax - allMin + 2 * margin <= size) {
+            low = (allMin + allMax - size) / 2;
+        } else if (nearMax - nearMin + 2 * margin <= size) {
+            low = (nearMin + nearMax - size) / 2;
+        }
+        return low - KeepInside(low, low + size, ownMin, ownMax, margin);
+    };
+    const double left = place(GetWidth(), all.minX, all.maxX, near.minX, near.maxX, own.minX, own.maxX, kKeepX);
+    const double top = place(GetHeight(), all.minY, all.maxY, near.minY, near.maxY, own.minY, own.maxY, kKeepY);
+    return _StartAnimation(static_cast<int>(GetScrollX()), static_cast<int>(GetScrollY()), static_cast<int>(left),
+                           static_cast<int>(top), pendingX, pendingY);
+}
+
+HRESULT QORLumGraphViewBase::_GlideToShow(const QORIMdgNode_var& anchor, QORListValQORBaseUnknown_var& nodes) {
+    QORMathPoint2D* p1 = nullptr;
+    QORMathPoint2D* p2 = nullptr;
+    QORMathPoint2D* p3 = nullptr;
+    if (anchor) anchor->GetPoints(p1, p2, p3);
+    if (!p1 || !p2) return E_FAIL;
+    const int pendingX = _AnimShiftX - _AnimShiftDoneX;
+    const int pendingY = _AnimShiftY - _AnimShiftDoneY;
+    const double ax1 = p1->x + pendingX;
+    const double ay1 = p1->y + pendingY;
+    const double ax2 = p2->x + pendingX;
+    const double ay2 = p2->y + pendingY;
+    double minX = ax1;
+    double minY = ay1;
+    double maxX = ax2;
+    double maxY = ay2;
+    if (nodes.Size() > 0) {
+        _GetMinMaxCoordinates(nodes, minX, minY, maxX, maxY);
+        minX = std::min(minX, ax1);
+        minY = std::min(minY, ay1);
+        maxX = std::max(maxX, ax2);
+        maxY = std::max(maxY, ay2);
+    }
+    const double sx = GetScrollX();
+    const double sy = GetScrollY();
+    double left = sx;
+    double top = sy;
+    // The extent first, from the anchor's side when it is too large; then
+    // the anchor, above all.
+    const bool anchorFirstX = maxX - ax2 > ax1 - minX;
+    const bool anchorFirstY = maxY - ay2 > ay1 - minY;
+    const auto keep = [](double low, double size, double min, double max, double margin, bool fromLow) {
+        if (max - min + 2 * margin > size) return fromLow ? min - margin : max + margin - size;
+        return low - KeepInside(low, low + size, min, max, margin);
+    };
+    left = keep(left, GetWidth(), minX, maxX, kKeepX, anchorFirstX);
+    top = keep(top, GetHeight(), minY, maxY, kKeepY, anchorFirstY);
+    left -= KeepInside(left, left + GetWidth(), ax1, ax2, kKeepX);
+    top -= KeepInside(top, top + GetHeight(), ay1, ay2, kKeepY);
+    return _StartAnimation(static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(left), static_cast<int>(top),
+                           pendingX, pendingY);
 }
 
 HRESULT QORLumGraphViewBase::_StartAnimation(int startX, int startY, int endX, int endY, int shiftX, int shiftY) {

@@ -142,6 +142,7 @@ HRESULT QORLumGraphViewBase::DrawGraphNode(const QORIMdgNode_var& node) {
         int bh = 0;
         if (button && _GetButtonPlace(node, direction, bx, by, bw, bh)) DrawImage(bx, by, button, kImageFactor);
     }
+    _DrawFocusRing(node);
     return rc;
 }
 

@@ -31,3 +31,5 @@ HRESULT QORBasicViewController::HandleClick(const QORBaseUnknown_var& object) {
     ResetSelection(0);
     return object ? AddToSelection(object, 0) : S_OK;
 }
+
+HRESULT QORBasicViewController::HandleExpand(const QORBaseUnknown_var&, int, int) { return E_NOTIMPL; }

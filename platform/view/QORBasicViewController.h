@@ -25,6 +25,12 @@ public:
     // or clears the selection for a click on nothing; controllers of an
     // application replace it.
     virtual HRESULT HandleClick(const QORBaseUnknown_var& object);
+    // The keyboard's click on object: on the object itself, wherever the
+    // pointer is. The base hands it to HandleClick.
+    virtual HRESULT HandleActivate(const QORBaseUnknown_var& object) { return HandleClick(object); }
+    // Shows more (collapse 0) or fewer of object's neighbours on a side
+    // (0 incoming, 1 outgoing); the base has nothing to show: E_NOTIMPL.
+    virtual HRESULT HandleExpand(const QORBaseUnknown_var& object, int side, int collapse);
 
 private:
     QORListValQORBaseUnknown_var _Selection;

@@ -62,12 +62,19 @@ void QORHeadlessHost::RemoveLayoutWidget() { _View.SetLayoutWidget(nullptr); }
 void QORHeadlessHost::Highlight(const QORBaseUnknown_var& object) {
     const bool same = object ? object->IsEqual(_UnderPointer) != 0 : !_UnderPointer;
     if (same) return;
+    const bool cleared = !object;
     _UnderPointer = object;
     if (QORBasicViewController* controller = _View.GetController()) controller->SetHighlighted(object);
     _View.UpdateHightlight(object);
+    // A view repaints for what comes under the pointer; what the pointer
+    // left changes its look too, even when nothing comes under it.
+    if (cleared) _View.Invalidate();
 }
 
 void QORHeadlessHost::MovePointer(float pixelX, float pixelY) {
+    _PointerInside = true;
+    _PointerX = pixelX;
+    _PointerY = pixelY;
     const float x = _View.PixelToWindow(pixelX);
     const float y = _View.PixelToWindow(pixelY);
     _View.SetMousePosition(x, y);
@@ -77,6 +84,7 @@ void QORHeadlessHost::MovePointer(float pixelX, float pixelY) {
 }
 
 void QORHeadlessHost::LeavePointer() {
+    _PointerInside = false;
     Highlight(nullptr);
     _View.OnLeave();
 }
@@ -84,7 +92,17 @@ void QORHeadlessHost::LeavePointer() {
 void QORHeadlessHost::Click(float pixelX, float pixelY) {
     MovePointer(pixelX, pixelY);
     _View.OnClick(_View.PixelToWindow(pixelX), _View.PixelToWindow(pixelY));
+    RefreshPointer();
 }
+
+void QORHeadlessHost::RefreshPointer() {
+    if (!_PointerInside) return;
+    QORBaseUnknown_var object;
+    _View.AnalysePosition(_View.PixelToWindow(_PointerX), _View.PixelToWindow(_PointerY), object);
+    Highlight(object);
+}
+
+int QORHeadlessHost::PressKey(int key) { return _View.OnKey(key); }
 
 QORUnicodeString QORHeadlessHost::ShowTooltip() { return _View.GetTooltip(); }
 
@@ -105,6 +123,7 @@ bool QORHeadlessHost::RunPendingPaint() {
 
 void QORHeadlessHost::RunIdle() {
     RunPendingPaint();
+    RefreshPointer();
     if (QORApplication* application = QORApplication::MainApplication()) application->ProcessDelayedDestructions();
     QORApplicationFrame::OnIdle();
 }

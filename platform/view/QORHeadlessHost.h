@@ -54,8 +54,15 @@ public:
     void MovePointer(float pixelX, float pixelY);
     // The pointer leaves the window: the highlight is cleared and OnLeave called.
     void LeavePointer();
-    // Moves the pointer there, then OnClick at the window point.
+    // Moves the pointer there, then OnClick at the window point; then, as the
+    // click may have moved the boxes, highlights what now lies under the
+    // pointer.
     void Click(float pixelX, float pixelY);
+    // While the pointer is in the window: highlights what lies under it now
+    // (a layout, a glide or a zoom moves boxes under a still pointer).
+    void RefreshPointer();
+    // A key (QORKey) for the view; nonzero when the view used it.
+    int PressKey(int key);
     // The view's tooltip at the current pointer position.
     QORUnicodeString ShowTooltip();
 
@@ -65,8 +72,9 @@ public:
     int GetRepaintRequests() const { return _Requests; }
     // Paints once if any repaint was requested since the last paint.
     bool RunPendingPaint();
-    // The host's idle step: the pending paint, the application's delayed
-    // destructions, then the end of a busy cursor.
+    // The host's idle step: the pending paint, the highlight under the
+    // pointer, the application's delayed destructions, then the end of a
+    // busy cursor.
     void RunIdle();
 
 private:
@@ -75,6 +83,10 @@ private:
     QORScrollableView& _View;
     QORVidLayScrollable _Widget;
     QORBaseUnknown_var _UnderPointer;
+    bool _PointerInside = false;
+    // The pointer's last pixel, so that a zoom since is taken into account.
+    float _PointerX = 0.0f;
+    float _PointerY = 0.0f;
     int _Requests = 0;
     bool _Pending = false;
 };

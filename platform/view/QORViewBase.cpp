@@ -5,6 +5,7 @@
 
 #include "QORApplication.h"
 #include "QORBasicViewController.h"
+#include "QORKey.h"
 #include "QORViewHost.h"
 
 QOR_IMPLEMENT_CLASS(QORViewBase, QORCommand, "QORView")
@@ -89,4 +90,51 @@ QORBaseUnknown_var QORViewBase::GetReplayObject(const QORUnicodeString&) { retur
 HRESULT QORViewBase::Replay(const char* name, QORBaseUnknown_var object) {
     if (!name || std::strcmp(name, "OnClick") != 0) return E_NOTIMPL;
     return _Controller ? _Controller->HandleClick(object) : E_FAIL;
+}
+
+void QORViewBase::SetFocusedObject(const QORBaseUnknown_var& object) {
+    const bool same = object ? object->IsEqual(_Focused) != 0 : !_Focused;
+    if (same) return;
+    _Focused = object;
+    OnFocusChange();
+}
+
+void QORViewBase::OnFocusChange() { Invalidate(); }
+
+QORBaseUnknown_var QORViewBase::GetFocusTarget(const QORBaseUnknown_var&, int) { return QORBaseUnknown_var(); }
+
+int QORViewBase::OnKey(int key) {
+    switch (key) {
+        case QORKey::KeyUp:
+        case QORKey::KeyDown:
+        case QORKey::KeyLeft:
+        case QORKey::KeyRight: {
+            const QORBaseUnknown_var target = GetFocusTarget(_Focused, key);
+            if (!target) return _Focused ? 1 : 0;
+            if (_Focused && (key == QORKey::KeyUp || key == QORKey::KeyDown)) _FocusSide = key == QORKey::KeyUp ? 0 : 1;
+            SetFocusedObject(target);
+            return 1;
+        }
+        case QORKey::KeyEnter: {
+            if (!_Focused || !_Controller) return 0;
+            // The focus may go with what the controller changes.
+            const QORBaseUnknown_var focused = _Focused;
+            Record("OnClick", focused);
+            _Controller->HandleActivate(focused);
+            return 1;
+        }
+        case QORKey::KeyPlus:
+        case QORKey::KeyMinus: {
+            if (!_Focused || !_Controller) return 0;
+            const QORBaseUnknown_var focused = _Focused;
+            _Controller->HandleExpand(focused, _FocusSide, key == QORKey::KeyMinus ? 1 : 0);
+            return 1;
+        }
+        case QORKey::KeyEscape:
+            if (!_Focused) return 0;
+            SetFocusedObject(nullptr);
+            return 1;
+        default:
+            return 0;
+    }
 }

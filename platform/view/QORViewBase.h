@@ -66,6 +66,27 @@ public:
     virtual void OnLeave() {}                                     // nothing
     virtual QORUnicodeString GetTooltip() { return QORUnicodeString(); }
 
+    // Keyboard focus: one object the keys act on, drawn apart from the
+    // highlight and the selection; null when none. A change calls
+    // OnFocusChange.
+    void SetFocusedObject(const QORBaseUnknown_var& object);
+    QORBaseUnknown_var GetFocusedObject() const { return _Focused; }
+    // The side (0 incoming, 1 outgoing) KeyPlus and KeyMinus act on: the
+    // way the focus last moved up (0) or down (1); at first 1.
+    int GetFocusSide() const { return _FocusSide; }
+    // A key (QORKey) pressed while the view has the keyboard; nonzero when
+    // the view used it. The base: an arrow moves the focus to
+    // GetFocusTarget's object (and is used while there is a focus or a
+    // target); KeyEnter records "OnClick" on the focused object and hands it
+    // to the controller's HandleActivate; KeyPlus and KeyMinus hand it to
+    // HandleExpand on the focus side; KeyEscape clears the focus.
+    virtual int OnKey(int key);
+    // Where an arrow key (QORKey) takes the focus from object (null: no focus
+    // yet); null for nowhere. The base has no objects: null.
+    virtual QORBaseUnknown_var GetFocusTarget(const QORBaseUnknown_var& from, int key);
+    // After the focused object changed; the base repaints.
+    virtual void OnFocusChange();
+
     // Recording. Record asks GetRecordId for the object's id and appends
     // (name, id) to the main application's journal while it records; S_FALSE
     // when nothing was recorded.
@@ -87,6 +108,8 @@ private:
     float _MouseX = 0.0f;
     float _MouseY = 0.0f;
     QORIViewModel_var _Model;
+    QORBaseUnknown_var _Focused;
+    int _FocusSide = 1;
     QORBasicViewController* _Controller = nullptr;
     QORViewHost* _Host = nullptr;
 };

@@ -137,6 +137,16 @@ TEST(GraphViewPointer, LeavingRepaintsAtOnceAndAHighlightAsksForARepaint) {
     EXPECT_EQ(requests + 1, s.f.host->GetRepaintRequests());
 }
 
+TEST(GraphViewPointer, ThePointerLeavingABoxForTheCanvasRepaintsItWithoutTheHighlight) {
+    PointerScene s;
+    s.f.host->MovePointer(30, 20);
+    s.f.host->RunPendingPaint();
+    ASSERT_TRUE(s.f.controller->IsHighlighted(QORBaseUnknown_var(s.pump.get())));
+    s.f.host->MovePointer(300, 250);
+    EXPECT_FALSE(s.f.controller->IsHighlighted(QORBaseUnknown_var(s.pump.get())));
+    EXPECT_TRUE(s.f.host->RunPendingPaint()) << "the box's look changed: a repaint is due";
+}
+
 // Application objects that open an editor, with or without a path.
 class EditableObject : public QORIEdit {
 public:

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "QORApplicationFrame.h"
+#include "QORKey.h"
 #include "QORScrollableView.h"
 
 namespace lumgraph {
@@ -14,6 +15,23 @@ namespace {
 void SetSourceColour(cairo_t* cr, std::uint32_t rgba) {
     cairo_set_source_rgba(cr, ((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0,
                           ((rgba >> 8) & 0xFF) / 255.0, (rgba & 0xFF) / 255.0);
+}
+
+// The view's key (QORKey) for a key of the canvas, 0 for none: keys with
+// Control or Alt are the window's shortcuts.
+int CanvasKey(guint keyval, GdkModifierType state) {
+    if (state & (GDK_CONTROL_MASK | GDK_ALT_MASK)) return 0;
+    switch (keyval) {
+        case GDK_KEY_Up: case GDK_KEY_KP_Up: return QORKey::KeyUp;
+        case GDK_KEY_Down: case GDK_KEY_KP_Down: return QORKey::KeyDown;
+        case GDK_KEY_Left: case GDK_KEY_KP_Left: return QORKey::KeyLeft;
+        case GDK_KEY_Right: case GDK_KEY_KP_Right: return QORKey::KeyRight;
+        case GDK_KEY_Return: case GDK_KEY_KP_Enter: return QORKey::KeyEnter;
+        case GDK_KEY_plus: case GDK_KEY_KP_Add: return QORKey::KeyPlus;
+        case GDK_KEY_minus: case GDK_KEY_KP_Subtract: return QORKey::KeyMinus;
+        case GDK_KEY_Escape: return QORKey::KeyEscape;
+        default: return 0;
+    }
 }
 
 }  // namespace
@@ -63,6 +81,9 @@ GtkViewHost::GtkViewHost(QORScrollableView& view)
     gtk_widget_add_controller(_Area, _Wheel);
     AddInputControllers();
     g_signal_connect(_Area, "query-tooltip", G_CALLBACK(&GtkViewHost::OnQueryTooltip), this);
+    _FocusKeys = gtk_event_controller_key_new();
+    g_signal_connect(_FocusKeys, "key-pressed", G_CALLBACK(&GtkViewHost::OnKeyPressed), this);
+    gtk_widget_add_controller(_Area, _FocusKeys);
 
     for (GtkAdjustment* adjustment : {_HAdjustment, _VAdjustment}) {
         g_signal_connect(adjustment, "value-changed", G_CALLBACK(&GtkViewHost::OnScrolled), this);
@@ -80,6 +101,7 @@ GtkViewHost::~GtkViewHost() {
     for (gpointer instance : {static_cast<gpointer>(_Area), static_cast<gpointer>(_Motion),
                               static_cast<gpointer>(_ClickGesture), static_cast<gpointer>(_Wheel),
                               static_cast<gpointer>(_DragGesture), static_cast<gpointer>(_PinchGesture),
+                              static_cast<gpointer>(_FocusKeys),
                               static_cast<gpointer>(_HAdjustment), static_cast<gpointer>(_VAdjustment)}) {
         g_signal_handlers_disconnect_by_data(instance, this);
     }
@@ -184,12 +206,21 @@ void GtkViewHost::OnLeave(GtkEventControllerMotion*, gpointer self) {
     host->ScheduleIdle();
 }
 
-void GtkViewHost::OnPressed(GtkGestureClick*, int count, double, double, gpointer self) {
+void GtkViewHost::OnPressed(GtkGestureClick* gesture, int count, double, double, gpointer self) {
     // The click itself comes with the release (OnDragEnd), once it is known
-    // not to be a drag.
+    // not to be a drag; only the primary button clicks.
+    if (gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture)) != GDK_BUTTON_PRIMARY) return;
     auto* host = static_cast<GtkViewHost*>(self);
     host->_PressCount = count;
     gtk_widget_grab_focus(host->_Area);
+}
+
+gboolean GtkViewHost::OnKeyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer self) {
+    auto* host = static_cast<GtkViewHost*>(self);
+    const int key = CanvasKey(keyval, state);
+    if (key == 0 || !host->PressKey(key)) return FALSE;
+    host->ScheduleIdle();
+    return TRUE;
 }
 
 gboolean GtkViewHost::OnQueryTooltip(GtkWidget*, int x, int y, gboolean keyboard, GtkTooltip* tooltip,

@@ -40,6 +40,10 @@ namespace lumgraph {
 // Ctrl+plus (Ctrl+=), Ctrl+minus, Ctrl+0, F and C call the public zoom
 // operations below.
 //
+// The canvas's focus keys (CanvasKey: arrows, Enter, + / -, Escape) go to
+// the view's OnKey. Only the primary button clicks: other presses neither
+// click nor highlight.
+//
 // Between paints the view measures text on a 1 x 1 image with the same Pango
 // fonts. The view must outlive the host; the widgets belong to GTK once
 // placed in a window.
@@ -98,6 +102,8 @@ private:
     static void OnMotion(GtkEventControllerMotion* motion, double x, double y, gpointer self);
     static void OnLeave(GtkEventControllerMotion* motion, gpointer self);
     static void OnPressed(GtkGestureClick* gesture, int count, double x, double y, gpointer self);
+    static gboolean OnKeyPressed(GtkEventControllerKey* controller, guint keyval, guint keycode, GdkModifierType state,
+                                 gpointer self);
     static gboolean OnQueryTooltip(GtkWidget* widget, int x, int y, gboolean keyboard, GtkTooltip* tooltip,
                                    gpointer self);
     static void OnResize(GtkDrawingArea* area, int width, int height, gpointer self);
@@ -131,6 +137,7 @@ private:
     GtkWidget* _Area;
     GtkEventController* _Motion;
     GtkEventController* _Wheel;
+    GtkEventController* _FocusKeys;
     GtkGesture* _ClickGesture;
     GtkGesture* _DragGesture = nullptr;
     GtkGesture* _PinchGesture = nullptr;

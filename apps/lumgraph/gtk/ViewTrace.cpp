@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "QORBasicViewController.h"
+
 namespace lumgraph {
 
 ViewTrace::ViewTrace(const std::string& path) {
@@ -49,7 +51,61 @@ bool ViewTrace::Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, App
         Line("filtered " + std::to_string(model.HiddenCount()));
         TraceNodes(model);
     }
+    if (_File.is_open()) {
+        TraceFocus(model, view);
+        TraceHighlight(model, view);
+        TraceBoxes(model);
+    }
     return placed;
+}
+
+void ViewTrace::TraceFocus(AppModel& model, AppView& view) {
+    const QORBaseUnknown_var focused = static_cast<QORViewBase&>(view).GetFocusedObject();
+    std::string name = "-";
+    if (const AppObject_var summary = model.SummaryOf(focused)) {
+        name = "summary " + std::to_string(summary->Side()) + " " + summary->Source().lines.front();
+    } else if (const auto index = model.IndexOf(focused)) {
+        name = model.Graph().Object(*index).lines.front();
+    }
+    if (name == _TracedFocus) return;
+    _TracedFocus = name;
+    Line("focus " + name);
+}
+
+void ViewTrace::TraceHighlight(AppModel& model, AppView& view) {
+    std::string name = "-";
+    QORListValQORBaseUnknown_var nodes;
+    model.GetNodes(nodes);
+    const QORBasicViewController* controller = view.GetGraphController();
+    for (const auto& entry : nodes) {
+        const auto index = model.IndexOf(entry);
+        if (index && controller && controller->IsHighlighted(entry)) name = model.Graph().Object(*index).lines.front();
+    }
+    if (name == _TracedHighlight) return;
+    _TracedHighlight = name;
+    Line("highlight " + name);
+}
+
+void ViewTrace::TraceBoxes(AppModel& model) {
+    QORListValQORBaseUnknown_var nodes;
+    model.GetNodes(nodes);
+    for (const auto& entry : nodes) {
+        const QORIMdgNode_var node(entry);
+        const auto index = model.IndexOf(entry);
+        QORMathPoint2D* p1 = nullptr;
+        QORMathPoint2D* p2 = nullptr;
+        QORMathPoint2D* p3 = nullptr;
+        if (node) node->GetPoints(p1, p2, p3);
+        if (!index || !p1 || !p2) continue;
+        const std::array<double, 4> box{p1->x, p1->y, p2->x, p2->y};
+        const auto [traced, added] = _TracedBoxes.emplace(*index, box);
+        if (!added && traced->second == box) continue;
+        traced->second = box;
+        std::ostringstream line;
+        line << "box " << model.Graph().Object(*index).lines.front() << "\t" << box[0] << " " << box[1] << " "
+             << box[2] << " " << box[3];
+        Line(line.str());
+    }
 }
 
 bool ViewTrace::TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view) {

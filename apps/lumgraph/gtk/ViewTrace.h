@@ -3,7 +3,9 @@
 #include <gtk/gtk.h>
 
 #include <cstdint>
+#include <array>
 #include <fstream>
+#include <unordered_map>
 #include <optional>
 #include <string>
 
@@ -21,10 +23,14 @@ namespace lumgraph {
 // coordinates, a tab before X1) whenever another node became active;
 // "filtered HIDDEN" (how many of the graph's objects the filters hide) and
 // then the same node and summary lines whenever the filters changed with the
-// same node active; "zoom MS FACTOR" whenever the zoom changes, and "pan MS
-// begin" and "pan MS end" around a pan by drag or a glide; other parts of the
-// window add lines of their own through Line. The area's size is in pixels,
-// the rest in canvas units.
+// same node active; "focus NAME" whenever the keyboard focus went to another
+// node ("-" when none, a summary as "summary SIDE NAME"), "highlight NAME"
+// whenever the paint drew another node highlighted ("-" when none), and "box
+// NAME X1 Y1 X2 Y2" (a tab before X1) per node whose box the paint found
+// moved or new since the last; "zoom MS FACTOR" whenever the zoom changes,
+// and "pan MS begin" and "pan MS end" around a pan by drag or a glide; other
+// parts of the window add lines of their own through Line. The area's size
+// is in pixels, the rest in canvas units.
 class ViewTrace {
 public:
     // No file, and so no trace, for an empty path.
@@ -47,11 +53,17 @@ public:
 private:
     bool TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view);
     void TraceNodes(AppModel& model);
+    void TraceFocus(AppModel& model, AppView& view);
+    void TraceBoxes(AppModel& model);
+    void TraceHighlight(AppModel& model, AppView& view);
 
     std::ofstream _File;
     bool _TracedArea = false;
     std::optional<std::size_t> _TracedActive;
     std::uint64_t _TracedFilter = 0;
+    std::string _TracedFocus = "-";
+    std::string _TracedHighlight = "-";
+    std::unordered_map<std::size_t, std::array<double, 4>> _TracedBoxes;  // by object: its box as traced
 };
 
 // The active object's first line, "-" when none is.

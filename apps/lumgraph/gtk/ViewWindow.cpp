@@ -40,6 +40,8 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
     _Controller = QORVar<AppController>::Adopt(new AppController(*_View, *_Model));
     _View->SetAppModel(*_Model);
     _View->SetGraphController(_Controller);
+    // A neighbourhood smaller than the window stands in its middle.
+    _View->SetCentresSmallDrawing(true);
     _View->SetScrollStepX(20.0f);
     _View->SetScrollStepY(20.0f);
     _Host = std::make_unique<GtkViewHost>(*_View);
@@ -117,6 +119,8 @@ void ViewWindow::BuildWidgets() {
     gtk_box_append(GTK_BOX(column), CanvasAndPanel());
     gtk_box_append(GTK_BOX(column), _StatusLine);
     gtk_window_set_child(GTK_WINDOW(_Window), column);
+    // The canvas's keys (GtkViewHost) work from the start.
+    gtk_window_set_focus(GTK_WINDOW(_Window), _Host->Area());
 
     AddShortcuts();
     AddPanelShortcuts();

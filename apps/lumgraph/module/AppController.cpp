@@ -24,26 +24,38 @@ int PartUnder(const QORIMdgNode_var& node, double x, double y) {
 
 HRESULT AppController::HandleClick(const QORBaseUnknown_var& object) {
     const QORIMdgNode_var node(object);
-    if (!node) return ResetSelection(0);
+    // The active node stays selected: a click beside the boxes changes nothing.
+    if (!node) return S_OK;
     float x = 0.0f, y = 0.0f;
     _View.GetMousePosition(x, y);
     if (const AppObject_var summary = _Model.SummaryOf(object)) {
         // A summary shows the next of the neighbours it stands for.
-        _Model.Expand(object, 0);
-        static_cast<QORViewBase&>(_View).Invalidate();
+        _View.ExpandSide(object, 0);
         if (_OnSummary && !_Replaying) {
             _OnSummary(summary->Owner(), summary->Side(), x + _View.GetScrollX(), y + _View.GetScrollY());
         }
         return S_OK;
     }
     const int part = _Replaying ? -1 : PartUnder(node, x + _View.GetScrollX(), y + _View.GetScrollY());
-    if (part < 0) {
-        const HRESULT rc = _View.SetActiveObject(object, 1);
-        _View.KeepDrawingInSight();
-        return rc;
+    if (part < 0) return HandleActivate(object);
+    _View.ExpandSide(object, part);
+    return S_OK;
+}
+
+HRESULT AppController::HandleActivate(const QORBaseUnknown_var& object) {
+    if (!QORIMdgNode_var(object)) return S_OK;
+    if (_Model.SummaryOf(object)) {
+        _View.ExpandSide(object, 0);
+        return S_OK;
     }
-    _Model.Expand(object, part);
-    static_cast<QORViewBase&>(_View).Invalidate();
+    const HRESULT rc = _View.SetActiveObject(object, 1);
+    _View.KeepDrawingInSight();
+    return rc;
+}
+
+HRESULT AppController::HandleExpand(const QORBaseUnknown_var& object, int side, int collapse) {
+    if (!QORIMdgNode_var(object)) return E_INVALIDARG;
+    _View.ExpandSide(object, side, collapse != 0);
     return S_OK;
 }
 

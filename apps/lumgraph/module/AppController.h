@@ -12,7 +12,8 @@ class AppView;
 
 // What a click does in the example: on a node's box, the node becomes active
 // and its neighbourhood is shown; on one of its expand buttons, the node's
-// neighbours on that side are added; on nothing, the selection is cleared.
+// neighbours on that side are added; on nothing, nothing changes (the active
+// node stays selected).
 //
 // The controller keeps raw pointers to its view and model: the view holds
 // the controller, and both outlive it in the tool.
@@ -22,6 +23,10 @@ public:
     AppController(AppView& view, AppModel& model) : _View(view), _Model(model) {}
 
     HRESULT HandleClick(const QORBaseUnknown_var& object) override;
+    // The keyboard's click: a node becomes active, a summary shows more.
+    HRESULT HandleActivate(const QORBaseUnknown_var& object) override;
+    // More or fewer of the node's neighbours on that side, as its button.
+    HRESULT HandleExpand(const QORBaseUnknown_var& object, int side, int collapse) override;
     // A journal holds which node was clicked, not where: while replaying,
     // every click on a node makes it active.
     void SetReplaying(bool replaying) { _Replaying = replaying; }

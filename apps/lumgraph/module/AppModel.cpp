@@ -291,12 +291,29 @@ void AppModel::Expand(const QORBaseUnknown_var& object, int direction) {
     if (!sideShown) {
         pages = 1;
         _Dirty = true;
-        return;
-    }
-    if (_Limit > 0 && pages * static_cast<std::size_t>(_Limit) < all) {
+    } else if (_Limit > 0 && pages * static_cast<std::size_t>(_Limit) < all) {
         pages = std::max<std::size_t>(pages, 1) + 1;
         _Dirty = true;
     }
+    // The view asks whether a layout is due before it reads the nodes: the
+    // shown set must be known by then, or the paint draws the new nodes
+    // without boxes and lays them out only at the next one.
+    Update();
+}
+
+void AppModel::Collapse(const QORBaseUnknown_var& object, int direction) {
+    std::optional<std::size_t> index = IndexOf(object);
+    int side = direction == 0 ? 0 : 1;
+    if (const AppObject_var summary = SummaryOf(object)) {
+        index = summary->Owner();
+        side = summary->Side();
+    }
+    if (!index) return;
+    const auto pages = _Pages.find({*index, side});
+    if (pages == _Pages.end() || pages->second == 0) return;
+    --pages->second;
+    _Dirty = true;
+    Update();
 }
 
 void AppModel::CloseHoles(const std::vector<std::size_t>& staying) {

@@ -89,6 +89,10 @@ public:
     // on that side (0 incoming, otherwise outgoing); on a summary, of the
     // side it summarises (direction is then ignored).
     void Expand(const QORBaseUnknown_var& object, int direction);
+    // Takes back the last of those expansions of object's side (a summary's:
+    // of the side it summarises); the neighbours the walk to the depth shows
+    // stay.
+    void Collapse(const QORBaseUnknown_var& object, int direction);
     // Hides the objects of these kinds (SourceObject::kind) from the next
     // refresh on.
     void SetHiddenKinds(std::set<std::string> kinds);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 #include "AppModel.h"
 #include "QORGraphicAttributeSet.h"
@@ -104,6 +105,36 @@ void AppView::KeepDrawingInSight() {
     _AnimShiftDoneX = 0;
     _AnimShiftY = restY - moveY;
     _AnimShiftDoneY = 0;
+}
+
+void AppView::ExpandSide(const QORBaseUnknown_var& node, int side, bool collapse) {
+    if (!_AppModel || !_GraphModel) return;
+    QORListValQORBaseUnknown_var before;
+    _GraphModel->GetNodes(before);
+    if (collapse) {
+        _AppModel->Collapse(node, side);
+    } else {
+        _AppModel->Expand(node, side);
+    }
+    const bool laysOut = _GraphModel->IsLayoutNeeded() != 0;
+    if (FAILED(DoLayout(1))) return;
+    QORListValQORBaseUnknown_var after;
+    _GraphModel->GetNodes(after);
+    std::unordered_set<const QORBaseUnknown*> old;
+    for (int i = 1; i <= before.Size(); ++i) old.insert(before[i]->GetImpl(0));
+    // A summary's owner is the node whose side grew.
+    const AppObject_var summary = _AppModel->SummaryOf(node);
+    QORIMdgNode_var anchor(summary ? QORBaseUnknown_var() : node);
+    QORListValQORBaseUnknown_var added;
+    for (int i = 1; i <= after.Size(); ++i) {
+        if (!old.count(after[i]->GetImpl(0))) added.Append(after[i]);
+        if (summary && _AppModel->IndexOf(after[i]) == summary->Owner()) anchor = QORIMdgNode_var(after[i]);
+    }
+    if (added.Size() > 0 && anchor) _GlideToShow(anchor, added);
+    if (laysOut) KeepDrawingInSight();
+    // The host's hit test of the still pointer reads the new boxes.
+    _ComputeVisibleNodes();
+    static_cast<QORViewBase*>(this)->Invalidate();
 }
 
 bool AppView::GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const {

@@ -37,6 +37,11 @@ public:
     // screen and the glide that follows only scrolls: every frame shows the
     // boxes between where the user looked and where the glide ends.
     void KeepDrawingInSight();
+    // Shows (or, with collapse, takes back) more neighbours of node's side (0
+    // incoming, 1 outgoing) as its expand button does: lays the drawing out
+    // at once, so that the next paint and hit test see the new boxes, and
+    // glides to bring the neighbours it added into sight beside node.
+    void ExpandSide(const QORBaseUnknown_var& node, int side, bool collapse = false);
 
     int GetMaxTextWidth() override { return kTextWidth; }
     HRESULT DrawGraphNode(const QORIMdgNode_var& node) override;

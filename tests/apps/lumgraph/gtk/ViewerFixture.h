@@ -177,6 +177,27 @@ public:
     std::vector<std::pair<std::string, Box>> Summaries(const std::string& active) const {
         return Boxes(active, "summary ");
     }
+    // Where the node's box stood at the last paint that moved it.
+    std::optional<Box> LastBox(const std::string& name) const {
+        std::optional<Box> last;
+        const std::string prefix = "box " + name + "\t";
+        for (const std::string& line : Trace()) {
+            if (line.rfind(prefix, 0) != 0) continue;
+            Box box{};
+            std::istringstream(line.substr(prefix.size())) >> box.x1 >> box.y1 >> box.x2 >> box.y2;
+            last = box;
+        }
+        return last;
+    }
+    // Whether the frame's window shows the whole box.
+    bool InWindow(const Box& box, const Frame& frame) const {
+        const Box area = Area();
+        const double zoom = Zoom();
+        return box.x1 >= frame.scrollX && box.y1 >= frame.scrollY && box.x2 <= frame.scrollX + area.x2 / zoom &&
+               box.y2 <= frame.scrollY + area.y2 / zoom;
+    }
+    // Presses a key (an X key name) in the window that has the pointer.
+    static void Key(const std::string& name) { Xdotool({"key", name}); }
     // The last line that starts with prefix, without it; empty if none.
     std::string Last(const std::string& prefix) const {
         std::string last;

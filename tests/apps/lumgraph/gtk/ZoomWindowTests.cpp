@@ -35,11 +35,26 @@ protected:
             for (const std::string& line : viewer.Trace()) count += line.rfind("zoom ", 0) == 0;
             return count;
         }
+        // Where the node is now: a centred placement or a glide moves boxes
+        // after the activation traced them.
         Box NodeBox(const std::string& name) const {
+            if (const auto moved = viewer.LastBox(name)) return *moved;
             for (const auto& [node, box] : viewer.Nodes("Reactor 1")) {
                 if (node == name) return box;
             }
             ADD_FAILURE() << "no node " << name;
+            return {};
+        }
+        // A node other than the active one whose middle the window shows now;
+        // empty if none.
+        std::string NodeInSight() const {
+            const Box shown = viewer.Shown();
+            for (const auto& [name, traced] : viewer.Nodes("Reactor 1")) {
+                const Box box = NodeBox(name);
+                const double x = (box.x1 + box.x2) / 2;
+                const double y = (box.y1 + box.y2) / 2;
+                if (name != "Reactor 1" && x > shown.x1 && x < shown.x2 && y > shown.y1 && y < shown.y2) return name;
+            }
             return {};
         }
         // Ends the viewer; gives its journal.
@@ -62,18 +77,15 @@ TEST_F(ZoomWindow, TheKeysZoomInOutAndBackAndAClickThenStillHitsTheNodeItShows) 
     };
     const Step steps[] = {
         {"ctrl+plus", 1.25}, {"ctrl+equal", 1.5625}, {"ctrl+0", 1.0}, {"ctrl+minus", 0.8}, {"ctrl+plus", 1.0},
-        {"ctrl+plus", 1.25},
+        {"ctrl+minus", 0.8},
     };
     for (const Step& step : steps) z.Key(step.keys, step.zoom);
-    // Pipe 4 lies above the active node; at 1.25 its middle is in sight.
-    const Box pipe = z.NodeBox("Pipe 4");
-    const Box shown = z.viewer.Shown();
-    const double x = (pipe.x1 + pipe.x2) / 2;
-    const double y = (pipe.y1 + pipe.y2) / 2;
-    ASSERT_TRUE(x > shown.x1 && x < shown.x2 && y > shown.y1 && y < shown.y2) << "Pipe 4 is out of sight";
-    z.viewer.PointAt(x, y);
+    const std::string name = z.NodeInSight();
+    ASSERT_FALSE(name.empty()) << "no neighbour in sight at zoom 0.8";
+    const Box box = z.NodeBox(name);
+    z.viewer.PointAt((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
     Viewer::Xdotool({"click", "1"});
-    EXPECT_TRUE(Eventually([&] { return z.viewer.Traced("active Pipe 4"); }));
+    EXPECT_TRUE(Eventually([&] { return z.viewer.Traced("active " + name); }));
 }
 
 TEST_F(ZoomWindow, CtrlWheelZoomsAroundTheNodeUnderThePointer) {
@@ -147,7 +159,8 @@ TEST_F(ZoomWindow, ADragOnTheBackgroundPansWithoutClickingAndAPressThatHardlyMov
     // the nodes, nor the buttons and counts around them, within 30 units.
     const Box shown = z.viewer.Shown();
     const auto clear = [&](double x, double y) {
-        for (const auto& [name, box] : z.viewer.Nodes("Reactor 1")) {
+        for (const auto& [name, traced] : z.viewer.Nodes("Reactor 1")) {
+            const Box box = z.NodeBox(name);
             if (x > box.x1 - 30 && x < box.x2 + 30 && y > box.y1 - 30 && y < box.y2 + 30) return false;
         }
         return true;
@@ -175,11 +188,13 @@ TEST_F(ZoomWindow, ADragOnTheBackgroundPansWithoutClickingAndAPressThatHardlyMov
     EXPECT_NEAR(start.scrollY + 32, panned.scrollY, 1.0);
     EXPECT_EQ("Reactor 1", panned.active);
 
-    // A drag that starts on Pipe 4 neither pans nor clicks; a press there
+    // A drag that starts on a node neither pans nor clicks; a press there
     // that moves two pixels is a click. The window takes them in order, so
     // the click's activation comes after the drag was handled.
-    const Box pipe = z.NodeBox("Pipe 4");
-    const auto [nx, ny] = z.viewer.PixelOf((pipe.x1 + pipe.x2) / 2, (pipe.y1 + pipe.y2) / 2);
+    const std::string name = z.NodeInSight();
+    ASSERT_FALSE(name.empty()) << "no neighbour in sight after the pan";
+    const Box node = z.NodeBox(name);
+    const auto [nx, ny] = z.viewer.PixelOf((node.x1 + node.x2) / 2, (node.y1 + node.y2) / 2);
     z.viewer.MoveTo(nx, ny);
     Viewer::Xdotool({"mousedown", "1"});
     for (int step = 1; step <= 4; ++step) z.viewer.MoveTo(nx + 10 * step, ny + 8 * step);
@@ -188,7 +203,7 @@ TEST_F(ZoomWindow, ADragOnTheBackgroundPansWithoutClickingAndAPressThatHardlyMov
     Viewer::Xdotool({"mousedown", "1"});
     z.viewer.MoveTo(nx + 2, ny + 1);
     Viewer::Xdotool({"mouseup", "1"});
-    EXPECT_TRUE(Eventually([&] { return z.viewer.Traced("active Pipe 4"); }));
+    EXPECT_TRUE(Eventually([&] { return z.viewer.Traced("active " + name); }));
     z.viewer.Settled();
     std::size_t pans = 0;
     for (const std::string& line : z.viewer.Trace()) pans += line.rfind("pan ", 0) == 0;
@@ -198,7 +213,7 @@ TEST_F(ZoomWindow, ADragOnTheBackgroundPansWithoutClickingAndAPressThatHardlyMov
     std::size_t clicks = 0;
     for (std::size_t at = 0; (at = journal.find("\tOnClick\t", at)) != std::string::npos; ++at) ++clicks;
     EXPECT_EQ(1u, clicks) << journal;
-    EXPECT_NE(std::string::npos, journal.find("\tOnClick\tPipe 4\t"));
+    EXPECT_NE(std::string::npos, journal.find("\tOnClick\t" + name + "\t"));
 }
 
 }  // namespace
