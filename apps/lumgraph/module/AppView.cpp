@@ -262,11 +262,36 @@ void AppView::Paint() {
     if (FAILED(DoLayout(1))) return;
     if (laysOut) KeepDrawingInSight();
     if (FAILED(_ComputeVisibleNodes())) return;
-    QORListValQORBaseUnknown_var links;
-    _GraphModel->GetLinks(links);
     // Once, under the boxes: no line runs over a label or a name.
-    for (int i = 1; i <= links.Size(); ++i) DrawGraphLink(QORIMdgLink_var(links[i]));
+    for (int i = 1; i <= _VisibleLinks.Size(); ++i) DrawGraphLink(QORIMdgLink_var(_VisibleLinks[i]));
     for (int i = 1; i <= _VisibleNodes.Size(); ++i) DrawGraphNode(QORIMdgNode_var(_VisibleNodes[i]));
+}
+
+bool AppView::_GetLinkBounds(const QORIMdgLink_var& link, double& x1, double& y1, double& x2, double& y2) {
+    LinkShape shape;
+    Rect label;
+    if (!GetLinkShape(link, shape, label)) return false;
+    Rect box{shape.head[0].x, shape.head[0].y, shape.head[0].x, shape.head[0].y};
+    const auto include = [&box](const Point& p) {
+        box = {std::min(box.x1, p.x), std::min(box.y1, p.y), std::max(box.x2, p.x), std::max(box.y2, p.y)};
+    };
+    for (const Point& p : shape.line) include(p);
+    for (const Point& p : shape.head) include(p);
+    if (label.x2 > label.x1) {
+        include({label.x1, label.y1});
+        include({label.x2, label.y2});
+    }
+    // The shape is in window coordinates, the bounds in canvas ones; the
+    // line's width reaches a little beyond its points.
+    constexpr double kStroke = 2.0;
+    float sx = 0.0f;
+    float sy = 0.0f;
+    _GetDrawOffset(sx, sy);
+    x1 = box.x1 + sx - kStroke;
+    y1 = box.y1 + sy - kStroke;
+    x2 = box.x2 + sx + kStroke;
+    y2 = box.y2 + sy + kStroke;
+    return true;
 }
 
 HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
