@@ -1,6 +1,7 @@
 #include "GtkViewHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -121,6 +122,7 @@ void GtkViewHost::OnDraw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self) 
 }
 
 void GtkViewHost::Paint(cairo_t* cr) {
+    const auto start = std::chrono::steady_clock::now();
     SetSourceColour(cr, Background());
     cairo_paint(cr);
     QORCairoSurface surface(cr);
@@ -130,6 +132,7 @@ void GtkViewHost::Paint(cairo_t* cr) {
     AttachSurface(_Measure.get());
     // The paint may have laid the graph out anew: a new canvas size.
     SyncToView();
+    _LastPaintMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (_OnPaint) _OnPaint();
 }
 
@@ -164,6 +167,7 @@ void GtkViewHost::OnLeave(GtkEventControllerMotion*, gpointer self) {
 void GtkViewHost::OnPressed(GtkGestureClick*, int count, double x, double y, gpointer self) {
     if (count != 1) return;
     auto* host = static_cast<GtkViewHost*>(self);
+    if (host->_OnInput) host->_OnInput("click", x, y);
     host->Click(static_cast<float>(x), static_cast<float>(y));
     host->ScheduleIdle();
 }
@@ -210,6 +214,7 @@ gboolean GtkViewHost::OnWheel(GtkEventControllerScroll* controller, double dx, d
     // A mouse has one wheel: Shift turns it sideways, as in other windows.
     const GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(controller));
     if ((state & GDK_SHIFT_MASK) && dx == 0.0) std::swap(dx, dy);
+    if (host->_OnInput) host->_OnInput("wheel", dx, dy);
     const auto move = [&](GtkAdjustment* adjustment, double delta) {
         if (delta == 0.0) return;
         // A touchpad gives pixels; a wheel's notch moves as far as in GTK's

@@ -20,10 +20,20 @@ namespace lumgraph {
 // node and "summary SIDE NAME X1 Y1 X2 Y2" per summary of NAME's side (canvas
 // coordinates, a tab before X1) whenever another node became active; other
 // parts of the window add lines of their own through Line.
+//
+// For timing: "paint MS" after each "frame" line, how long the view took to
+// draw into the canvas (milliseconds, fractions too); "render MS" per frame
+// of the window's frame clock, from its before-paint to its after-paint
+// phase (the canvas's drawing and GTK's rendering of the whole window);
+// "input NOW KIND X Y" for each click ("click", window point) and wheel step
+// ("wheel", deltas) as it arrives, NOW on the clock of the "frame" lines.
 class ViewTrace {
 public:
     // No file, and so no trace, for an empty path.
     explicit ViewTrace(const std::string& path);
+    ~ViewTrace();
+    ViewTrace(const ViewTrace&) = delete;
+    ViewTrace& operator=(const ViewTrace&) = delete;
 
     bool IsOpen() const { return _File.is_open(); }
     void Line(const std::string& line);
@@ -32,7 +42,8 @@ public:
 
     // The lines of one paint; gives true when it traced the canvas's place,
     // which takes one more step of the loop to settle the first layout.
-    bool Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, AppView& view, std::int64_t now);
+    bool Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, AppView& view, std::int64_t now, double paintMs);
+    void Input(const char* kind, double x, double y, std::int64_t now);
     // Forgets the traced active node, so that the next paint traces the
     // shown nodes again (another graph).
     void Restart() { _TracedActive.reset(); }
@@ -40,10 +51,16 @@ public:
 private:
     bool TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view);
     void TraceNodes(AppModel& model, const std::string& active);
+    // Starts the "render" lines on the window's frame clock.
+    void WatchFrames(GtkWidget* window);
+    static void OnBeforePaint(GdkFrameClock* clock, gpointer self);
+    static void OnAfterPaint(GdkFrameClock* clock, gpointer self);
 
     std::ofstream _File;
     bool _TracedArea = false;
     std::optional<std::size_t> _TracedActive;
+    GdkFrameClock* _FrameClock = nullptr;  // one reference, while watched
+    std::int64_t _FrameStartUs = 0;
 };
 
 // The active object's first line, "-" when none is.
