@@ -302,13 +302,24 @@ HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
     QORGraphicAttributeSet attributes(0xFD040400u, 0x000000FFu);
     _GraphModel->GetLinkAttributes(link, IsDarkBackground(), attributes);
     SetGAS(attributes);
+    // What the window shows of the line, and a little more, so that the
+    // line's width and joins at the edge look as if it went on: a hub's
+    // links each cross a canvas many windows wide.
+    float sx = 0.0f;
+    float sy = 0.0f;
+    _GetDrawOffset(sx, sy);
+    constexpr double kBeyond = 8.0;
+    const Rect window{GetScrollX() - sx - kBeyond, GetScrollY() - sy - kBeyond,
+                      GetScrollX() - sx + GetWidth() + kBeyond, GetScrollY() - sy + GetHeight() + kBeyond};
     std::vector<float> points;
-    points.reserve(2 * shape.line.size());
-    for (const Point& p : shape.line) {
-        points.push_back(static_cast<float>(p.x));
-        points.push_back(static_cast<float>(p.y));
+    for (const std::vector<Point>& piece : ClipToBox(shape.line, window)) {
+        points.clear();
+        for (const Point& p : piece) {
+            points.push_back(static_cast<float>(p.x));
+            points.push_back(static_cast<float>(p.y));
+        }
+        DrawLines(points.data(), static_cast<int>(piece.size()));
     }
-    DrawLines(points.data(), static_cast<int>(shape.line.size()));
     float head[6];
     for (int i = 0; i < 3; ++i) {
         head[2 * i] = static_cast<float>(shape.head[i].x);

@@ -59,7 +59,16 @@ TEST(LinkCulling, ALinkIsDrawnWhenItsLineOrHeadMeetsTheWindowWhereverItsEndsAre)
         window.View().SetVirtualHeight(1000.0f);
         window.Host().SetScrollPosition(1000.0f, 0.0f);
         EXPECT_EQ(0, window.DrawnBoxes());
-        EXPECT_EQ(c.drawn ? 1 : 0, window.CountInFrame(QORSurfaceCall::DrawLines));
+        const std::vector<QORSurfaceCall> lines = window.CallsInFrame(QORSurfaceCall::DrawLines);
+        EXPECT_EQ(c.drawn ? 1u : 0u, lines.size());
+        // Of a line that runs on for thousands of pixels, the surface gets
+        // what the window shows and a few pixels more.
+        for (const QORSurfaceCall& call : lines) {
+            for (std::size_t i = 0; i < call.Arguments.size(); i += 2) {
+                EXPECT_GE(call.Arguments[i], -10.0f);
+                EXPECT_LE(call.Arguments[i], 510.0f);
+            }
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QORApplication.h"
 #include "QORCairoSurface.h"
@@ -58,17 +59,19 @@ public:
         _View->GoTo(*index);
     }
     // The node boxes one frame draws.
-    int DrawnBoxes() { return CountInFrame(QORSurfaceCall::BeginGroup); }
-    // The calls of one kind one frame makes.
-    int CountInFrame(QORSurfaceCall::Kind kind) {
+    int DrawnBoxes() { return static_cast<int>(CallsInFrame(QORSurfaceCall::BeginGroup).size()); }
+    // The calls of one kind one frame makes, in order.
+    std::vector<QORSurfaceCall> CallsInFrame(QORSurfaceCall::Kind kind) {
         QORRecordingSurface surface;
         _Host->AttachSurface(&surface);
         static_cast<QORViewBase*>(_View)->Invalidate();
         _Host->RunPendingPaint();
         _Host->AttachSurface(_Measure.get());
-        int count = 0;
-        for (const QORSurfaceCall& call : surface.GetCalls()) count += call.What == kind ? 1 : 0;
-        return count;
+        std::vector<QORSurfaceCall> calls;
+        for (const QORSurfaceCall& call : surface.GetCalls()) {
+            if (call.What == kind) calls.push_back(call);
+        }
+        return calls;
     }
     lumgraph::AppModel& Model() { return *_Model; }
     lumgraph::AppView& View() { return *_View; }
