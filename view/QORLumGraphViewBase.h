@@ -63,6 +63,13 @@ public:
     // rebuilt first if stale.
     HRESULT GetVisibleNodes(QORListValQORBaseUnknown_var& nodes);
 
+    // ---- zoom ----
+    // Fit shows the nodes' bounding box (_GetMinMaxCoordinates, after the
+    // pending shift); centre brings the active node's middle to the window's
+    // middle. False without nodes, or without an active node with a box.
+    bool GetFitRectangle(float& x1, float& y1, float& x2, float& y2) override;
+    bool GetCentrePoint(float& x, float& y) override;
+
     // ---- navigation ----
     // Makes object active in the model, selects it, lays out again and, with
     // makeVisible, scrolls it and its neighbourhood into sight.

@@ -1,8 +1,7 @@
 // The layout pass: node sizes, the model's layout, the move to the margins,
 // the canvas.
 
-#include <cstdio>
-
+#include "QORDiagnostics.h"
 #include "QORLumGraphViewBase.h"
 #include "QORPixelImage.h"
 
@@ -132,10 +131,9 @@ HRESULT QORLumGraphViewBase::DoLayout(unsigned char animate) {
         canvasHeight = maxY + (offsetY + kMarginY);
     }
 
-    std::fprintf(stderr,
-                 "DoLayout() minX:%d minY:%d offsetX:%f offsetY:%f widthMax:%d, heightMax:%d height:%d width:%d\n",
-                 static_cast<int>(minX), static_cast<int>(minY), offsetX, offsetY, static_cast<int>(canvasWidth),
-                 static_cast<int>(canvasHeight), GetHeight(), GetWidth());
+    QORDiagnostic("DoLayout() minX:%d minY:%d offsetX:%f offsetY:%f widthMax:%d, heightMax:%d height:%d width:%d",
+                  static_cast<int>(minX), static_cast<int>(minY), offsetX, offsetY, static_cast<int>(canvasWidth),
+                  static_cast<int>(canvasHeight), GetHeight(), GetWidth());
 
     SetVirtualHeight(static_cast<float>(canvasHeight));
     SetVirtualWidth(static_cast<float>(canvasWidth));

@@ -165,3 +165,30 @@ void QORLumGraphViewBase::_RunAnimationFrame() {
         _AnimShiftDoneY = 0;
     }
 }
+
+bool QORLumGraphViewBase::GetFitRectangle(float& x1, float& y1, float& x2, float& y2) {
+    QORListValQORBaseUnknown_var nodes;
+    if (!_GraphModel || FAILED(_GraphModel->GetNodes(nodes)) || nodes.Size() == 0) return false;
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    _GetMinMaxCoordinates(nodes, minX, minY, maxX, maxY);
+    if (!(maxX > minX) || !(maxY > minY)) return false;
+    x1 = static_cast<float>(minX);
+    y1 = static_cast<float>(minY);
+    x2 = static_cast<float>(maxX);
+    y2 = static_cast<float>(maxY);
+    return true;
+}
+
+bool QORLumGraphViewBase::GetCentrePoint(float& x, float& y) {
+    const QORIMdgNode_var active(_GraphModel ? _GraphModel->GetActiveObject() : QORBaseUnknown_var());
+    QORMathPoint2D* p1 = nullptr;
+    QORMathPoint2D* p2 = nullptr;
+    QORMathPoint2D* p3 = nullptr;
+    if (active) active->GetPoints(p1, p2, p3);
+    if (!p1 || !p2) return false;
+    // Where the node stands once the pending shift is applied, as the
+    // window's scroll towards it counts it.
+    x = static_cast<float>((p1->x + p2->x) / 2.0 + (_AnimShiftX - _AnimShiftDoneX));
+    y = static_cast<float>((p1->y + p2->y) / 2.0 + (_AnimShiftY - _AnimShiftDoneY));
+    return true;
+}

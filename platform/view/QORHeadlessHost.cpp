@@ -16,7 +16,27 @@ QORHeadlessHost::~QORHeadlessHost() {
     RemoveLayoutWidget();
 }
 
-void QORHeadlessHost::SetWindowSize(int width, int height) { _View.SetPosition(_View.GetX(), _View.GetY(), width, height); }
+void QORHeadlessHost::SetWindowSize(int width, int height) { _View.SetPixelArea(width, height); }
+
+float QORHeadlessHost::SetZoom(float zoom) { return _View.SetZoom(zoom); }
+
+float QORHeadlessHost::ZoomAround(float zoom, float pixelX, float pixelY) {
+    return _View.ZoomAround(zoom, pixelX, pixelY);
+}
+
+bool QORHeadlessHost::Fit(float margin, float maxZoom) {
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    return _View.GetFitRectangle(x1, y1, x2, y2) && _View.FitRectangle(x1, y1, x2, y2, margin, maxZoom);
+}
+
+bool QORHeadlessHost::Centre() {
+    float x = 0.0f, y = 0.0f;
+    if (!_View.GetCentrePoint(x, y)) return false;
+    _View.CentreOn(x, y);
+    return true;
+}
+
+float QORHeadlessHost::GetZoom() const { return _View.GetZoom(); }
 
 void QORHeadlessHost::SetScrollPosition(float x, float y) {
     _View.SetScrollX(x, QORScrollableView::ScrollExact);
@@ -47,7 +67,9 @@ void QORHeadlessHost::Highlight(const QORBaseUnknown_var& object) {
     _View.UpdateHightlight(object);
 }
 
-void QORHeadlessHost::MovePointer(float x, float y) {
+void QORHeadlessHost::MovePointer(float pixelX, float pixelY) {
+    const float x = _View.PixelToWindow(pixelX);
+    const float y = _View.PixelToWindow(pixelY);
     _View.SetMousePosition(x, y);
     QORBaseUnknown_var object;
     _View.AnalysePosition(x, y, object);
@@ -59,9 +81,9 @@ void QORHeadlessHost::LeavePointer() {
     _View.OnLeave();
 }
 
-void QORHeadlessHost::Click(float x, float y) {
-    MovePointer(x, y);
-    _View.OnClick(x, y);
+void QORHeadlessHost::Click(float pixelX, float pixelY) {
+    MovePointer(pixelX, pixelY);
+    _View.OnClick(_View.PixelToWindow(pixelX), _View.PixelToWindow(pixelY));
 }
 
 QORUnicodeString QORHeadlessHost::ShowTooltip() { return _View.GetTooltip(); }

@@ -10,16 +10,22 @@
 class QORScrollableView;
 
 // A host without a window, for tests and tools: it plays the window system
-// for one view. It sets the window size, the scroll position, an optional
-// hosting layout widget and the pointer; it forwards pointer events; it
-// counts repaint requests and paints on demand with the attached surface.
-// The view must outlive the host; the surface must stay valid while attached.
+// for one view. It sets the window size, the scroll position, the zoom, an
+// optional hosting layout widget and the pointer; it forwards pointer
+// events; it counts repaint requests and paints on demand with the attached
+// surface. The view must outlive the host; the surface must stay valid while
+// attached.
+//
+// The window size and the pointer are in the host's pixels, the scroll
+// position in canvas units; at zoom 1 the two are the same (see
+// QORScrollableView). A painter scales its drawing by GetZoom().
 class QOR_PLATFORM_EXPORT QORHeadlessHost : public QORViewHost {
 public:
     // Attaches itself to the view and calls its UpdateState.
     explicit QORHeadlessHost(QORScrollableView& view);
     ~QORHeadlessHost() override;
 
+    // The drawing area in pixels: the view's window is that over the zoom.
     void SetWindowSize(int width, int height);
     // Exact: not bounded by the view's canvas.
     void SetScrollPosition(float x, float y);
@@ -30,14 +36,26 @@ public:
     void SetLayoutWidget(float width, float height, int firstStepX, int firstStepY);
     void RemoveLayoutWidget();
 
-    // The pointer moves to window point (x, y): the view learns the position,
+    // The zoom, as QORScrollableView's operations of the same names: clamped,
+    // each gives the zoom in force afterwards.
+    float SetZoom(float zoom);
+    float ZoomAround(float zoom, float pixelX, float pixelY);
+    // Fits the view's fit rectangle (GetFitRectangle) with margin canvas
+    // units around it, zooming in no further than maxZoom; false when there
+    // is nothing to fit.
+    bool Fit(float margin, float maxZoom);
+    // Brings the view's centre point (GetCentrePoint) to the window's middle.
+    bool Centre();
+    float GetZoom() const;
+
+    // The pointer moves to pixel (x, y): the view learns the window point,
     // and when the object under it changes, the view's controller (if any)
     // highlights it and the view's UpdateHightlight is called with it.
-    void MovePointer(float x, float y);
+    void MovePointer(float pixelX, float pixelY);
     // The pointer leaves the window: the highlight is cleared and OnLeave called.
     void LeavePointer();
-    // Moves the pointer there, then OnClick.
-    void Click(float x, float y);
+    // Moves the pointer there, then OnClick at the window point.
+    void Click(float pixelX, float pixelY);
     // The view's tooltip at the current pointer position.
     QORUnicodeString ShowTooltip();
 

@@ -1,5 +1,8 @@
 #include "QORJournal.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
@@ -9,6 +12,17 @@ namespace {
 
 const char* const kHeader = "QORJournal 1";
 constexpr int kFields = 4;
+
+// Why path did not open, as the C library says it: number is errno after the
+// open that failed. A directory opens for reading and fails at the first
+// read, so it is named as what it is.
+std::string OpenFailure(const std::string& path, int number, const char* purpose) {
+    std::error_code ignored;
+    const char* reason = std::filesystem::is_directory(path, ignored) ? "it is a directory"
+                         : number != 0                                  ? std::strerror(number)
+                                                                        : "unknown reason";
+    return path + ": cannot open it" + purpose + ": " + reason;
+}
 
 std::string Escape(const std::string& text) {
     std::string out;
@@ -167,25 +181,30 @@ bool QORJournal::Read(std::istream& in, std::string& error) {
 }
 
 bool QORJournal::Save(const std::string& path, std::string& error) const {
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
-        error = "cannot open " + path + " for writing";
+        error = OpenFailure(path, errno, " for writing");
         return false;
     }
     Write(out);
     out.flush();
     if (!out) {
-        error = "writing " + path + " failed";
+        error = path + ": writing it failed";
         return false;
     }
     return true;
 }
 
 bool QORJournal::Load(const std::string& path, std::string& error) {
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    std::error_code ignored;
+    if (!in || std::filesystem::is_directory(path, ignored)) {
+        error = OpenFailure(path, errno, "");
         return false;
     }
-    return Read(in, error);
+    if (Read(in, error)) return true;
+    error = path + ": " + error;
+    return false;
 }

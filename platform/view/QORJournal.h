@@ -30,6 +30,9 @@ public:
     // they were.
     bool Read(std::istream& in, std::string& error);
 
+    // On failure each gives false and a message that starts with path and
+    // says why: the system's reason when the file cannot be opened, the
+    // line and what is wrong with it when its text is broken.
     bool Save(const std::string& path, std::string& error) const;
     bool Load(const std::string& path, std::string& error);
 

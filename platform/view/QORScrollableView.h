@@ -5,6 +5,13 @@
 // A draw view whose window shows part of a larger virtual canvas.
 // Window point = canvas point − scroll position.
 //
+// Zoom: the view works in canvas units throughout (its window size, scroll
+// position, pointer and drawing); the host's drawing area is the window
+// times the zoom, in pixels. The host gives that area (SetPixelArea), maps
+// its pixels through the zoom before it reports the pointer, and scales its
+// drawing by the zoom. The window is the area divided by the zoom, rounded
+// up to whole canvas units so that it covers every pixel.
+//
 // Style bits: StyleBothAxes (2) lets the view scroll horizontally as well as
 // vertically; without it the horizontal scroll position stays 0.
 //
@@ -44,8 +51,49 @@ public:
     // After the scroll position changed; the base repaints.
     virtual void OnScroll();
 
+    // ---- zoom ----
+    static constexpr float MinZoom = 0.1f;
+    static constexpr float MaxZoom = 8.0f;
+    static float ClampZoom(float zoom);
+
+    // The host's drawing area in pixels; sets the window to it over the zoom.
+    void SetPixelArea(int width, int height);
+    int GetPixelWidth() const { return _PixelWidth; }
+    int GetPixelHeight() const { return _PixelHeight; }
+    float GetZoom() const { return _Zoom; }
+    // Sets the zoom, clamped to [MinZoom, MaxZoom], keeping the canvas point
+    // at the window's top-left corner. Gives the zoom now in force.
+    float SetZoom(float zoom);
+    // Sets the zoom so that the canvas point under pixel (x, y) of the area
+    // stays under it. The scroll position is exact, not bounded by the
+    // canvas, so the point holds even when the canvas gets smaller than the
+    // window. Gives the zoom now in force.
+    float ZoomAround(float zoom, float pixelX, float pixelY);
+    // The zoom at which the canvas rectangle [x1, x2] x [y1, y2] with margin
+    // canvas units around it fills the area on one axis and fits on the
+    // other, at most maxZoom and within the limits; the rectangle is then
+    // centred in the window. False, and nothing changes, for an empty area
+    // or a rectangle that is not one.
+    bool FitRectangle(float x1, float y1, float x2, float y2, float margin, float maxZoom = MaxZoom);
+    // Scrolls so that the canvas point lies in the middle of the window
+    // (exact, like ZoomAround).
+    void CentreOn(float x, float y);
+    // Pixel of the area to window point, and back.
+    float PixelToWindow(float pixel) const { return pixel / _Zoom; }
+    float WindowToPixel(float window) const { return window * _Zoom; }
+
+    // What "fit" shows: the base gives the whole canvas, false while it is
+    // empty. A view whose drawing fills only part of its canvas narrows it.
+    virtual bool GetFitRectangle(float& x1, float& y1, float& x2, float& y2);
+    // What "centre" brings to the middle: the base gives the canvas's centre.
+    virtual bool GetCentrePoint(float& x, float& y);
+    // After the zoom changed (the window's size too); the base repaints.
+    virtual void OnZoom();
+
 private:
     static float Place(float value, int mode, float virtualSize, int windowSize);
+    // Sets the window from the pixel area and the zoom.
+    void FitWindowToArea();
 
     int _Style;
     float _ScrollX = 0.0f;
@@ -54,4 +102,7 @@ private:
     float _StepY = 1.0f;
     float _VirtualWidth = 0.0f;
     float _VirtualHeight = 0.0f;
+    float _Zoom = 1.0f;
+    int _PixelWidth = 0;
+    int _PixelHeight = 0;
 };

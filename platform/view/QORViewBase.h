@@ -22,8 +22,9 @@ public:
     ~QORViewBase() override;
 
     // Position in the father's window and size of the view's window, in
-    // pixels. A negative size counts as 0. A change of size calls
-    // OnAfterResized.
+    // the view's units (pixels, unless a zoomed host says otherwise: see
+    // QORScrollableView). A negative size counts as 0. A change of size
+    // calls OnAfterResized.
     void SetPosition(int x, int y, int width, int height);
     int GetX() const { return _X; }
     int GetY() const { return _Y; }

@@ -60,6 +60,10 @@ QORCairoSurface::QORCairoSurface(cairo_t* cr)
     pango_cairo_context_set_font_options(_Context, options);
     cairo_font_options_destroy(options);
     pango_cairo_context_set_resolution(_Context, QORCairoFontTable::kDpi);
+    // Metrics in user space whatever the transformation: a zoomed window
+    // lays text out as the window at its actual size does, and cairo still
+    // draws the glyphs at the size they show.
+    pango_context_set_matrix(_Context, nullptr);
     _Layout = pango_layout_new(_Context);
     pango_layout_set_single_paragraph_mode(_Layout, TRUE);
 }

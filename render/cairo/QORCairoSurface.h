@@ -38,8 +38,10 @@
 // metrics hinting is off and the resolution is fixed at 96 dpi. Text that is
 // not valid UTF-8 is drawn and measured with U+FFFD for the bad bytes.
 //
-// Metrics follow the cairo context as it was when the surface was made; the
-// owner draws with an identity or pure-translation transform on an image.
+// Metrics are in user space and the same whatever the cairo context's
+// transformation: a host that zooms scales the context and gets the layout
+// of its actual size, with glyphs drawn at the size they show. The pixel
+// grid above is that of user space.
 class QOR_CAIRO_EXPORT QORCairoSurface : public QORDrawSurface {
 public:
     // Takes a reference of its own on cr.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GraphViewFixtures.h"
+#include "QORDiagnostics.h"
 #include "QORMdgNodeAdapter.h"
 #include "QORPixelImage.h"
 
@@ -29,11 +30,18 @@ Box BoxOf(const QORIMdgNode_var& node) {
 
 Box BoxOf(const GraphViewTestNode_var& node) { return BoxOf(QORIMdgNode_var(node.get())); }
 
+// What one layout pass reports through the diagnostics sink, each line with
+// its newline, as standard error shows it when no sink is installed.
 std::string Trace(GraphViewFixture& f, unsigned char animate, HRESULT* rc = nullptr) {
-    testing::internal::CaptureStderr();
+    std::string text;
+    const QORDiagnosticSink previous = QORSetDiagnosticSink([&](std::string_view line) {
+        text.append(line);
+        text += '\n';
+    });
     const HRESULT result = f.view->DoLayout(animate);
+    QORSetDiagnosticSink(previous);
     if (rc) *rc = result;
-    return testing::internal::GetCapturedStderr();
+    return text;
 }
 
 std::vector<std::string> NamesOf(const QORListValQORBaseUnknown_var& nodes) {
@@ -122,6 +130,17 @@ TEST(GraphViewLayout, AFirstLayoutMovesTheGraphToTheMarginsAndSizesTheCanvas) {
     EXPECT_EQ(0, f.view->_AnimShiftX);
     EXPECT_EQ(-4, f.view->AnimationProgress());  // no shift animation
     EXPECT_EQ(0, f.model->IsLayoutNeeded());
+}
+
+TEST(GraphViewLayout, WithoutASinkTheTraceGoesToStandardErrorWordForWord) {
+    GraphViewFixture f(400, 300);
+    auto a = f.AddNode({"Pump 12"}, 0, 0, 0, 0);
+    f.model->Place(QORIMdgNode_var(a.get()), 0, 0, 300, 200);
+    testing::internal::CaptureStderr();
+    f.view->DoLayout(0);
+    EXPECT_EQ("DoLayout() minX:0 minY:0 offsetX:20.000000 offsetY:15.000000 widthMax:340, heightMax:230 "
+              "height:300 width:400\n",
+              testing::internal::GetCapturedStderr());
 }
 
 TEST(GraphViewLayout, AFirstLayoutWithoutAnimationStillGivesTheCanvasItsMargins) {

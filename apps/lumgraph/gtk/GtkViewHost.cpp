@@ -43,6 +43,7 @@ GtkViewHost::GtkViewHost(QORScrollableView& view)
     gtk_grid_attach(GTK_GRID(_Grid), vertical, 1, 0, 1, 1);
     gtk_grid_attach(GTK_GRID(_Grid), horizontal, 0, 1, 1, 1);
     gtk_widget_set_has_tooltip(_Area, TRUE);
+    gtk_widget_set_focusable(_Area, TRUE);
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(_Area), &GtkViewHost::OnDraw, this, nullptr);
     g_signal_connect(_Area, "resize", G_CALLBACK(&GtkViewHost::OnResize), this);
 
@@ -56,9 +57,12 @@ GtkViewHost::GtkViewHost(QORScrollableView& view)
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(_ClickGesture), GDK_BUTTON_PRIMARY);
     g_signal_connect(_ClickGesture, "pressed", G_CALLBACK(&GtkViewHost::OnPressed), this);
     gtk_widget_add_controller(_Area, GTK_EVENT_CONTROLLER(_ClickGesture));
-    _Wheel = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
+    _Wheel = gtk_event_controller_scroll_new(static_cast<GtkEventControllerScrollFlags>(
+        GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES | GTK_EVENT_CONTROLLER_SCROLL_KINETIC));
     g_signal_connect(_Wheel, "scroll", G_CALLBACK(&GtkViewHost::OnWheel), this);
+    g_signal_connect(_Wheel, "decelerate", G_CALLBACK(&GtkViewHost::OnDecelerate), this);
     gtk_widget_add_controller(_Area, _Wheel);
+    AddInputControllers();
     g_signal_connect(_Area, "query-tooltip", G_CALLBACK(&GtkViewHost::OnQueryTooltip), this);
 
     for (GtkAdjustment* adjustment : {_HAdjustment, _VAdjustment}) {
@@ -70,8 +74,13 @@ GtkViewHost::GtkViewHost(QORScrollableView& view)
 
 GtkViewHost::~GtkViewHost() {
     if (_IdleSource) g_source_remove(_IdleSource);
+    _OnPan = nullptr;
+    StopGlide();
+    // The key bindings' actions call this host.
+    gtk_widget_remove_controller(_Area, _Keys);
     for (gpointer instance : {static_cast<gpointer>(_Area), static_cast<gpointer>(_Motion),
                               static_cast<gpointer>(_ClickGesture), static_cast<gpointer>(_Wheel),
+                              static_cast<gpointer>(_DragGesture), static_cast<gpointer>(_PinchGesture),
                               static_cast<gpointer>(_HAdjustment), static_cast<gpointer>(_VAdjustment)}) {
         g_signal_handlers_disconnect_by_data(instance, this);
     }
@@ -102,18 +111,22 @@ int GtkViewHost::RequestRepaint(QORViewBase&) {
 }
 
 void GtkViewHost::SyncToView() {
-    const double width = std::ceil(_Scrollable.GetVirtualWidth());
-    const double height = std::ceil(_Scrollable.GetVirtualHeight());
-    // During a glide the view may stand past the canvas's end for a moment:
-    // the extent grows to hold it, so that the bars do not pull it back. The
-    // guard keeps these changes from coming back as the user's scrolling.
+    // The bars count pixels: the canvas and the position times the zoom.
+    const double zoom = _Scrollable.GetZoom();
+    const double width = std::ceil(_Scrollable.GetVirtualWidth() * zoom);
+    const double height = std::ceil(_Scrollable.GetVirtualHeight() * zoom);
+    // During a glide, or after a zoom around the pointer, the view may stand
+    // past the canvas's ends: the range grows to hold it, so that the bars
+    // do not pull it back. The guard keeps these changes from coming back as
+    // the user's scrolling.
     const auto place = [](GtkAdjustment* adjustment, double value, double extent, int page) {
-        gtk_adjustment_configure(adjustment, value, 0.0, std::max({extent, value + page, double(page)}),
+        gtk_adjustment_configure(adjustment, value, std::min(0.0, value),
+                                 std::max({extent, value + page, double(page)}),
                                  gtk_adjustment_get_step_increment(adjustment), std::max(page * 0.9, 1.0), page);
     };
     _Syncing = true;
-    place(_HAdjustment, _Scrollable.GetScrollX(), width, _AreaWidth);
-    place(_VAdjustment, _Scrollable.GetScrollY(), height, _AreaHeight);
+    place(_HAdjustment, _Scrollable.GetScrollX() * zoom, width, _AreaWidth);
+    place(_VAdjustment, _Scrollable.GetScrollY() * zoom, height, _AreaHeight);
     _Syncing = false;
 }
 
@@ -125,6 +138,10 @@ void GtkViewHost::Paint(cairo_t* cr) {
     const auto start = std::chrono::steady_clock::now();
     SetSourceColour(cr, Background());
     cairo_paint(cr);
+    // Scaled before the surface is made: its Pango context takes the
+    // transformation, and text is laid out for the size it shows at.
+    const double zoom = _Scrollable.GetZoom();
+    cairo_scale(cr, zoom, zoom);
     QORCairoSurface surface(cr);
     surface.SetDarkBackground(_Dark ? 1 : 0);
     AttachSurface(&surface);
@@ -137,10 +154,13 @@ void GtkViewHost::Paint(cairo_t* cr) {
 }
 
 void GtkViewHost::PaintWholeCanvas(QORDrawSurface& surface) {
-    const int width = _Scrollable.GetWidth();
-    const int height = _Scrollable.GetHeight();
+    const int width = _Scrollable.GetPixelWidth();
+    const int height = _Scrollable.GetPixelHeight();
+    const float zoom = _Scrollable.GetZoom();
     const float x = _Scrollable.GetScrollX();
     const float y = _Scrollable.GetScrollY();
+    // A picture of the canvas is at its actual size, whatever the window shows.
+    _Scrollable.SetZoom(1.0f);
     SetWindowSize(static_cast<int>(std::ceil(_Scrollable.GetVirtualWidth())),
                   static_cast<int>(std::ceil(_Scrollable.GetVirtualHeight())));
     SetScrollPosition(0.0f, 0.0f);
@@ -148,11 +168,14 @@ void GtkViewHost::PaintWholeCanvas(QORDrawSurface& surface) {
     _Scrollable.Paint();
     AttachSurface(_Measure.get());
     SetWindowSize(width, height);
+    _Scrollable.SetZoom(zoom);
     SetScrollPosition(x, y);
 }
 
 void GtkViewHost::OnMotion(GtkEventControllerMotion*, double x, double y, gpointer self) {
     auto* host = static_cast<GtkViewHost*>(self);
+    host->_PointerX = x;
+    host->_PointerY = y;
     host->MovePointer(static_cast<float>(x), static_cast<float>(y));
     host->ScheduleIdle();
 }
@@ -164,21 +187,21 @@ void GtkViewHost::OnLeave(GtkEventControllerMotion*, gpointer self) {
     host->ScheduleIdle();
 }
 
-void GtkViewHost::OnPressed(GtkGestureClick*, int count, double x, double y, gpointer self) {
-    if (count != 1) return;
+void GtkViewHost::OnPressed(GtkGestureClick*, int count, double, double, gpointer self) {
+    // The click itself comes with the release (OnDragEnd), once it is known
+    // not to be a drag.
     auto* host = static_cast<GtkViewHost*>(self);
-    if (host->_OnInput) host->_OnInput("click", x, y);
-    host->Click(static_cast<float>(x), static_cast<float>(y));
-    host->ScheduleIdle();
+    host->_PressCount = count;
+    gtk_widget_grab_focus(host->_Area);
 }
 
 gboolean GtkViewHost::OnQueryTooltip(GtkWidget*, int x, int y, gboolean keyboard, GtkTooltip* tooltip,
                                      gpointer self) {
     auto* host = static_cast<GtkViewHost*>(self);
     if (keyboard) return FALSE;
-    const float wx = static_cast<float>(x);
-    const float wy = static_cast<float>(y);
-    host->MovePointer(wx, wy);
+    host->MovePointer(static_cast<float>(x), static_cast<float>(y));
+    const float wx = host->_Scrollable.PixelToWindow(static_cast<float>(x));
+    const float wy = host->_Scrollable.PixelToWindow(static_cast<float>(y));
     QORBaseUnknown_var object;
     static_cast<QORViewBase&>(host->_Scrollable).AnalysePosition(wx, wy, object);
     if (!object) {
@@ -202,7 +225,7 @@ void GtkViewHost::OnResize(GtkDrawingArea*, int width, int height, gpointer self
     auto* host = static_cast<GtkViewHost*>(self);
     host->_AreaWidth = width;
     host->_AreaHeight = height;
-    if (width != host->_Scrollable.GetWidth() || height != host->_Scrollable.GetHeight()) {
+    if (width != host->_Scrollable.GetPixelWidth() || height != host->_Scrollable.GetPixelHeight()) {
         host->SetWindowSize(width, height);
     }
     host->SyncToView();
@@ -211,8 +234,11 @@ void GtkViewHost::OnResize(GtkDrawingArea*, int width, int height, gpointer self
 
 gboolean GtkViewHost::OnWheel(GtkEventControllerScroll* controller, double dx, double dy, gpointer self) {
     auto* host = static_cast<GtkViewHost*>(self);
-    // A mouse has one wheel: Shift turns it sideways, as in other windows.
+    host->StopGlide();
     const GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(controller));
+    host->_WheelZoomed = (state & GDK_CONTROL_MASK) != 0;
+    if (host->_WheelZoomed) return host->ZoomByWheel(controller, dy) ? TRUE : FALSE;
+    // A mouse has one wheel: Shift turns it sideways, as in other windows.
     if ((state & GDK_SHIFT_MASK) && dx == 0.0) std::swap(dx, dy);
     if (host->_OnInput) host->_OnInput("wheel", dx, dy);
     const auto move = [&](GtkAdjustment* adjustment, double delta) {
@@ -233,8 +259,9 @@ gboolean GtkViewHost::OnWheel(GtkEventControllerScroll* controller, double dx, d
 void GtkViewHost::OnScrolled(GtkAdjustment*, gpointer self) {
     auto* host = static_cast<GtkViewHost*>(self);
     if (host->_Syncing) return;
-    const float x = static_cast<float>(gtk_adjustment_get_value(host->_HAdjustment));
-    const float y = static_cast<float>(gtk_adjustment_get_value(host->_VAdjustment));
+    const double zoom = host->_Scrollable.GetZoom();
+    const float x = static_cast<float>(gtk_adjustment_get_value(host->_HAdjustment) / zoom);
+    const float y = static_cast<float>(gtk_adjustment_get_value(host->_VAdjustment) / zoom);
     if (x != host->_Scrollable.GetScrollX() || y != host->_Scrollable.GetScrollY()) host->SetScrollPosition(x, y);
     gtk_widget_queue_draw(host->_Area);
     host->ScheduleIdle();

@@ -6,7 +6,7 @@ bool JournalFile::SaveIfChanged(const QORJournal& journal, std::string& error) {
     if (_Path.empty() || journal.Size() == _SavedEntries) return true;
     std::string why;
     if (!journal.Save(_Path, why)) {
-        error = "--record " + _Path + ": " + why;
+        error = "--record " + why;
         return false;
     }
     _SavedEntries = journal.Size();

@@ -7,6 +7,7 @@
 
 #include "ViewWindow.h"
 #include "sources/Sources.h"
+#include "tool/JournalCheck.h"
 #include "tool/Picture.h"
 #include "tool/ToolSupport.h"
 
@@ -38,11 +39,12 @@ int RunView(const WindowOptions& options) {
         if (!options.replay.empty()) {
             QORJournal journal;
             std::string error;
-            if (!journal.Load(options.replay, error)) throw UsageError("--replay " + options.replay + ": " + error);
+            if (!journal.Load(options.replay, error)) throw UsageError("--replay " + error);
             window.replay = std::move(journal);
         }
         auto graph = std::make_shared<const SourceGraph>(LoadNamedGraph(options.graph));
-        const std::size_t start = StartObject(*graph, options.active);
+        const std::size_t start = StartObject(*graph, options.graph, options.active);
+        if (window.replay) CheckJournalObjects(*window.replay, "--replay " + options.replay, *graph, options.graph);
         const bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
         if (!named || !gtk_init_check()) {
             throw UsageError("no display to open a window on; `lumgraph render` draws the graph to a file instead");

@@ -23,6 +23,16 @@ std::string ViewTrace::OneLine(std::string text) {
     return text;
 }
 
+void ViewTrace::Zoom(std::int64_t now, double zoom) {
+    std::ostringstream line;
+    line << "zoom " << now << " " << zoom;
+    Line(line.str());
+}
+
+void ViewTrace::Pan(std::int64_t now, bool started) {
+    Line("pan " + std::to_string(now) + (started ? " begin" : " end"));
+}
+
 std::string ActiveName(AppModel& model) {
     const auto index = model.IndexOf(model.GetActiveObject());
     return index ? model.Graph().Object(*index).lines.front() : std::string("-");
@@ -41,7 +51,13 @@ bool ViewTrace::Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, App
     const auto index = model.IndexOf(model.GetActiveObject());
     if (_File.is_open() && index != _TracedActive) {
         _TracedActive = index;
-        TraceNodes(model, active);
+        _TracedFilter = model.FilterRevision();
+        Line("active " + active);
+        TraceNodes(model);
+    } else if (_File.is_open() && model.FilterRevision() != _TracedFilter) {
+        _TracedFilter = model.FilterRevision();
+        Line("filtered " + std::to_string(model.HiddenCount()));
+        TraceNodes(model);
     }
     return placed;
 }
@@ -53,7 +69,7 @@ bool ViewTrace::TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view) {
     if (!gtk_widget_compute_point(canvas, window, graphene_point_zero(), &origin)) return false;
     gtk_native_get_surface_transform(GTK_NATIVE(window), &dx, &dy);
     std::ostringstream line;
-    line << "area " << origin.x + dx << " " << origin.y + dy << " " << view.GetWidth() << " " << view.GetHeight();
+    line << "area " << origin.x + dx << " " << origin.y + dy << " " << view.GetPixelWidth() << " " << view.GetPixelHeight();
     Line(line.str());
     // GTK falls back to another renderer when the one asked for cannot
     // start: a test of the GL path must know which it got.
@@ -94,8 +110,7 @@ void ViewTrace::OnAfterPaint(GdkFrameClock*, gpointer self) {
     trace->_FrameStartUs = 0;
 }
 
-void ViewTrace::TraceNodes(AppModel& model, const std::string& active) {
-    Line("active " + active);
+void ViewTrace::TraceNodes(AppModel& model) {
     QORListValQORBaseUnknown_var nodes;
     model.GetNodes(nodes);
     for (const auto& entry : nodes) {

@@ -18,8 +18,13 @@ namespace lumgraph {
 // renderer of the window, such as GskGLRenderer), "frame MS SCROLLX SCROLLY
 // ACTIVE" per paint, "active NAME" and then "node NAME X1 Y1 X2 Y2" per shown
 // node and "summary SIDE NAME X1 Y1 X2 Y2" per summary of NAME's side (canvas
-// coordinates, a tab before X1) whenever another node became active; other
-// parts of the window add lines of their own through Line.
+// coordinates, a tab before X1) whenever another node became active;
+// "filtered HIDDEN" (how many of the graph's objects the filters hide) and
+// then the same node and summary lines whenever the filters changed with the
+// same node active; "zoom MS FACTOR" whenever the zoom changes, and "pan MS
+// begin" and "pan MS end" around a pan by drag or a glide; other parts of the
+// window add lines of their own through Line. The area's size is in pixels,
+// the rest in canvas units.
 //
 // For timing: "paint MS" after each "frame" line, how long the view took to
 // draw into the canvas (milliseconds, fractions too); "render MS" per frame
@@ -39,6 +44,8 @@ public:
     void Line(const std::string& line);
     // A text on one line: line breaks become "\n".
     static std::string OneLine(std::string text);
+    void Zoom(std::int64_t now, double zoom);
+    void Pan(std::int64_t now, bool started);
 
     // The lines of one paint; gives true when it traced the canvas's place,
     // which takes one more step of the loop to settle the first layout.
@@ -50,7 +57,7 @@ public:
 
 private:
     bool TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view);
-    void TraceNodes(AppModel& model, const std::string& active);
+    void TraceNodes(AppModel& model);
     // Starts the "render" lines on the window's frame clock.
     void WatchFrames(GtkWidget* window);
     static void OnBeforePaint(GdkFrameClock* clock, gpointer self);
@@ -59,6 +66,7 @@ private:
     std::ofstream _File;
     bool _TracedArea = false;
     std::optional<std::size_t> _TracedActive;
+    std::uint64_t _TracedFilter = 0;
     GdkFrameClock* _FrameClock = nullptr;  // one reference, while watched
     std::int64_t _FrameStartUs = 0;
 };

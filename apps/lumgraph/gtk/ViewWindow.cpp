@@ -48,6 +48,8 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
     _Host->SetTooltipHook([this](const std::string& text) { _Trace.Line("tooltip " + ViewTrace::OneLine(text)); });
     _Host->SetInputHook([this](const char* kind, double x, double y) { _Trace.Input(kind, x, y, _Clock.Now()); });
     _Search.SetGraph(std::move(graph));
+    _Host->SetZoomHook([this](double zoom) { _Trace.Zoom(_Clock.Now(), zoom); });
+    _Host->SetPanHook([this](bool started) { _Trace.Pan(_Clock.Now(), started); });
     BuildWidgets();
     _Picker = std::make_unique<NeighbourPicker>(
         _Host->Widget(), [this](std::size_t index) { Activate(index); },
@@ -68,6 +70,8 @@ ViewWindow::~ViewWindow() {
     _Replay.reset();
     _Controller->SetSummaryHook(nullptr);
     _Picker.reset();
+    _Minimap.reset();
+    _Panel.reset();
     _Host.reset();
     if (_Window) gtk_window_destroy(GTK_WINDOW(_Window));
     _View->SetGraphController(nullptr);
@@ -111,11 +115,12 @@ void ViewWindow::BuildWidgets() {
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_append(GTK_BOX(column), bar);
-    gtk_box_append(GTK_BOX(column), _Host->Widget());
+    gtk_box_append(GTK_BOX(column), CanvasAndPanel());
     gtk_box_append(GTK_BOX(column), _StatusLine);
     gtk_window_set_child(GTK_WINDOW(_Window), column);
 
     AddShortcuts();
+    AddPanelShortcuts();
     g_signal_connect(_Window, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer self) -> gboolean {
                          static_cast<ViewWindow*>(self)->Quit();
                          return TRUE;
@@ -156,11 +161,62 @@ void ViewWindow::AddShortcuts() {
     gtk_widget_add_controller(_Window, keys);
 }
 
+GtkWidget* ViewWindow::CanvasAndPanel() {
+    const auto report = [this](const std::string& line) { _Trace.Line(line); };
+    _Minimap = std::make_unique<Minimap>(
+        *_Model, *_View, [this] { return _Host->IsDark(); }, [this] { _Host->ScheduleIdle(); }, report);
+    _Panel = std::make_unique<SidePanel>(
+        *_Model, [this](std::size_t index) { Activate(index); }, [this] { Refilter(); }, report);
+    GtkWidget* overlay = gtk_overlay_new();
+    gtk_overlay_set_child(GTK_OVERLAY(overlay), _Host->Widget());
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), _Minimap->Widget());
+    GtkWidget* paned = gtk_paned_new(GTK_ORIENTATION_HORIZONTAL);
+    gtk_paned_set_start_child(GTK_PANED(paned), overlay);
+    gtk_paned_set_end_child(GTK_PANED(paned), _Panel->Widget());
+    gtk_paned_set_resize_end_child(GTK_PANED(paned), FALSE);
+    gtk_paned_set_shrink_end_child(GTK_PANED(paned), FALSE);
+    gtk_widget_set_vexpand(paned, TRUE);
+    return paned;
+}
+
+void ViewWindow::AddPanelShortcuts() {
+    // Global, as the window's other keys: an entry with the focus takes a
+    // typed M for itself first.
+    GtkEventController* keys = gtk_shortcut_controller_new();
+    gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(keys), GTK_SHORTCUT_SCOPE_GLOBAL);
+    const auto shortcut = [&](const char* accelerator, GtkShortcutFunc function) {
+        gtk_shortcut_controller_add_shortcut(
+            GTK_SHORTCUT_CONTROLLER(keys),
+            gtk_shortcut_new(gtk_shortcut_trigger_parse_string(accelerator),
+                             gtk_callback_action_new(function, this, nullptr)));
+    };
+    shortcut("F9", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->_Panel->Toggle();
+        return TRUE;
+    });
+    shortcut("m", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->_Minimap->Toggle();
+        return TRUE;
+    });
+    gtk_widget_add_controller(_Window, keys);
+}
+
+void ViewWindow::Refilter() {
+    const std::size_t hidden = _Model->HiddenCount();
+    Status(hidden == 0 ? std::string("Every node shown")
+                       : std::to_string(hidden) + (hidden == 1 ? " node hidden" : " nodes hidden") + " by the filters");
+    _Model->Update();
+    static_cast<QORViewBase*>(_View)->Invalidate();
+    _Host->ScheduleIdle();
+}
+
 int ViewWindow::Run() {
     _Loop = g_main_loop_new(nullptr, FALSE);
     const guint term = g_unix_signal_add(SIGTERM, &QuitOnSignal, _Loop);
     const guint interrupt = g_unix_signal_add(SIGINT, &QuitOnSignal, _Loop);
     gtk_window_present(GTK_WINDOW(_Window));
+    // The canvas's keys work from the start.
+    gtk_widget_grab_focus(_Host->Area());
     UpdateTheme();
     g_main_loop_run(_Loop);
     g_source_remove(term);
@@ -198,7 +254,8 @@ void ViewWindow::OpenPicker(std::size_t owner, int side, double x, double y) {
                               " neighbours of " + _Model->Graph().Object(owner).lines.front();
     // The popover stays where the user clicked, in the canvas window, while
     // the canvas moves to the new layout under it.
-    _Picker->Open(_Model->Graph(), neighbours, shown, title, x - _View->GetScrollX(), y - _View->GetScrollY());
+    _Picker->Open(_Model->Graph(), neighbours, shown, title, (x - _View->GetScrollX()) * _View->GetZoom(),
+                  (y - _View->GetScrollY()) * _View->GetZoom());
 }
 
 void ViewWindow::Navigate(int step) {
@@ -235,6 +292,8 @@ void ViewWindow::OnPaint() {
     if (_Trace.Paint(_Window, _Host->Widget(), *_Model, *_View, _Clock.Now(), _Host->LastPaintMs())) {
         _Host->ScheduleIdle();
     }
+    _Minimap->Update();
+    _Panel->Refresh();
 }
 
 void ViewWindow::UpdateTheme() {

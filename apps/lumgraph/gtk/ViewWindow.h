@@ -10,11 +10,13 @@
 #include "GLibClock.h"
 #include "GtkViewHost.h"
 #include "JournalReplay.h"
+#include "Minimap.h"
 #include "NeighbourPicker.h"
 #include "QORApplication.h"
 #include "QORJournal.h"
 #include "SearchBar.h"
 #include "SessionFiles.h"
+#include "SidePanel.h"
 #include "ViewHistory.h"
 #include "ViewTrace.h"
 #include "module/AppController.h"
@@ -33,6 +35,9 @@ namespace lumgraph {
 //
 // A click on a summary node also opens the neighbour picker on every
 // neighbour of that side of its object.
+//
+// F9 shows the side panel beside the canvas (SidePanel.h), M the overview
+// over its corner (Minimap.h).
 class ViewWindow {
 public:
     struct Options {
@@ -60,6 +65,11 @@ public:
 private:
     void BuildWidgets();
     void AddShortcuts();
+    // The canvas with the overview over it, and the side panel beside.
+    GtkWidget* CanvasAndPanel();
+    void AddPanelShortcuts();
+    // Shows what the panel's filters leave.
+    void Refilter();
     // Makes the object active as a click on its node would, or, when it is
     // not shown, as the application does, then brings it into sight.
     void Activate(std::size_t index);
@@ -86,6 +96,8 @@ private:
     QORVar<AppController> _Controller;
     std::unique_ptr<GtkViewHost> _Host;
     std::unique_ptr<NeighbourPicker> _Picker;
+    std::unique_ptr<SidePanel> _Panel;
+    std::unique_ptr<Minimap> _Minimap;
     ViewTrace _Trace;
     ViewHistory _History;
     SearchBar _Search;

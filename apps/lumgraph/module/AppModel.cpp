@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "NamePattern.h"
 #include "NaturalOrder.h"
 #include "QORMdgAlgoLayoutSugiyamaAdapter.h"
 #include "QORPixelImage.h"
@@ -78,7 +79,12 @@ AppModel::AppModel(std::shared_ptr<const SourceGraph> graph, int depth, int limi
       _Limit(std::max(limit, 0)),
       _Block(std::make_shared<AppObjectBlock>(_Graph)),
       _AppObjects(_Graph->Objects().size()),
-      _AppNodes(_Graph->Objects().size()) {}
+      _AppNodes(_Graph->Objects().size()),
+      _Filtered(_Graph->Objects().size(), false) {
+    std::set<std::string> kinds;
+    for (const SourceObject& object : _Graph->Objects()) kinds.insert(object.kind);
+    _Kinds.assign(kinds.begin(), kinds.end());
+}
 
 AppModel::~AppModel() {
     for (auto& [key, image] : _Backgrounds) image->Release();
@@ -153,6 +159,9 @@ HRESULT AppModel::SetActiveObject(const QORBaseUnknown_var& object) {
         }
         _Active = index;
         _Dirty = true;
+        // The filters may hide the old active object from now on, and
+        // spare the new one: the counts of hidden neighbours change.
+        _Hidden.clear();
         // The view lays the new neighbourhood out as soon as the active
         // object changes, and asks first whether a layout is needed: the
         // shown set must be known by then, or the pass comes a step late
@@ -194,7 +203,10 @@ std::vector<std::size_t> AppModel::OrderedNeighbours(std::size_t object, int sid
     std::vector<std::size_t> others;
     const auto links = side == 0 ? _Graph->Incoming(object) : _Graph->Outgoing(object);
     others.reserve(links.size());
-    for (const std::size_t link : links) others.push_back(side == 0 ? _Graph->Link(link).from : _Graph->Link(link).to);
+    for (const std::size_t link : links) {
+        const std::size_t other = side == 0 ? _Graph->Link(link).from : _Graph->Link(link).to;
+        if (!IsHidden(other)) others.push_back(other);
+    }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
     const auto degree = [&](std::size_t o) { return _Graph->Incoming(o).size() + _Graph->Outgoing(o).size(); };
@@ -355,6 +367,7 @@ double AppModel::DrawingWidth() {
 
 HRESULT AppModel::PerformLayout() {
     Update();
+    ++_LayoutRevision;
     const bool anyStays = _Entering.size() < _Shown.slots.size();
     if (!anyStays || _LayoutAlgorithm != QORILumGraphViewModel::LayeredLayout) {
         const HRESULT rc = QORLumGraphViewModelBase::PerformLayout();
@@ -395,7 +408,18 @@ HRESULT AppModel::Update() {
     if (!_Dirty) return S_OK;
     _Dirty = false;
     Shown shown = ShownObjects();
-    if (shown.slots == _Shown.slots && shown.layers == _Shown.layers) return S_OK;
+    const std::pair<std::uint64_t, std::optional<std::size_t>> filter{_FilterRevision, _Active};
+    if (shown.slots == _Shown.slots && shown.layers == _Shown.layers) {
+        if (filter == _CountedFor) return S_OK;
+        // The same nodes, but a filter took or gave back neighbours that are
+        // not shown: the counts change, and the buttons with them.
+        _CountedFor = filter;
+        _Hidden.clear();
+        CountNeighbours();
+        _LayoutNeeded = 1;
+        return S_OK;
+    }
+    _CountedFor = filter;
     std::vector<std::size_t> staying;
     _Entering.clear();
     for (const std::size_t slot : shown.slots) {
@@ -407,12 +431,13 @@ HRESULT AppModel::Update() {
         }
     }
     _Shown = std::move(shown);
+    ++_ShownRevision;
     _Hidden.clear();
+    CountNeighbours();
     for (const std::size_t slot : _Shown.slots) {
-        if (slot < _Graph->Objects().size()) {
-            NodeAt(slot)->SetSummaryShown(0, false);
-            NodeAt(slot)->SetSummaryShown(1, false);
-        }
+        if (slot >= _Graph->Objects().size()) continue;
+        NodeAt(slot)->SetSummaryShown(0, false);
+        NodeAt(slot)->SetSummaryShown(1, false);
     }
     for (const std::size_t slot : _Entering) {
         // A place from an earlier visit belongs to another drawing.
@@ -466,6 +491,67 @@ bool AppModel::IsActive(const QORIMdgNode_var& node) const {
     return _Active && IndexOf(QORBaseUnknown_var(node.get())) == _Active;
 }
 
+void AppModel::SetHiddenKinds(std::set<std::string> kinds) {
+    _HiddenKinds = std::move(kinds);
+    Refilter();
+}
+
+void AppModel::SetHiddenPattern(std::string pattern) {
+    _HiddenPattern = std::move(pattern);
+    Refilter();
+}
+
+bool AppModel::Hide(std::size_t index) {
+    if (index >= _Filtered.size() || index == _Active) return false;
+    _HiddenObjects.insert(index);
+    Refilter();
+    return true;
+}
+
+void AppModel::ShowAll() {
+    _HiddenKinds.clear();
+    _HiddenPattern.clear();
+    _HiddenObjects.clear();
+    Refilter();
+}
+
+void AppModel::Refilter() {
+    const std::vector<SourceObject>& objects = _Graph->Objects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        _Filtered[i] = _HiddenObjects.count(i) > 0 || _HiddenKinds.count(objects[i].kind) > 0 ||
+                       (!_HiddenPattern.empty() && MatchesNamePattern(_HiddenPattern, objects[i].lines.front()));
+    }
+    ++_FilterRevision;
+    _Hidden.clear();
+    _Dirty = true;
+}
+
+bool AppModel::IsHidden(std::size_t index) const {
+    return index < _Filtered.size() && _Filtered[index] && index != _Active;
+}
+
+std::size_t AppModel::HiddenCount() const {
+    std::size_t hidden = 0;
+    for (std::size_t i = 0; i < _Filtered.size(); ++i) hidden += IsHidden(i) ? 1 : 0;
+    return hidden;
+}
+
+void AppModel::CountNeighbours() {
+    for (const std::size_t slot : _Shown.slots) {
+        if (slot >= _Graph->Objects().size()) continue;
+        for (const int side : {0, 1}) NodeAt(slot)->SetNeighbourCount(side, VisibleNeighbours(slot, side));
+    }
+}
+
+int AppModel::VisibleNeighbours(std::size_t object, int side) const {
+    std::unordered_set<std::size_t> others;
+    for (const std::size_t link : side == 0 ? _Graph->Incoming(object) : _Graph->Outgoing(object)) {
+        const std::size_t other = side == 0 ? _Graph->Link(link).from : _Graph->Link(link).to;
+        if (!IsHidden(other)) others.insert(other);
+    }
+    return static_cast<int>(others.size());
+}
+
 int AppModel::HiddenNeighbours(const QORIMdgNode_var& node, int side) {
     const std::optional<std::size_t> index = IndexOf(QORBaseUnknown_var(node.get()));
     if (!index) return 0;
@@ -476,7 +562,10 @@ int AppModel::HiddenNeighbours(const QORIMdgNode_var& node, int side) {
     std::vector<std::size_t> others;
     const auto links = side == 0 ? _Graph->Incoming(*index) : _Graph->Outgoing(*index);
     others.reserve(links.size());
-    for (const std::size_t link : links) others.push_back(side == 0 ? _Graph->Link(link).from : _Graph->Link(link).to);
+    for (const std::size_t link : links) {
+        const std::size_t other = side == 0 ? _Graph->Link(link).from : _Graph->Link(link).to;
+        if (!IsHidden(other)) others.push_back(other);
+    }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
     int hidden = 0;

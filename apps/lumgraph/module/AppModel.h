@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,6 +33,13 @@ namespace lumgraph {
 //
 // Bands: in the layered layout an object's layer is its distance from the
 // active object, incoming side above (negative), outgoing side below.
+//
+// Hiding: objects of hidden kinds, objects whose name matches the hidden
+// pattern and objects hidden one at a time are left out as if the graph did
+// not hold them. The walk does not go through them, so a node reached only
+// through a hidden one drops out with it; links to them are not drawn; the
+// counts on expand buttons and summaries, the pages of a hub and the
+// neighbour picker leave them out. The active object is never hidden.
 //
 // Nodes and application objects are made once per object of the graph and
 // kept, so a node keeps its place across refreshes.
@@ -79,9 +89,36 @@ public:
     // on that side (0 incoming, otherwise outgoing); on a summary, of the
     // side it summarises (direction is then ignored).
     void Expand(const QORBaseUnknown_var& object, int direction);
-    // The neighbours of object on a side, in the order they are shown.
+    // Hides the objects of these kinds (SourceObject::kind) from the next
+    // refresh on.
+    void SetHiddenKinds(std::set<std::string> kinds);
+    const std::set<std::string>& HiddenKinds() const { return _HiddenKinds; }
+    // Hides the objects whose name (first line) matches pattern, a glob
+    // without regard to case: * any run of characters, ? one character.
+    // Empty hides nothing.
+    void SetHiddenPattern(std::string pattern);
+    const std::string& HiddenPattern() const { return _HiddenPattern; }
+    // Hides the object at index from the next refresh on; false, and
+    // nothing hidden, for an index beyond the graph or the active object.
+    bool Hide(std::size_t index);
+    // Clears every filter: no kind, no pattern, no object hidden.
+    void ShowAll();
+    // Whether the filters hide the object at index (never the active one).
+    bool IsHidden(std::size_t index) const;
+    // How many of the graph's objects the filters hide.
+    std::size_t HiddenCount() const;
+    // The kinds the graph's objects have, sorted.
+    const std::vector<std::string>& Kinds() const { return _Kinds; }
+    // Each grows whenever, in turn, the filters change, a refresh changes
+    // the shown set, a layout runs.
+    std::uint64_t FilterRevision() const { return _FilterRevision; }
+    std::uint64_t ShownRevision() const { return _ShownRevision; }
+    std::uint64_t LayoutRevision() const { return _LayoutRevision; }
+    // The neighbours of object on a side that are not hidden, in the order
+    // they are shown.
     std::vector<std::size_t> OrderedNeighbours(std::size_t object, int side) const;
-    // How many neighbours of the node on that side are not shown (0 for a summary).
+    // How many neighbours of the node on that side are not shown, those the
+    // filters hide left out (0 for a summary).
     int HiddenNeighbours(const QORIMdgNode_var& node, int side);
     // The node's band (see above); 0 for a node that is not shown.
     int LayerOf(const QORBaseUnknown_var& object) const;
@@ -113,6 +150,12 @@ private:
     const std::vector<std::string>& LabelLines(std::size_t object);
     // The width of the drawing the nodes' boxes make.
     double DrawingWidth();
+    // Marks the objects the kinds, the pattern and the single objects hide.
+    void Refilter();
+    // Gives the shown nodes their counts of neighbours not hidden.
+    void CountNeighbours();
+    // How many distinct objects not hidden link to object on a side.
+    int VisibleNeighbours(std::size_t object, int side) const;
     // Moves the boxes that stay in the drawing closer, removing the holes
     // the leaving ones leave, and keeps the active node where it was.
     void CloseHoles(const std::vector<std::size_t>& staying);
@@ -131,6 +174,16 @@ private:
     Shown _Shown;
     std::unordered_map<std::size_t, int> _Hidden;  // HiddenNeighbours by 2 x object + side
     std::unordered_set<std::size_t> _Entering;  // slots that entered the drawing at the last refresh
+    std::set<std::string> _HiddenKinds;
+    std::string _HiddenPattern;
+    std::set<std::size_t> _HiddenObjects;
+    std::vector<bool> _Filtered;  // by object index: what the filters hide, the active object included
+    std::vector<std::string> _Kinds;
+    std::uint64_t _FilterRevision = 0;
+    std::uint64_t _ShownRevision = 0;
+    std::uint64_t _LayoutRevision = 0;
+    // The filters and the active object the shown nodes' counts were made for.
+    std::pair<std::uint64_t, std::optional<std::size_t>> _CountedFor;
     bool _Dirty = true;
     bool _Afresh = false;
     bool _ActiveOutOfSight = false;  // the next refresh places the active node at the focus  // no node keeps its place in the layout under way

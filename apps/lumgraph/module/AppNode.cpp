@@ -1,7 +1,5 @@
 #include "AppNode.h"
 
-#include <unordered_set>
-
 #include "KindIcons.h"
 #include "TIEQORILumGraphNode.h"
 
@@ -27,17 +25,7 @@ QORUnicodeString AppNode::GetIconMask(int& x, int& y) {
 int AppNode::ConnectedNodesCount(GraphDirection direction) {
     const int side = direction == 0 ? 0 : 1;
     if (_Object->IsSummary()) return _Object->Side() == side ? 0 : 1;
-    return DistinctNeighbours(_Object->Graph(), _Object->Index(), direction) + (_SummaryShown[side] ? 1 : 0);
-}
-
-int DistinctNeighbours(const SourceGraph& graph, std::size_t object, int direction) {
-    std::unordered_set<std::size_t> others;
-    if (direction == 0) {
-        for (const std::size_t link : graph.Incoming(object)) others.insert(graph.Link(link).from);
-    } else {
-        for (const std::size_t link : graph.Outgoing(object)) others.insert(graph.Link(link).to);
-    }
-    return static_cast<int>(others.size());
+    return _Neighbours[side] + (_SummaryShown[side] ? 1 : 0);
 }
 
 }  // namespace lumgraph

@@ -8,6 +8,7 @@
 #include "QORGraphicAttributeSet.h"
 #include "QORMdgNodeAdapter.h"
 #include "QORPixelImage.h"
+#include "RecordIds.h"
 
 namespace lumgraph {
 
@@ -41,8 +42,6 @@ QORIMdgNode_var End(const QORIMdgLink_var& link, int end) {
     link->GetNode(end, node);
     return QORIMdgNode_var::Adopt(node);
 }
-
-std::string FirstLine(const AppObject& object) { return object.Source().lines.front(); }
 
 }  // namespace
 
@@ -419,13 +418,11 @@ HRESULT AppView::ComputeNodeSize(const QORIMdgNode_var& node) {
 QORUnicodeString AppView::GetRecordId(QORBaseUnknown_var object) {
     if (!_AppModel) return QORLumGraphViewBase::GetRecordId(object);
     if (const AppObject_var summary = _AppModel->SummaryOf(object)) {
-        return QORUnicodeString((std::string(summary->Side() == 0 ? "more incoming of " : "more outgoing of ") +
-                                 FirstLine(*summary))
-                                    .c_str());
+        return QORUnicodeString(SummaryRecordId(summary->Side(), summary->Source()).c_str());
     }
     const std::optional<std::size_t> index = _AppModel->IndexOf(object);
     if (!index) return QORUnicodeString();
-    return QORUnicodeString(_AppModel->Graph().Object(*index).lines.front().c_str());
+    return QORUnicodeString(ObjectRecordId(_AppModel->Graph().Object(*index)).c_str());
 }
 
 QORBaseUnknown_var AppView::GetReplayObject(const QORUnicodeString& id) {

@@ -1,3 +1,5 @@
+#include "ClosestNames.h"
+
 #include "SourceGraph.h"
 
 #include <algorithm>
@@ -13,9 +15,10 @@ char Folded(char c)
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-// Levenshtein distance over bytes, ASCII letters folded to lower case; one
-// row of the table at a time.
-std::size_t EditDistance(std::string_view a, std::string_view b)
+}  // namespace
+
+// One row of the table at a time.
+std::size_t NameDistance(std::string_view a, std::string_view b)
 {
     std::vector<std::size_t> row(b.size() + 1);
     std::iota(row.begin(), row.end(), std::size_t{0});
@@ -32,7 +35,20 @@ std::size_t EditDistance(std::string_view a, std::string_view b)
     return row[b.size()];
 }
 
-}  // namespace
+std::optional<std::string> LikelyMeant(std::string_view name, const std::vector<std::string>& candidates)
+{
+    const std::size_t allowed = std::max<std::size_t>(1, name.size() / 3);
+    std::optional<std::string> nearest;
+    std::size_t best = allowed + 1;
+    for (const std::string& candidate : candidates) {
+        const std::size_t distance = NameDistance(name, candidate);
+        if (distance < best) {
+            best = distance;
+            nearest = candidate;
+        }
+    }
+    return nearest;
+}
 
 std::vector<std::string> SourceGraph::ClosestNames(std::string_view name, std::size_t count) const
 {
@@ -44,7 +60,7 @@ std::vector<std::string> SourceGraph::ClosestNames(std::string_view name, std::s
     candidates.reserve(_Objects.size());
     for (std::size_t index = 0; index < _Objects.size(); ++index) {
         const SourceObject& object = _Objects[index];
-        const std::size_t distance = std::min(EditDistance(name, object.id), EditDistance(name, object.lines.front()));
+        const std::size_t distance = std::min(NameDistance(name, object.id), NameDistance(name, object.lines.front()));
         candidates.push_back(Candidate{distance, index});
     }
     const std::size_t kept = std::min(count, candidates.size());

@@ -1,3 +1,4 @@
+#include "ClosestNames.h"
 #include "FileText.h"
 #include "Sources.h"
 
@@ -62,6 +63,15 @@ SourceGraph LoadNamedGraph(const std::string& name)
         return LoadBuiltInSample();
     if (name == "@debian")
         return LoadDebianPackages();
+    // A name with an @ is a source's unless a file has it: "@debiann" is a
+    // slip, not a file that is missing.
+    std::error_code ignored;
+    if (name.starts_with('@') && !std::filesystem::exists(name, ignored)) {
+        const std::vector<std::string> sources{"@sample", "@debian"};
+        const std::optional<std::string> meant = LikelyMeant(name, sources);
+        throw SourceError(name, "unknown source" + (meant ? "; did you mean \"" + *meant + "\"?" : std::string()) +
+                                    " (the sources are @sample and @debian)");
+    }
     return LoadGraphFile(name);
 }
 

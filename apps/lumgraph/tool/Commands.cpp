@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "JournalCheck.h"
 #include "QORCairoDocument.h"
 #include "Picture.h"
 #include "Session.h"
@@ -28,7 +29,7 @@ std::unique_ptr<Session> OpenSession(const ViewOptions& options) {
         throw UsageError("-o " + options.output + ": the name must end in .png, .svg or .pdf");
     }
     auto graph = std::make_shared<const SourceGraph>(LoadNamedGraph(options.graph));
-    const std::size_t start = StartObject(*graph, options.active);
+    const std::size_t start = StartObject(*graph, options.graph, options.active);
     auto session = std::make_unique<Session>(
         graph, Session::Options{options.depth, options.layout == "force", options.dark, options.limit});
     session->Activate(start);
@@ -60,7 +61,7 @@ int RunRender(const RenderOptions& options) {
         }
         if (!options.record.empty()) {
             std::string error;
-            if (!session->Journal().Save(options.record, error)) throw UsageError("--record " + options.record + ": " + error);
+            if (!session->Journal().Save(options.record, error)) throw UsageError("--record " + error);
         }
         WritePicture(*session, options.output);
         std::cout << "lumgraph: wrote " << options.output << " (" << Described(*session) << ")\n";
@@ -71,8 +72,9 @@ int RunReplay(const ReplayOptions& options) {
     return Guarded([&] {
         QORJournal journal;
         std::string error;
-        if (!journal.Load(options.journal, error)) throw UsageError(options.journal + ": " + error);
+        if (!journal.Load(options.journal, error)) throw UsageError(error);
         const std::unique_ptr<Session> session = OpenSession(options);
+        CheckJournalObjects(journal, options.journal, session->Model().Graph(), options.graph);
         const int played = session->Replay(journal);
         WritePicture(*session, options.output);
         std::cout << "lumgraph: replayed " << played << " of " << journal.Size() << " entries, wrote "

@@ -43,6 +43,8 @@ struct WindowOptions : NeighbourhoodOptions {
 // message on standard error), 1 an unexpected failure. No output file is
 // left behind unless the command succeeded.
 int RunRender(const RenderOptions& options);
+// A journal with an entry on an object the graph does not hold is bad input
+// (JournalCheck.h), found before anything is played or drawn.
 int RunReplay(const ReplayOptions& options);
 
 }  // namespace lumgraph

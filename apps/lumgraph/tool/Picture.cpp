@@ -56,7 +56,7 @@ void ThrowUnknownName(const SourceGraph& graph, const std::string& name, const c
     throw UsageError(message);
 }
 
-std::size_t StartObject(const SourceGraph& graph, const std::string& active) {
+std::size_t StartObject(const SourceGraph& graph, const std::string& graphName, const std::string& active) {
     if (!active.empty()) {
         if (const auto index = graph.FindByName(active)) return *index;
         ThrowUnknownName(graph, active, "--active");
@@ -64,7 +64,7 @@ std::size_t StartObject(const SourceGraph& graph, const std::string& active) {
     for (const char* usual : {"Pump 12", "libc6"}) {
         if (const auto index = graph.FindByName(usual)) return *index;
     }
-    if (graph.Objects().empty()) throw UsageError("the graph has no objects to show");
+    if (graph.Objects().empty()) throw UsageError(graphName + ": the graph has no objects to show");
     return 0;
 }
 

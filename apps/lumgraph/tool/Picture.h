@@ -20,10 +20,11 @@ namespace lumgraph {
 void WriteCanvasPicture(const std::string& path, int width, int height, std::uint32_t background,
                         const std::function<void(QORDrawSurface&)>& paint);
 
-// The object a view starts on: the one named (by id or first line; a
-// UsageError with the closest names when there is none), else the sources'
-// usual starting objects, else the first.
-std::size_t StartObject(const SourceGraph& graph, const std::string& active);
+// The object a view of graph (loaded from graphName) starts on: the one
+// named (by id or first line; a UsageError with the closest names when there
+// is none), else the sources' usual starting objects, else the first; a
+// UsageError naming graphName when there are no objects.
+std::size_t StartObject(const SourceGraph& graph, const std::string& graphName, const std::string& active);
 
 // The depth, layout and limit a view of a neighbourhood is given: a
 // UsageError naming the option when one is not one the tool takes.

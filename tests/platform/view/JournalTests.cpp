@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -50,11 +51,41 @@ TEST(Journal, SaveAndLoadGiveBackEveryEntryExactly) {
     EXPECT_EQ("", error);
 }
 
-TEST(Journal, LoadingAMissingFileNamesIt) {
+TEST(Journal, AFileThatCannotBeOpenedIsNamedWithTheReason) {
+    const std::string directory = testing::TempDir();
+    const struct {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {"/nonexistent/dir/journal.txt", "/nonexistent/dir/journal.txt: cannot open it: No such file or directory"},
+        {directory, directory + ": cannot open it: it is a directory"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.path);
+        QORJournal journal;
+        journal.Append(QORJournalEntry{0, "OnClick", QORUnicodeString("kept"), QORUnicodeString()});
+        std::string error;
+        EXPECT_FALSE(journal.Load(row.path, error));
+        EXPECT_EQ(row.error, error);
+        EXPECT_EQ(1, journal.Size()) << "the entries stay as they were";
+    }
     QORJournal journal;
     std::string error;
-    EXPECT_FALSE(journal.Load("/nonexistent/dir/journal.txt", error));
-    EXPECT_EQ("cannot open /nonexistent/dir/journal.txt", error);
+    EXPECT_FALSE(journal.Save("/nonexistent/dir/journal.txt", error));
+    EXPECT_EQ("/nonexistent/dir/journal.txt: cannot open it for writing: No such file or directory", error);
+}
+
+TEST(Journal, LoadingABrokenFileNamesItAndTheLine) {
+    const std::string path = testing::TempDir() + "broken-journal.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "QORJournal 1\n0\tOnClick\n";
+    }
+    QORJournal journal;
+    std::string error;
+    EXPECT_FALSE(journal.Load(path, error));
+    std::remove(path.c_str());
+    EXPECT_EQ(0u, error.rfind(path + ": line 2: ", 0)) << error;
 }
 
 struct BrokenCase {

@@ -197,12 +197,40 @@ public:
     }
     // Whether the process is still running, without waiting for it.
     bool Running() const { return _Pid > 0 && ::waitpid(_Pid, nullptr, WNOHANG) == 0; }
-    // Moves the pointer to the canvas point, as the window now shows it.
-    void PointAt(double canvasX, double canvasY) const {
+    // The zoom as last traced ("zoom MS FACTOR"), 1 before any change.
+    double Zoom() const {
+        const std::string last = Last("zoom ");
+        if (last.empty()) return 1.0;
+        std::istringstream in(last);
+        long long ms = 0;
+        double zoom = 1.0;
+        in >> ms >> zoom;
+        return zoom;
+    }
+    // The canvas rectangle the window shows: x1, y1 its top left corner,
+    // x2, y2 its bottom right.
+    Box Shown() const {
         const Box area = Area();
         const Frame now = Frames().back();
-        Xdotool({"mousemove", "--window", WindowId(), std::to_string(int(area.x1 + canvasX - now.scrollX)),
-                 std::to_string(int(area.y1 + canvasY - now.scrollY))});
+        const double zoom = Zoom();
+        return {now.scrollX, now.scrollY, now.scrollX + area.x2 / zoom, now.scrollY + area.y2 / zoom};
+    }
+    // The pixel of the toplevel window that shows the canvas point, as the
+    // window now shows it.
+    std::pair<int, int> PixelOf(double canvasX, double canvasY) const {
+        const Box area = Area();
+        const Frame now = Frames().back();
+        const double zoom = Zoom();
+        return {int(area.x1 + (canvasX - now.scrollX) * zoom), int(area.y1 + (canvasY - now.scrollY) * zoom)};
+    }
+    // Moves the pointer to the canvas point, as the window now shows it.
+    void PointAt(double canvasX, double canvasY) const {
+        const auto [x, y] = PixelOf(canvasX, canvasY);
+        MoveTo(x, y);
+    }
+    // Moves the pointer to the toplevel window's pixel.
+    void MoveTo(int x, int y) const {
+        Xdotool({"mousemove", "--window", WindowId(), std::to_string(x), std::to_string(y)});
     }
     static void Xdotool(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "xdotool");
@@ -222,6 +250,8 @@ private:
         bool inside = false;
         for (const std::string& line : Trace()) {
             if (line.rfind("active ", 0) == 0) inside = line.substr(7) == active;
+            // The nodes a change of the filters left are not those of the activation.
+            if (line.rfind("filtered ", 0) == 0) inside = false;
             if (!inside || line.rfind(prefix, 0) != 0) continue;
             const auto tab = line.find('\t');
             Box box{};
@@ -269,11 +299,10 @@ protected:
     // the window; gives its name.
     static std::string ClickANeighbour(Viewer& viewer) {
         EXPECT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
-        const Frame now = viewer.Settled();
-        const Box area = viewer.Area();
+        viewer.Settled();
+        const Box shown = viewer.Shown();
         for (const auto& [name, box] : viewer.Nodes("Reactor 1")) {
-            const bool inside = box.x1 >= now.scrollX && box.y1 >= now.scrollY &&
-                                box.x2 <= now.scrollX + area.x2 && box.y2 <= now.scrollY + area.y2;
+            const bool inside = box.x1 >= shown.x1 && box.y1 >= shown.y1 && box.x2 <= shown.x2 && box.y2 <= shown.y2;
             if (name == "Reactor 1" || !inside) continue;
             viewer.PointAt((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
             Viewer::Xdotool({"click", "1"});

@@ -24,22 +24,30 @@ namespace {
 
 struct ToolRun {
     int status = -1;
-    std::string output;  // standard output and standard error together
+    std::string output;  // standard output and standard error together, unless told otherwise
 };
 
-ToolRun RunBinary(const std::string& binary, const std::string& arguments) {
+// streams: what the run's output is, as redirections of the shell.
+ToolRun RunBinary(const std::string& binary, const std::string& arguments, const char* streams = "2>&1") {
     ToolRun run;
-    const std::string command = "'" + binary + "' " + arguments + " 2>&1";
+    const std::string command = "'" + binary + "' " + arguments + " " + streams;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer;
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.output.append(buffer.data(), n);
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        run.output.append(buffer.data(), n);
+    }
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
 ToolRun Lumgraph(const std::string& arguments) { return RunBinary(LUMGRAPH_BINARY, arguments); }
+
+// The run's standard error alone (its output goes nowhere).
+ToolRun LumgraphErrors(const std::string& arguments) {
+    return RunBinary(LUMGRAPH_BINARY, arguments, "2>&1 >/dev/null");
+}
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
@@ -110,7 +118,7 @@ TEST(Replay, GivesTheSamePictureAsTheClicksItRecorded) {
 
 struct BadInputCase {
     const char* name;
-    const char* arguments;  // {dir} stands for the test's directory
+    const char* arguments;  // {dir} stands for the test's directory, here and in message
     const char* message;    // a fragment of what standard error must say
 };
 
@@ -126,6 +134,12 @@ TEST_P(BadInput, GivesAClearMessageStatusTwoAndNoOutputFile) {
     files.Write("truncated.json", "{\"nodes\": [{\"id\": \"a\", \"lines\": [\"A");
     files.Write("truncated.dot", "digraph { a -> b; b -> ");
     files.Write("duplicate.json", "{\"nodes\": [{\"id\": \"a\"}, {\"id\": \"a\"}]}");
+    files.Write("nothing.json", "{\"nodes\": []}");
+    // Recorded on the sample; other.json has Pump 12 alone.
+    files.Write("sample.journal",
+                "QORJournal 1\n0\tOnClick\tPump 12\t\n900\tOnClick\tmore outgoing of Pump 12\t\n"
+                "2000\tOnClick\tValve 3\t\n3000\tOnClick\tTank 9\t\n");
+    files.Write("other.json", "{\"nodes\": [{\"id\": \"p\", \"lines\": [\"Pump 12\"]}]}");
     files.Write("deep.json", std::string(200000, '['));
     std::string nested = "digraph {";
     for (int i = 0; i < 20000; ++i) nested += "subgraph{";
@@ -135,12 +149,13 @@ TEST_P(BadInput, GivesAClearMessageStatusTwoAndNoOutputFile) {
     files.Write("binary.dot", binary);
     files.Write("binary.json", "{" + binary);
     std::string arguments = GetParam().arguments;
-    for (std::size_t at; (at = arguments.find("{dir}")) != std::string::npos;) {
-        arguments.replace(at, 5, files.PathOf(""));
+    std::string message = GetParam().message;
+    for (std::string* text : {&arguments, &message}) {
+        for (std::size_t at; (at = text->find("{dir}")) != std::string::npos;) text->replace(at, 5, files.PathOf(""));
     }
     const ToolRun run = Lumgraph(arguments);
     EXPECT_EQ(2, run.status) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find(GetParam().message)) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(message)) << run.output;
     EXPECT_FALSE(std::filesystem::exists(files.PathOf("out.png")));
     for (const auto& entry : std::filesystem::directory_iterator(files.PathOf(""))) {
         EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
@@ -163,8 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"unknown_layout", "render --layout circular -o {dir}/out.png", "circular"},
         BadInputCase{"negative_depth", "render --depth -1 -o {dir}/out.png", "--depth"},
         BadInputCase{"no_command", "", "lumgraph --help"},
-        BadInputCase{"journal_missing", "replay {dir}/none.journal -o {dir}/out.png", "none.journal"},
-        BadInputCase{"journal_broken_with_its_line", "replay {dir}/broken.journal -o {dir}/out.png", "line 2"},
+        BadInputCase{"journal_missing_with_the_reason", "replay {dir}/none.journal -o {dir}/out.png",
+                     "lumgraph: {dir}/none.journal: cannot open it: No such file or directory\n"},
+        BadInputCase{"journal_a_directory", "replay {dir} -o {dir}/out.png", "cannot open it: it is a directory"},
+        BadInputCase{"journal_broken_with_its_line", "replay {dir}/broken.journal -o {dir}/out.png",
+                     "lumgraph: {dir}/broken.journal: line 2: "},
         BadInputCase{"click_on_an_unknown_object", "render --click 'Pump 99' -o {dir}/out.png", "Pump 99"},
         BadInputCase{"layout_of_a_missing_file", "layout {dir}/none.dot -o {dir}/out.png", "none.dot"},
         BadInputCase{"empty_dot_file", "render {dir}/empty.dot -o {dir}/out.png", "empty.dot"},
@@ -183,7 +201,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"gap_not_a_number", "layout @sample --node-gap wide -o {dir}/out.png", "--node-gap"},
         BadInputCase{"layout_with_an_unknown_algorithm", "layout @sample --algorithm radial -o {dir}/out.png",
                      "radial"},
-        BadInputCase{"layout_with_a_negative_gap", "layout @sample --node-gap -5 -o {dir}/out.png", "gaps"}),
+        BadInputCase{"layout_with_a_negative_gap", "layout @sample --node-gap -5 -o {dir}/out.png", "gaps"},
+        BadInputCase{"unknown_command_with_the_one_meant", "rendr -o {dir}/out.png",
+                     "lumgraph: unknown command \"rendr\"; did you mean \"render\"?"},
+        BadInputCase{"unknown_command_far_from_any", "draw -o {dir}/out.png",
+                     "unknown command \"draw\" (the commands are render, replay, layout and view)"},
+        BadInputCase{"unknown_option_with_the_one_meant", "render --depht 2 -o {dir}/out.png",
+                     "lumgraph: render: unknown option \"--depht\"; did you mean \"--depth\"?"},
+        BadInputCase{"unknown_option_with_its_value", "replay {dir}/sample.journal --limt=3 -o {dir}/out.png",
+                     "replay: unknown option \"--limt\"; did you mean \"--limit\"?"},
+        BadInputCase{"unknown_source_with_the_one_meant", "render @debiann -o {dir}/out.png",
+                     "lumgraph: @debiann: unknown source; did you mean \"@debian\"?"},
+        BadInputCase{"empty_active", "render --active '' -o {dir}/out.png", "--active: the value is empty; give "},
+        BadInputCase{"empty_record", "render --record '' -o {dir}/out.png", "--record: the value is empty; give "},
+        BadInputCase{"empty_replay", "view --replay ''", "--replay: the value is empty; give "},
+        BadInputCase{"graph_without_objects", "render {dir}/nothing.json -o {dir}/out.png",
+                     "lumgraph: {dir}/nothing.json: the graph has no objects to show"},
+        BadInputCase{"replay_on_a_graph_without_the_journals_objects",
+                     "replay {dir}/sample.journal {dir}/other.json -o {dir}/out.png",
+                     "lumgraph: {dir}/sample.journal: line 4: \"Valve 3\" is not in the graph {dir}/other.json"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The node lines of a plain-format output: name, centre x, y, width, height (inches).
@@ -354,6 +390,63 @@ INSTANTIATE_TEST_SUITE_P(
         HardInputCase{"undirected", "undirected.gv", "graph { a -- b -- c; c -- a }"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A layout is named in any case; the output is the one of its lower-case name.
+TEST(Options, ALayoutsNameIsTakenInAnyCase) {
+    TempFiles files;
+    const std::string journal = files.Write("clicks.journal", "QORJournal 1\n0\tOnClick\tValve 3\t\n");
+    const struct {
+        std::string typed;
+        std::string lower;
+        const char* output;
+    } cases[] = {
+        {"render --layout Force", "render --layout force", "render.png"},
+        {"render --layout LAYERED", "render --layout layered", "render.png"},
+        {"replay " + Quote(journal) + " --layout fORCE", "replay " + Quote(journal) + " --layout force", "replay.png"},
+        {"layout @sample --algorithm Force", "layout @sample --algorithm force", "layout.plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string typed = files.PathOf(std::string("typed-") + c.output);
+        const std::string lower = files.PathOf(std::string("lower-") + c.output);
+        const ToolRun run = Lumgraph(c.typed + " -o " + Quote(typed));
+        ASSERT_EQ(0, run.status) << run.output;
+        ASSERT_EQ(0, Lumgraph(c.lower + " -o " + Quote(lower)).status);
+        EXPECT_EQ(ReadFile(lower), ReadFile(typed));
+    }
+}
+
+// The library's diagnostics (a line per layout) are for whoever looks into
+// it: standard error holds them only when asked for.
+TEST(Options, DiagnosticsAreWrittenOnlyWithVerbose) {
+    TempFiles files;
+    const std::string journal = files.Write("clicks.journal", "QORJournal 1\n0\tOnClick\tValve 3\t\n");
+    const struct {
+        std::string command;
+        bool lays_out_a_view;
+    } cases[] = {
+        {"render --click 'Valve 3' -o " + Quote(files.PathOf("render.png")), true},
+        {"replay " + Quote(journal) + " -o " + Quote(files.PathOf("replay.png")), true},
+        {"layout @sample -o " + Quote(files.PathOf("layout.plain")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const ToolRun quiet = LumgraphErrors(c.command);
+        EXPECT_EQ(0, quiet.status);
+        EXPECT_EQ("", quiet.output);
+        const ToolRun verbose = LumgraphErrors(c.command + " --verbose");
+        EXPECT_EQ(0, verbose.status);
+        if (c.lays_out_a_view) {
+            EXPECT_EQ(0u, verbose.output.rfind("DoLayout() minX:", 0)) << verbose.output;
+            EXPECT_NE(std::string::npos, verbose.output.find(" width:")) << verbose.output;
+        } else {
+            EXPECT_EQ("", verbose.output);
+        }
+    }
+    const ToolRun first = LumgraphErrors("--verbose render -o " + Quote(files.PathOf("first.png")));
+    EXPECT_EQ(0, first.status);
+    EXPECT_EQ(0u, first.output.rfind("DoLayout() minX:", 0)) << "--verbose before the command: " << first.output;
+}
+
 TEST(Help, NamesTheCommandsAndExitsZero) {
     const ToolRun run = Lumgraph("--help");
     EXPECT_EQ(0, run.status);
@@ -362,7 +455,8 @@ TEST(Help, NamesTheCommandsAndExitsZero) {
     }
     const ToolRun renderHelp = Lumgraph("render --help");
     EXPECT_EQ(0, renderHelp.status);
-    for (const char* word : {"--active", "--depth", "--layout", "--dark", "--output", "--click", "--record"}) {
+    for (const char* word :
+         {"--active", "--depth", "--layout", "--dark", "--output", "--click", "--record", "--verbose"}) {
         EXPECT_NE(std::string::npos, renderHelp.output.find(word)) << word;
     }
 }
