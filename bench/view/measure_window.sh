@@ -10,9 +10,11 @@
 # one function each (add one as measure_GESTURE and list it in GESTURES):
 #
 #   click  a click on h, whose neighbourhood of 2,001 nodes is laid out and
-#          glided to: from the click to the settled picture (the last frame
-#          of the glide), and each frame's paint (the view's drawing) and
-#          render (the window's whole frame: drawing and GTK's rendering)
+#          glided to: from the click to the first frame (the layout) and to
+#          the settled picture (the last frame of the glide, whose seven
+#          steps of 60 ms are the library's), and the largest paint (the
+#          view's drawing) and render (the window's whole frame: drawing
+#          and GTK's rendering) of its frames
 #   pan    a wheel step sideways (the wheel's horizontal buttons) over h's
 #          drawing, the viewer started on h: from the step to the redraw,
 #          and that frame's paint and render
@@ -150,7 +152,8 @@ click = next(int(l.split()[1]) for l in lines if l.startswith("input ") and l.sp
 frames = [int(l.split()[1]) for l in lines if l.startswith("frame ")]
 paints = [float(l.split()[1]) for l in lines if l.startswith("paint ")]
 renders = [float(l.split()[1]) for l in lines if l.startswith("render ")]
-print("settled", frames[-1] - click, "frames", len(frames), "paint_max", max(paints), "render_max", max(renders))
+print("first", frames[0] - click, "settled", frames[-1] - click, "frames", len(frames), "paint_max", max(paints),
+      "render_max", max(renders))
 ' >>"$work/click.figures"
 }
 
