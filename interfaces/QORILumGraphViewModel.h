@@ -28,6 +28,10 @@ class QORPixelImage;
 // method of the same name. MyModel must supply the four the base class leaves
 // open: GetNodeTexts, GetNodeTooltip, GetNodeBackground and GetLinkAttributes.
 //
+// The view keeps what it read of the nodes and links until the graph change
+// count moves (QORMdgGraphChanges.h): a model whose lists change otherwise
+// than through the base's store notes each change itself.
+//
 // Ownership: lists given to a query are emptied by it, then filled. The
 // image of GetNodeImage carries one reference for the caller, who releases
 // it; the image of GetNodeBackground stays the model's (the view draws a

@@ -10,6 +10,7 @@
 #include "QORIMdgConnector.h"
 #include "QORMdgAlgoLayoutSEMAdapter.h"
 #include "QORMdgAlgoLayoutSugiyamaAdapter.h"
+#include "QORMdgGraphChanges.h"
 #include "QORMdgLinkImpl.h"
 #include "QORMdgNodeAdapter.h"
 
@@ -115,6 +116,7 @@ QORLumGraphViewModelBase& QORLumGraphViewModelBase::operator=(const QORLumGraphV
     _Links = other._Links;
     _LayoutNeeded = other._LayoutNeeded;
     _ActiveChanged = other._ActiveChanged;
+    QORMdgNoteGraphChange();
     return *this;
 }
 
@@ -176,6 +178,7 @@ HRESULT QORLumGraphViewModelBase::AddNode(const QORIMdgNode_var& node) {
     _NodeTable->Insert(node->GetImpl(0));
     _Nodes.Append(QORBaseUnknown_var(node.get()));
     node->Initialize();
+    QORMdgNoteGraphChange();
     return S_OK;
 }
 
@@ -207,6 +210,8 @@ HRESULT QORLumGraphViewModelBase::SetActiveObject(const QORBaseUnknown_var& obje
     if (_CompareNodes(_ActiveNode.get(), object.get())) return S_OK;
     _ActiveNode = QORIMdgNode_var(object);
     _ActiveChanged = 1;
+    // The expand buttons of the nodes it touches look different now.
+    QORMdgNoteGraphChange();
     return S_OK;
 }
 
@@ -344,6 +349,7 @@ void QORLumGraphViewModelBase::_Cleanup() {
     _ActiveChanged = 1;
     _Nodes.RemoveAll(0);
     _Links.RemoveAll(0);
+    QORMdgNoteGraphChange();
 }
 
 // ---- links ----
@@ -364,6 +370,7 @@ HRESULT QORLumGraphViewModelBase::AddLink(const QORIMdgNode_var& from, const QOR
     rc = to->AddConnector(connector);
     if (connector) connector->Release();
     _Links.Append(QORBaseUnknown_var(link.get()));
+    QORMdgNoteGraphChange();
     return rc;
 }
 
@@ -430,6 +437,7 @@ HRESULT QORLumGraphViewModelBase::PerformLayout() {
     HRESULT rc = _Update();
     if (FAILED(rc)) return rc;
     SortByNodeKey(_Nodes);
+    QORMdgNoteGraphChange();
 
     QORMdgAlgoLayoutAdapter* algorithm = nullptr;
     if (_LayoutAlgorithm == 0) {

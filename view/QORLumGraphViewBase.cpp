@@ -52,6 +52,8 @@ QORLumGraphViewBase::~QORLumGraphViewBase() {
 
 void QORLumGraphViewBase::SetGraphModel(const QORILumGraphViewModel_var& model) {
     _GraphModel = model;
+    // The list stays until the next query, which reads the new model.
+    _Indexed = false;
     SetModel(QORIViewModel_var(_GraphModel));
 }
 

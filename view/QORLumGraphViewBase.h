@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include "QORClassMacros.h"
 #include "QORILumGraphViewModel.h"
 #include "QORIMdgLink.h"
 #include "QORIMdgNode.h"
 #include "QORListVal.h"
+#include "QORLumBoxIndex.h"
 #include "QORLumExport.h"
 #include "QORScrollableView.h"
 #include "QORString.h"
@@ -63,7 +66,8 @@ public:
     // that fits in the window, else of its direct neighbours where they fit,
     // else in the middle itself; always inside the window.
     void SetCentresSmallDrawing(bool centre) { _CentresSmallDrawing = centre; }
-    // A copy of the nodes whose box meets the window, rebuilt first if stale.
+    // A copy of the nodes whose box meets the window, in model order,
+    // rebuilt first if stale.
     HRESULT GetVisibleNodes(QORListValQORBaseUnknown_var& nodes);
 
     // ---- zoom ----
@@ -115,7 +119,16 @@ protected:
     // The box that the node's text lines and image need, at its top-left corner.
     virtual HRESULT ComputeNodeSize(const QORIMdgNode_var& node);
 
+    // Where the link is drawn, in canvas units, its line's width and
+    // arrowhead included; false when unknown, and the link is then drawn
+    // whatever the window shows. A view that draws links its own way gives
+    // its own shape's box.
+    virtual bool _GetLinkBounds(const QORIMdgLink_var& link, double& x1, double& y1, double& x2, double& y2);
+
     // ---- layout helpers ----
+    // Runs the model's Update, then brings the visible nodes and links up to
+    // date: from the index of their boxes, which is built again from the
+    // model when the graphs changed (QORMdgGraphChanges) or the text size.
     HRESULT _ComputeVisibleNodes();
     // The nodes' bounding box as they will stand once the pending shift is
     // applied; -1.0 for all four when no node has a box. Always 0. A view
@@ -165,6 +178,8 @@ protected:
     QORUnicodeString _GetTooltip(const QORBaseUnknown_var& object);
 
     QORListValQORBaseUnknown_var _VisibleNodes;
+    // The links that may meet the window, in model order.
+    QORListValQORBaseUnknown_var _VisibleLinks;
     QORILumGraphViewModel_var _GraphModel;
     QORBasicViewController* _GraphController;
     QORLumAnimation* _Animation;
@@ -189,6 +204,19 @@ protected:
     void _GetDrawOffset(float& sx, float& sy) const;
 
 private:
+    // Reads the model's nodes and links and their boxes again.
+    HRESULT _BuildIndex();
+
+    // The model's nodes and links as the index was built from them, entry i
+    // at position i + 1, and the graph changes and text size it saw.
+    QORListValQORBaseUnknown_var _IndexedNodes;
+    QORListValQORBaseUnknown_var _IndexedLinks;
+    QORLumBoxIndex _NodeBoxes;
+    QORLumBoxIndex _LinkBoxes;
+    bool _Indexed = false;
+    std::uint64_t _IndexedChanges = 0;
+    float _IndexedTextSize = 0.0f;
+
     // One frame of the running animation, at the command's progress.
     void _RunAnimationFrame();
     void _RestartAnimation();

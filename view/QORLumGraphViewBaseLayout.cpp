@@ -1,5 +1,5 @@
 // The layout pass: node sizes, the model's layout, the move to the margins,
-// the canvas, and the nodes that meet the window.
+// the canvas.
 
 #include <algorithm>
 
@@ -187,35 +187,6 @@ void QORLumGraphViewBase::_CentreInWindow() {
     _TranslateAllNodes(nodes, marginX - minX, marginY - minY);
     SetVirtualWidth(static_cast<float>(maxX - minX + 2 * marginX));
     SetVirtualHeight(static_cast<float>(maxY - minY + 2 * marginY));
-}
-
-HRESULT QORLumGraphViewBase::GetVisibleNodes(QORListValQORBaseUnknown_var& nodes) {
-    const HRESULT rc = _ComputeVisibleNodes();
-    if (FAILED(rc)) return rc;
-    nodes = _VisibleNodes;
-    return rc;
-}
-
-HRESULT QORLumGraphViewBase::_ComputeVisibleNodes() {
-    if (!_VisibleNodesDirty || !_GraphModel) return S_OK;
-    _VisibleNodes.RemoveAll(1);
-    QORListValQORBaseUnknown_var nodes;
-    const HRESULT rc = _GraphModel->GetNodes(nodes);
-    if (SUCCEEDED(rc)) {
-        const int left = static_cast<int>(GetScrollX());
-        const int top = static_cast<int>(GetScrollY());
-        const int right = GetWidth() + left;
-        const int bottom = top + GetHeight();
-        for (int i = 1; i <= nodes.Size(); ++i) {
-            QORMathPoint2D* p1 = nullptr;
-            QORMathPoint2D* p2 = nullptr;
-            if (!GetCorners(QORIMdgNode_var(nodes[i]), p1, p2)) continue;
-            // Touching the window's edge counts as meeting it.
-            if (right >= p1->x && p2->x >= left && bottom >= p1->y && p2->y >= top) _VisibleNodes.Append(nodes[i]);
-        }
-    }
-    _VisibleNodesDirty = 0;
-    return rc;
 }
 
 HRESULT QORLumGraphViewBase::_GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY,

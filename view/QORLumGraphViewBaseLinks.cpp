@@ -1,6 +1,7 @@
 // Links: a straight line between the two connectors and a filled arrowhead
 // at the end the link points to.
 
+#include <algorithm>
 #include <cmath>
 
 #include "QORIMdgConnector.h"
@@ -57,6 +58,31 @@ void ArrowBase(const WindowPoint& tail, const WindowPoint& head, float base[4]) 
 }
 
 }  // namespace
+
+bool QORLumGraphViewBase::_GetLinkBounds(const QORIMdgLink_var& link, double& x1, double& y1, double& x2,
+                                         double& y2) {
+    if (!link) return false;
+    QORIMdgConnector* fromEnd = nullptr;
+    link->GetConnector(QORMdgFrom, fromEnd);
+    const auto source = QORIMdgConnector_var::Adopt(fromEnd);
+    QORIMdgConnector* toEnd = nullptr;
+    link->GetConnector(QORMdgTo, toEnd);
+    const auto target = QORIMdgConnector_var::Adopt(toEnd);
+    QORMathPoint2D* sourcePoint = nullptr;
+    QORMathPoint2D* targetPoint = nullptr;
+    if (source) source->GetPosition(sourcePoint);
+    if (target) target->GetPosition(targetPoint);
+    // Without both ends placed, where it would be drawn is unknown.
+    if (!sourcePoint || !targetPoint) return false;
+    // The arrowhead lies within its base's reach of either end (whichever
+    // end the model makes the tip), and the line's width within one more.
+    const double reach = std::hypot(kHeadLength, kHeadHalfWidth) + 2.0;
+    x1 = std::min(sourcePoint->x, targetPoint->x) - reach;
+    y1 = std::min(sourcePoint->y, targetPoint->y) - reach;
+    x2 = std::max(sourcePoint->x, targetPoint->x) + reach;
+    y2 = std::max(sourcePoint->y, targetPoint->y) + reach;
+    return true;
+}
 
 HRESULT QORLumGraphViewBase::DrawGraphLink(const QORIMdgLink_var& link) {
     if (!link || !_GraphModel) return E_FAIL;

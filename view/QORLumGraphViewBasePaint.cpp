@@ -30,13 +30,11 @@ void QORLumGraphViewBase::Paint() {
     if (!_GraphModel) return;
     if (FAILED(DoLayout(1))) return;
     if (FAILED(_ComputeVisibleNodes())) return;
-    QORListValQORBaseUnknown_var links;
-    _GraphModel->GetLinks(links);
     // Links go both under and over the nodes, so that a link crossing a node
     // stays visible.
-    for (int i = 1; i <= links.Size(); ++i) DrawGraphLink(QORIMdgLink_var(links[i]));
+    for (int i = 1; i <= _VisibleLinks.Size(); ++i) DrawGraphLink(QORIMdgLink_var(_VisibleLinks[i]));
     for (int i = 1; i <= _VisibleNodes.Size(); ++i) DrawGraphNode(QORIMdgNode_var(_VisibleNodes[i]));
-    for (int i = 1; i <= links.Size(); ++i) DrawGraphLink(QORIMdgLink_var(links[i]));
+    for (int i = 1; i <= _VisibleLinks.Size(); ++i) DrawGraphLink(QORIMdgLink_var(_VisibleLinks[i]));
 }
 
 void QORLumGraphViewBase::PaintForPick() { FillRect(0.0f, 0.0f, GetVirtualWidth(), GetVirtualHeight()); }

@@ -1,11 +1,11 @@
 // Paint and hit test of the graph view through the recording surface, on
 // grids of 10^3 to 10^5 nodes seen through a fixed 800 by 600 window.
 //
-// The node pass walks only the visible nodes, so its cost must not grow
-// with the graph. Links are all drawn, twice per paint, visible or not: the
-// link figures grow with the graph by design and are reported apart. A
-// scroll makes the visible list stale, and rebuilding it reads every node:
-// that figure is reported apart too.
+// Nodes and links are found in an index of their boxes, built once per
+// change of the graphs: a paint, with or without links, and a scroll step
+// then cost what the window shows, and the figures at 100,000 nodes must
+// stay within 1.5 times those at 1,000. The first paint, which builds the
+// index, is outside the timed loop.
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,7 @@
 
 #include "QORIMdgLink.h"
 #include "QORIMdgNode.h"
+#include "QORMdgGraphChanges.h"
 
 QOR_IMPLEMENT_CLASS(QORMdgConnectorImpl, QORIMdgConnector, "QORMdg")
 
@@ -22,6 +23,7 @@ HRESULT QORMdgConnectorImpl::GetPosition(QORMathPoint2D*& point) {
 HRESULT QORMdgConnectorImpl::SetPosition(const QORMathPoint2D& point) {
     _Position = point;
     _Placed = true;
+    QORMdgNoteGraphChange();
     return S_OK;
 }
 
@@ -35,5 +37,6 @@ HRESULT QORMdgConnectorImpl::GetLink(QORIMdgLink*& link) {
 HRESULT QORMdgConnectorImpl::SetOwnerNode(QORIMdgNode* node) {
     _Owner = node;
     _Placed = false;
+    QORMdgNoteGraphChange();
     return S_OK;
 }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "QORIMdgNode.h"
+#include "QORMdgGraphChanges.h"
 
 QOR_IMPLEMENT_CLASS(QORMdgLinkImpl, QORIMdgLink, "QORMdg")
 
@@ -64,6 +66,7 @@ HRESULT QORMdgLinkImpl::GetNode(int end, QORIMdgNode*& node) {
 void QORMdgLinkImpl::SetLabelSize(double width, double height) {
     _LabelWidth = width;
     _LabelHeight = height;
+    QORMdgNoteGraphChange();
 }
 
 void QORMdgLinkImpl::GetLabelSize(double& width, double& height) const {
@@ -74,6 +77,12 @@ void QORMdgLinkImpl::GetLabelSize(double& width, double& height) const {
 void QORMdgLinkImpl::SetLabelPosition(double x, double y) {
     _HasLabelPosition = std::isfinite(x) && std::isfinite(y);
     _LabelPosition = _HasLabelPosition ? QORMathPoint2D(x, y) : QORMathPoint2D();
+    QORMdgNoteGraphChange();
+}
+
+void QORMdgLinkImpl::SetRoute(std::vector<QORMathPoint2D> points) {
+    _Route = std::move(points);
+    QORMdgNoteGraphChange();
 }
 
 bool QORMdgLinkImpl::GetLabelPosition(double& x, double& y) const {

@@ -31,7 +31,7 @@ public:
     HRESULT GetNode(int end, QORIMdgNode*& node) override;
     unsigned char IsActivated() const override { return _Activated; }
     QORUnicodeString GetName() const override { return _Name; }
-    void SetRoute(std::vector<QORMathPoint2D> points) override { _Route = std::move(points); }
+    void SetRoute(std::vector<QORMathPoint2D> points) override;
     const std::vector<QORMathPoint2D>& GetRoute() const override { return _Route; }
     void SetLabelSize(double width, double height) override;
     void GetLabelSize(double& width, double& height) const override;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "QORIMdgGraphManager.h"
+#include "QORMdgGraphChanges.h"
 
 QOR_IMPLEMENT_CLASS(QORMdgNodeAdapter, QORIMdgNode, "QORMdg")
 
@@ -61,6 +62,7 @@ HRESULT QORMdgNodeAdapter::GetGraphManager(QORIMdgGraphManager*& manager) {
 
 HRESULT QORMdgNodeAdapter::Initialize() {
     _Initialized = true;
+    QORMdgNoteGraphChange();
     return S_OK;
 }
 
@@ -76,6 +78,7 @@ HRESULT QORMdgNodeAdapter::Disconnect() {
         // Ends of no link, or of a link that kept them, leave all the same.
         RemoveConnector(connector);
     }
+    QORMdgNoteGraphChange();
     return S_OK;
 }
 
@@ -83,6 +86,7 @@ HRESULT QORMdgNodeAdapter::SetPoints(const QORMathPoint2D& topLeft, const QORMat
     _TopLeft = topLeft;
     _BottomRight = bottomRight;
     _HasBox = true;
+    QORMdgNoteGraphChange();
     return S_OK;
 }
 

@@ -384,7 +384,7 @@ TEST(GraphViewLayout, TheVisibleNodesAreThoseWhoseBoxMeetsTheWindowEdgesIncluded
     EXPECT_EQ(0, f.view->_VisibleNodesDirty);
 }
 
-TEST(GraphViewLayout, TheVisibleListIsKeptUntilSomethingMakesItStale) {
+TEST(GraphViewLayout, TheVisibleListFollowsBoxesMovedBehindTheViewsBackAndTheScroll) {
     GraphViewFixture f(400, 300);
     f.model->MarkLaidOut();
     f.view->SetVirtualWidth(5000);
@@ -393,12 +393,15 @@ TEST(GraphViewLayout, TheVisibleListIsKeptUntilSomethingMakesItStale) {
     f.view->GetVisibleNodes(visible);
     ASSERT_EQ(1, visible.Size());
 
-    a->SetBox(2000, 10, 2050, 30);  // moved behind the view's back
-    f.view->GetVisibleNodes(visible);
-    EXPECT_EQ(1, visible.Size());
-    f.host->SetScrollPosition(1.0f, 0.0f);
+    a->SetBox(2000, 10, 2050, 30);  // moved behind the view's back, out of the window
     f.view->GetVisibleNodes(visible);
     EXPECT_EQ(0, visible.Size());
+    f.host->SetScrollPosition(1700.0f, 0.0f);
+    f.view->GetVisibleNodes(visible);
+    EXPECT_EQ(1, visible.Size());
+    f.AddNode({"Valve 3"}, 1800, 10, 1850, 30);  // added behind its back, in the window
+    f.view->GetVisibleNodes(visible);
+    EXPECT_EQ(2, visible.Size());
 }
 
 TEST(GraphViewLayout, AFailureToReadTheNodesLeavesAnEmptyCurrentList) {

@@ -1,6 +1,7 @@
 #include "GtkViewHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -156,6 +157,7 @@ void GtkViewHost::OnDraw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self) 
 }
 
 void GtkViewHost::Paint(cairo_t* cr) {
+    const auto start = std::chrono::steady_clock::now();
     SetSourceColour(cr, Background());
     cairo_paint(cr);
     // Scaled before the surface is made: its Pango context takes the
@@ -169,6 +171,7 @@ void GtkViewHost::Paint(cairo_t* cr) {
     AttachSurface(_Measure.get());
     // The paint may have laid the graph out anew: a new canvas size.
     SyncToView();
+    _LastPaintMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (_OnPaint) _OnPaint();
 }
 
@@ -268,6 +271,7 @@ gboolean GtkViewHost::OnWheel(GtkEventControllerScroll* controller, double dx, d
     if (host->_WheelZoomed) return host->ZoomByWheel(controller, dy) ? TRUE : FALSE;
     // A mouse has one wheel: Shift turns it sideways, as in other windows.
     if ((state & GDK_SHIFT_MASK) && dx == 0.0) std::swap(dx, dy);
+    if (host->_OnInput) host->_OnInput("wheel", dx, dy);
     const auto move = [&](GtkAdjustment* adjustment, double delta) {
         if (delta == 0.0) return;
         // A touchpad gives pixels; a wheel's notch moves as far as in GTK's

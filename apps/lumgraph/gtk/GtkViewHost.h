@@ -88,6 +88,11 @@ public:
     // Called after each paint, and with each tooltip shown.
     void SetPaintHook(std::function<void()> hook) { _OnPaint = std::move(hook); }
     void SetTooltipHook(std::function<void(const std::string&)> hook) { _OnTooltip = std::move(hook); }
+    // Called with each click ("click" and its window point) and each wheel
+    // step ("wheel" and its deltas), before the view hears of it.
+    void SetInputHook(std::function<void(const char*, double, double)> hook) { _OnInput = std::move(hook); }
+    // How long the view's last paint into the area took, in milliseconds.
+    double LastPaintMs() const { return _LastPaintMs; }
     // Called at the end of each idle step.
     void SetIdleHook(std::function<void()> hook) { _OnIdle = std::move(hook); }
     // Called with the new zoom whenever it changes, before the repaint.
@@ -152,6 +157,8 @@ private:
     std::function<void()> _OnPaint;
     std::function<void(const std::string&)> _OnTooltip;
     std::function<void()> _OnIdle;
+    std::function<void(const char*, double, double)> _OnInput;
+    double _LastPaintMs = 0.0;
     std::function<void(double)> _OnZoom;
     std::function<void(bool)> _OnPan;
     // The pointer in area pixels, as it last moved.

@@ -149,6 +149,7 @@ void GtkViewHost::OnDragEnd(GtkGestureDrag*, double, double, gpointer self) {
         // The node under the pointer changed as the canvas moved under it.
         host->MovePointer(static_cast<float>(host->_PointerX), static_cast<float>(host->_PointerY));
     } else if (!host->_DragMoved && host->_PressCount == 1) {
+        if (host->_OnInput) host->_OnInput("click", host->_DragX, host->_DragY);
         host->Click(static_cast<float>(host->_DragX), static_cast<float>(host->_DragY));
     }
     host->ScheduleIdle();

@@ -10,6 +10,12 @@ ViewTrace::ViewTrace(const std::string& path) {
     if (!path.empty()) _File.open(path, std::ios::trunc);
 }
 
+ViewTrace::~ViewTrace() {
+    if (!_FrameClock) return;
+    g_signal_handlers_disconnect_by_data(_FrameClock, this);
+    g_object_unref(_FrameClock);
+}
+
 void ViewTrace::Line(const std::string& line) {
     if (_File.is_open()) _File << line << std::endl;
 }
@@ -34,12 +40,16 @@ std::string ActiveName(AppModel& model) {
     return index ? model.Graph().Object(*index).lines.front() : std::string("-");
 }
 
-bool ViewTrace::Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, AppView& view, std::int64_t now) {
+bool ViewTrace::Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, AppView& view, std::int64_t now,
+                      double paintMs) {
     const bool placed = !_TracedArea && TraceArea(window, canvas, view);
     const std::string active = ActiveName(model);
     std::ostringstream frame;
     frame << "frame " << now << " " << view.GetScrollX() << " " << view.GetScrollY() << " " << active;
     Line(frame.str());
+    std::ostringstream paint;
+    paint << "paint " << paintMs;
+    Line(paint.str());
     const auto index = model.IndexOf(model.GetActiveObject());
     if (_File.is_open() && index != _TracedActive) {
         _TracedActive = index;
@@ -123,7 +133,37 @@ bool ViewTrace::TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view) {
         Line(std::string("renderer ") + G_OBJECT_TYPE_NAME(renderer));
     }
     _TracedArea = true;
+    WatchFrames(window);
     return true;
+}
+
+void ViewTrace::Input(const char* kind, double x, double y, std::int64_t now) {
+    std::ostringstream line;
+    line << "input " << now << " " << kind << " " << x << " " << y;
+    Line(line.str());
+}
+
+void ViewTrace::WatchFrames(GtkWidget* window) {
+    if (!_File.is_open() || _FrameClock) return;
+    _FrameClock = gtk_widget_get_frame_clock(window);
+    if (!_FrameClock) return;
+    g_object_ref(_FrameClock);
+    g_signal_connect(_FrameClock, "before-paint", G_CALLBACK(&ViewTrace::OnBeforePaint), this);
+    g_signal_connect(_FrameClock, "after-paint", G_CALLBACK(&ViewTrace::OnAfterPaint), this);
+}
+
+void ViewTrace::OnBeforePaint(GdkFrameClock*, gpointer self) {
+    static_cast<ViewTrace*>(self)->_FrameStartUs = g_get_monotonic_time();
+}
+
+void ViewTrace::OnAfterPaint(GdkFrameClock*, gpointer self) {
+    auto* trace = static_cast<ViewTrace*>(self);
+    // The frame under way when the watch began has no start.
+    if (trace->_FrameStartUs == 0) return;
+    std::ostringstream line;
+    line << "render " << static_cast<double>(g_get_monotonic_time() - trace->_FrameStartUs) / 1000.0;
+    trace->Line(line.str());
+    trace->_FrameStartUs = 0;
 }
 
 void ViewTrace::TraceNodes(AppModel& model) {

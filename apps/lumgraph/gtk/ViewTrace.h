@@ -31,10 +31,20 @@ namespace lumgraph {
 // and "pan MS begin" and "pan MS end" around a pan by drag or a glide; other
 // parts of the window add lines of their own through Line. The area's size
 // is in pixels, the rest in canvas units.
+//
+// For timing: "paint MS" after each "frame" line, how long the view took to
+// draw into the canvas (milliseconds, fractions too); "render MS" per frame
+// of the window's frame clock, from its before-paint to its after-paint
+// phase (the canvas's drawing and GTK's rendering of the whole window);
+// "input NOW KIND X Y" for each click ("click", window point) and wheel step
+// ("wheel", deltas) as it arrives, NOW on the clock of the "frame" lines.
 class ViewTrace {
 public:
     // No file, and so no trace, for an empty path.
     explicit ViewTrace(const std::string& path);
+    ~ViewTrace();
+    ViewTrace(const ViewTrace&) = delete;
+    ViewTrace& operator=(const ViewTrace&) = delete;
 
     bool IsOpen() const { return _File.is_open(); }
     void Line(const std::string& line);
@@ -45,7 +55,8 @@ public:
 
     // The lines of one paint; gives true when it traced the canvas's place,
     // which takes one more step of the loop to settle the first layout.
-    bool Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, AppView& view, std::int64_t now);
+    bool Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, AppView& view, std::int64_t now, double paintMs);
+    void Input(const char* kind, double x, double y, std::int64_t now);
     // Forgets the traced active node, so that the next paint traces the
     // shown nodes again (another graph).
     void Restart() { _TracedActive.reset(); }
@@ -56,6 +67,10 @@ private:
     void TraceFocus(AppModel& model, AppView& view);
     void TraceBoxes(AppModel& model);
     void TraceHighlight(AppModel& model, AppView& view);
+    // Starts the "render" lines on the window's frame clock.
+    void WatchFrames(GtkWidget* window);
+    static void OnBeforePaint(GdkFrameClock* clock, gpointer self);
+    static void OnAfterPaint(GdkFrameClock* clock, gpointer self);
 
     std::ofstream _File;
     bool _TracedArea = false;
@@ -64,6 +79,8 @@ private:
     std::string _TracedFocus = "-";
     std::string _TracedHighlight = "-";
     std::unordered_map<std::size_t, std::array<double, 4>> _TracedBoxes;  // by object: its box as traced
+    GdkFrameClock* _FrameClock = nullptr;  // one reference, while watched
+    std::int64_t _FrameStartUs = 0;
 };
 
 // The active object's first line, "-" when none is.

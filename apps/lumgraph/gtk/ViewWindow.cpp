@@ -48,6 +48,7 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
     _Host->SetPaintHook([this] { OnPaint(); });
     _Host->SetIdleHook([this] { OnIdle(); });
     _Host->SetTooltipHook([this](const std::string& text) { _Trace.Line("tooltip " + ViewTrace::OneLine(text)); });
+    _Host->SetInputHook([this](const char* kind, double x, double y) { _Trace.Input(kind, x, y, _Clock.Now()); });
     _Search.SetGraph(std::move(graph));
     _Host->SetZoomHook([this](double zoom) { _Trace.Zoom(_Clock.Now(), zoom); });
     _Host->SetPanHook([this](bool started) { _Trace.Pan(_Clock.Now(), started); });
@@ -292,7 +293,9 @@ void ViewWindow::OnIdle() {
 }
 
 void ViewWindow::OnPaint() {
-    if (_Trace.Paint(_Window, _Host->Widget(), *_Model, *_View, _Clock.Now())) _Host->ScheduleIdle();
+    if (_Trace.Paint(_Window, _Host->Widget(), *_Model, *_View, _Clock.Now(), _Host->LastPaintMs())) {
+        _Host->ScheduleIdle();
+    }
     _Minimap->Update();
     _Panel->Refresh();
 }

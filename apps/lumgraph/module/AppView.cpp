@@ -292,11 +292,36 @@ void AppView::Paint() {
     if (FAILED(DoLayout(1))) return;
     if (laysOut) KeepDrawingInSight();
     if (FAILED(_ComputeVisibleNodes())) return;
-    QORListValQORBaseUnknown_var links;
-    _GraphModel->GetLinks(links);
     // Once, under the boxes: no line runs over a label or a name.
-    for (int i = 1; i <= links.Size(); ++i) DrawGraphLink(QORIMdgLink_var(links[i]));
+    for (int i = 1; i <= _VisibleLinks.Size(); ++i) DrawGraphLink(QORIMdgLink_var(_VisibleLinks[i]));
     for (int i = 1; i <= _VisibleNodes.Size(); ++i) DrawGraphNode(QORIMdgNode_var(_VisibleNodes[i]));
+}
+
+bool AppView::_GetLinkBounds(const QORIMdgLink_var& link, double& x1, double& y1, double& x2, double& y2) {
+    LinkShape shape;
+    Rect label;
+    if (!GetLinkShape(link, shape, label)) return false;
+    Rect box{shape.head[0].x, shape.head[0].y, shape.head[0].x, shape.head[0].y};
+    const auto include = [&box](const Point& p) {
+        box = {std::min(box.x1, p.x), std::min(box.y1, p.y), std::max(box.x2, p.x), std::max(box.y2, p.y)};
+    };
+    for (const Point& p : shape.line) include(p);
+    for (const Point& p : shape.head) include(p);
+    if (label.x2 > label.x1) {
+        include({label.x1, label.y1});
+        include({label.x2, label.y2});
+    }
+    // The shape is in window coordinates, the bounds in canvas ones; the
+    // line's width reaches a little beyond its points.
+    constexpr double kStroke = 2.0;
+    float sx = 0.0f;
+    float sy = 0.0f;
+    _GetDrawOffset(sx, sy);
+    x1 = box.x1 + sx - kStroke;
+    y1 = box.y1 + sy - kStroke;
+    x2 = box.x2 + sx + kStroke;
+    y2 = box.y2 + sy + kStroke;
+    return true;
 }
 
 HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
@@ -307,13 +332,24 @@ HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
     QORGraphicAttributeSet attributes(0xFD040400u, 0x000000FFu);
     _GraphModel->GetLinkAttributes(link, IsDarkBackground(), attributes);
     SetGAS(attributes);
+    // What the window shows of the line, and a little more, so that the
+    // line's width and joins at the edge look as if it went on: a hub's
+    // links each cross a canvas many windows wide.
+    float sx = 0.0f;
+    float sy = 0.0f;
+    _GetDrawOffset(sx, sy);
+    constexpr double kBeyond = 8.0;
+    const Rect window{GetScrollX() - sx - kBeyond, GetScrollY() - sy - kBeyond,
+                      GetScrollX() - sx + GetWidth() + kBeyond, GetScrollY() - sy + GetHeight() + kBeyond};
     std::vector<float> points;
-    points.reserve(2 * shape.line.size());
-    for (const Point& p : shape.line) {
-        points.push_back(static_cast<float>(p.x));
-        points.push_back(static_cast<float>(p.y));
+    for (const std::vector<Point>& piece : ClipToBox(shape.line, window)) {
+        points.clear();
+        for (const Point& p : piece) {
+            points.push_back(static_cast<float>(p.x));
+            points.push_back(static_cast<float>(p.y));
+        }
+        DrawLines(points.data(), static_cast<int>(piece.size()));
     }
-    DrawLines(points.data(), static_cast<int>(shape.line.size()));
     float head[6];
     for (int i = 0; i < 3; ++i) {
         head[2 * i] = static_cast<float>(shape.head[i].x);

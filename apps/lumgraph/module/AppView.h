@@ -54,6 +54,8 @@ protected:
     HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY, double& maxX,
                                   double& maxY) override;
     HRESULT ComputeNodeSize(const QORIMdgNode_var& node) override;
+    // The box of the link's line, arrowhead and label.
+    bool _GetLinkBounds(const QORIMdgLink_var& link, double& x1, double& y1, double& x2, double& y2) override;
     QORUnicodeString GetRecordId(QORBaseUnknown_var object) override;
     QORBaseUnknown_var GetReplayObject(const QORUnicodeString& id) override;
 

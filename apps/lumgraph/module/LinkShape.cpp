@@ -116,6 +116,41 @@ LinkShape SelfLoop(const Rect& box) {
     return WithHead(std::move(line));
 }
 
+std::vector<std::vector<Point>> ClipToBox(const std::vector<Point>& line, const Rect& box) {
+    const auto inside = [&box](const Point& p) { return p.x >= box.x1 && p.x <= box.x2 && p.y >= box.y1 && p.y <= box.y2; };
+    std::vector<std::vector<Point>> pieces;
+    if (line.size() == 1 && inside(line.front())) pieces.push_back(line);
+    bool open = false;  // whether the last piece goes on with the next segment
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const Point& a = line[i - 1];
+        const Point& b = line[i];
+        // The segment's part a + t (b - a), t in [enter, leave], inside the
+        // box: each edge cuts t from one side.
+        double enter = 0.0;
+        double leave = 1.0;
+        const auto cut = [&](double p, double q) {
+            if (p == 0.0) return q >= 0.0;
+            const double t = q / p;
+            if (p < 0.0) {
+                enter = std::max(enter, t);
+            } else {
+                leave = std::min(leave, t);
+            }
+            return enter <= leave;
+        };
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        if (!(cut(-dx, a.x - box.x1) && cut(dx, box.x2 - a.x) && cut(-dy, a.y - box.y1) && cut(dy, box.y2 - a.y))) {
+            open = false;
+            continue;
+        }
+        if (!open || enter > 0.0) pieces.push_back({{a.x + enter * dx, a.y + enter * dy}});
+        pieces.back().push_back({a.x + leave * dx, a.y + leave * dy});
+        open = leave == 1.0;
+    }
+    return pieces;
+}
+
 Point PointAlong(const std::vector<Point>& line, double share) {
     if (line.empty()) return {};
     double total = 0.0;

@@ -49,6 +49,12 @@ LinkShape StraightLink(const Rect& from, const Rect& to, double offset);
 // A loop on the right side of the box, back into it with its arrowhead.
 LinkShape SelfLoop(const Rect& box);
 
+// The pieces of a polyline inside the box (its border included), in order:
+// a piece ends where the line leaves the box, the next starts where the
+// line comes back. A drawing gives the surface only what the window shows
+// of links that run far beyond it.
+std::vector<std::vector<Point>> ClipToBox(const std::vector<Point>& line, const Rect& box);
+
 // The point a share (0 to 1) of the way along a polyline, by length.
 Point PointAlong(const std::vector<Point>& line, double share);
 

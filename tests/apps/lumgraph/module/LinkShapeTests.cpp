@@ -88,6 +88,36 @@ TEST(PointAlong, MeasuresByLengthAcrossPieces) {
     for (const Case& c : cases) ExpectPoint(lumgraph::PointAlong(line, c.share), c.x, c.y);
 }
 
+TEST(ClipToBox, KeepsWhatLiesInTheBoxAsPiecesInOrder) {
+    // The box (0, 0)-(100, 50).
+    using Line = std::vector<Point>;
+    struct Case {
+        const char* name;
+        Line line;
+        std::vector<Line> pieces;
+    } cases[] = {
+        {"inside: unchanged", {{10, 10}, {50, 20}, {90, 40}}, {{{10, 10}, {50, 20}, {90, 40}}}},
+        {"across, both ends outside", {{-100, 25}, {200, 25}}, {{{0, 25}, {100, 25}}}},
+        {"out and back in: two pieces", {{50, 10}, {50, 200}, {60, 10}},
+         {{{50, 10}, {50, 50}}, {{50 + 10.0 * 150 / 190, 50}, {60, 10}}}},
+        {"beside the box: nothing", {{-50, -50}, {200, -10}}, {}},
+        {"a corner of the path inside, ends outside", {{-10, 25}, {50, 25}, {50, 80}},
+         {{{0, 25}, {50, 25}, {50, 50}}}},
+        {"on the border counts", {{0, -10}, {0, 60}}, {{{0, 0}, {0, 50}}}},
+        {"one point inside", {{5, 5}}, {{{5, 5}}}},
+        {"one point outside", {{500, 5}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto pieces = lumgraph::ClipToBox(c.line, Rect{0, 0, 100, 50});
+        ASSERT_EQ(c.pieces.size(), pieces.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            ASSERT_EQ(c.pieces[i].size(), pieces[i].size()) << "piece " << i;
+            for (std::size_t k = 0; k < pieces[i].size(); ++k) ExpectPoint(pieces[i][k], c.pieces[i][k].x, c.pieces[i][k].y);
+        }
+    }
+}
+
 TEST(AvoidButton, EndsMoveOffTheButtonInOrderAndKeepClearOfTheCorners) {
     struct Case {
         double x, expected;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "QORApplication.h"
 #include "QORCairoSurface.h"
@@ -88,10 +89,14 @@ public:
         return surface.GetCalls();
     }
     // The node boxes one frame draws.
-    int DrawnBoxes() {
-        int groups = 0;
-        for (const QORSurfaceCall& call : Paint()) groups += call.What == QORSurfaceCall::BeginGroup ? 1 : 0;
-        return groups;
+    int DrawnBoxes() { return static_cast<int>(CallsInFrame(QORSurfaceCall::BeginGroup).size()); }
+    // The calls of one kind one frame makes, in order.
+    std::vector<QORSurfaceCall> CallsInFrame(QORSurfaceCall::Kind kind) {
+        std::vector<QORSurfaceCall> calls;
+        for (const QORSurfaceCall& call : Paint()) {
+            if (call.What == kind) calls.push_back(call);
+        }
+        return calls;
     }
 
     std::size_t Index(const std::string& name) const {
