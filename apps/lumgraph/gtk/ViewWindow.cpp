@@ -31,7 +31,8 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
       _Model(AppModel_var::Adopt(new AppModel(graph, options.depth, options.limit))),
       _View(new AppView(nullptr, "lumgraph")),
       _Trace(options.trace),
-      _Search([this](std::size_t index) { Activate(index); }, [this](const std::string& text) { Status(text); }),
+      _Search([this](std::size_t index) { Activate(index); }, [this](const std::string& text) { Error(text); },
+              [this](const std::string& line) { _Trace.Line(line); }),
       _Journal(options.record) {
     RegisterKindIcons();
     _Clock.SetInstant(!options.animate);
@@ -223,7 +224,14 @@ void ViewWindow::PlaceStart() {
 void ViewWindow::OnIdle() {
     UpdateTheme();
     if (!_Placed && _Host->HasWindowSize()) PlaceStart();
-    if (const auto active = ActiveIndex()) _History.Follow(*active);
+    if (const auto active = ActiveIndex()) {
+        _History.Follow(*active);
+        if (active != _LastActive && _ShowsError) {
+            Status("");
+            _Search.ClearError();
+        }
+        _LastActive = active;
+    }
     gtk_widget_set_sensitive(_Back, _History.CanGoBack());
     gtk_widget_set_sensitive(_Forward, _History.CanGoForward());
     SaveJournal();
@@ -251,10 +259,19 @@ void ViewWindow::UpdateTheme() {
 void ViewWindow::SaveJournal() {
     std::string error;
     if (_Journal.SaveIfChanged(_Application.GetJournal(), error)) return;
-    Status(error);
+    Error(error);
     _Status = 1;
 }
 
-void ViewWindow::Status(const std::string& text) { gtk_label_set_text(GTK_LABEL(_StatusLine), text.c_str()); }
+void ViewWindow::Status(const std::string& text) {
+    gtk_label_set_text(GTK_LABEL(_StatusLine), text.c_str());
+    _ShowsError = false;
+    _Trace.Line("status " + ViewTrace::OneLine(text));
+}
+
+void ViewWindow::Error(const std::string& text) {
+    Status(text);
+    _ShowsError = true;
+}
 
 }  // namespace lumgraph

@@ -28,8 +28,10 @@ namespace lumgraph {
 // module's view in a GtkViewHost, and a status line. The application runs
 // on GLib's main loop through a GLibClock.
 //
-// The trace (ViewTrace.h) also holds "tooltip TEXT", the replay's lines
-// (JournalReplay.h) and the neighbour picker's (NeighbourPicker.h).
+// The trace (ViewTrace.h) also holds "tooltip TEXT", "status TEXT" for
+// each message of the status line (empty when cleared), the replay's lines
+// (JournalReplay.h), the search's (SearchBar.h) and the neighbour picker's
+// (NeighbourPicker.h).
 //
 // A click on a summary node also opens the neighbour picker on every
 // neighbour of that side of its object.
@@ -75,6 +77,8 @@ private:
     void UpdateTheme();
     void SaveJournal();
     void Status(const std::string& text);
+    // A status that the next move of the active node clears.
+    void Error(const std::string& text);
     std::optional<std::size_t> ActiveIndex();
     void Quit();
 
@@ -99,6 +103,10 @@ private:
     GMainLoop* _Loop = nullptr;
     // Whether the start node has been brought into the window's first size.
     bool _Placed = false;
+    // The active object at the last idle step, and whether the status line
+    // holds an error that a move clears.
+    std::optional<std::size_t> _LastActive;
+    bool _ShowsError = false;
     int _Status = 0;
 };
 
