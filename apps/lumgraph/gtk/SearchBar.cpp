@@ -9,6 +9,8 @@ SearchBar::SearchBar(GoHook onGo, TextHook onError, TextHook onReport)
     g_object_ref_sink(_Entry);
     gtk_entry_set_placeholder_text(GTK_ENTRY(_Entry), "Go to a node by name");
     gtk_widget_set_hexpand(_Entry, TRUE);
+    // Room for a name like "Exchanger E-2" however narrow the window.
+    gtk_editable_set_width_chars(GTK_EDITABLE(_Entry), 14);
     g_signal_connect(_Entry, "activate",
                      G_CALLBACK(+[](GtkEntry*, gpointer self) { static_cast<SearchBar*>(self)->Search(); }), this);
     g_signal_connect(_Entry, "changed", G_CALLBACK(+[](GtkEditable*, gpointer self) {

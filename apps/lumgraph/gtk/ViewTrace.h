@@ -34,7 +34,7 @@ public:
     // which takes one more step of the loop to settle the first layout.
     bool Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, AppView& view, std::int64_t now);
     // Forgets the traced active node, so that the next paint traces the
-    // shown nodes again (another graph).
+    // shown nodes again (another graph, depth or layout).
     void Restart() { _TracedActive.reset(); }
 
 private:

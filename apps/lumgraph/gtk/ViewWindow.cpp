@@ -3,11 +3,17 @@
 #include <glib-unix.h>
 
 #include <csignal>
+#include <filesystem>
 #include <unordered_set>
 
 #include "ExportAction.h"
+#include "FileChooser.h"
+#include "HelpWindow.h"
 #include "PictureExport.h"
 #include "module/KindIcons.h"
+#include "module/NeighbourhoodDot.h"
+#include "sources/Sources.h"
+#include "tool/Picture.h"
 
 namespace lumgraph {
 
@@ -28,34 +34,41 @@ gboolean QuitOnSignal(gpointer self) {
 ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t start, const Options& options)
     : _Options(options),
       _Application(_Clock),
-      _Model(AppModel_var::Adopt(new AppModel(graph, options.depth, options.limit))),
       _View(new AppView(nullptr, "lumgraph")),
       _Trace(options.trace),
       _Search([this](std::size_t index) { Activate(index); }, [this](const std::string& text) { Error(text); },
               [this](const std::string& line) { _Trace.Line(line); }),
-      _Journal(options.record) {
+      _Journal(options.record),
+      _Copies(g_cancellable_new()) {
     RegisterKindIcons();
     _Clock.SetInstant(!options.animate);
-    _Model->SetLayoutAlgorithm(options.forceDirected ? QORILumGraphViewModel::ForceDirectedLayout
-                                                     : QORILumGraphViewModel::LayeredLayout);
-    _Controller = QORVar<AppController>::Adopt(new AppController(*_View, *_Model));
-    _View->SetAppModel(*_Model);
-    _View->SetGraphController(_Controller);
     _View->SetScrollStepX(20.0f);
     _View->SetScrollStepY(20.0f);
     _Host = std::make_unique<GtkViewHost>(*_View);
     _Host->SetPaintHook([this] { OnPaint(); });
     _Host->SetIdleHook([this] { OnIdle(); });
     _Host->SetTooltipHook([this](const std::string& text) { _Trace.Line("tooltip " + ViewTrace::OneLine(text)); });
-    _Search.SetGraph(std::move(graph));
+    _Layout = std::make_unique<LayoutControls>(
+        options.depth, options.forceDirected, [this](int depth) { SetDepth(depth); },
+        [this](bool forceDirected) { SetLayout(forceDirected); });
     BuildWidgets();
     _Picker = std::make_unique<NeighbourPicker>(
         _Host->Widget(), [this](std::size_t index) { Activate(index); },
         [this](const std::string& line) { _Trace.Line(line); });
-    _Controller->SetSummaryHook(
-        [this](std::size_t owner, int side, double x, double y) { OpenPicker(owner, side, x, y); });
-    _View->SetActiveObject(QORBaseUnknown_var(_Model->ObjectAt(start).get()), 0);
-    _History.Follow(start);
+    _Menu = std::make_unique<ContextMenu>(
+        _Host->Area(),
+        ContextMenu::Hooks{
+            [this](double x, double y) { return ObjectAt(x, y); },
+            [this](std::size_t object) { return _Model->Graph().Object(object).lines.front(); },
+            [this](std::size_t object) { Activate(object); },
+            [this](std::size_t object, int side) { Expand(object, side); },
+            [this](const std::string& text) { Copy(text); },
+            [this] { return NeighbourhoodDot(*_Model); },
+            [this] { Export(); },
+            [this](const std::string& line) { _Trace.Line(line); },
+        });
+    ShowGraph(std::move(graph), start, options.graphName);
+    _GraphPath = options.graphPath;
     if (_Options.replay) {
         _Replay = std::make_unique<JournalReplay>(
             *_Options.replay, _Clock, *_View, *_Controller, [this](const std::string& line) { _Trace.Line(line); },
@@ -64,8 +77,39 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
     if (!options.record.empty()) _Application.StartRecording();
 }
 
-ViewWindow::~ViewWindow() {
+void ViewWindow::ShowGraph(std::shared_ptr<const SourceGraph> graph, std::size_t start, const std::string& name) {
+    // A replay plays the clicks of the graph it was recorded on.
     _Replay.reset();
+    _Picker->Close();
+    AppModel_var model = AppModel_var::Adopt(new AppModel(graph, _Options.depth, _Options.limit));
+    model->SetLayoutAlgorithm(_Options.forceDirected ? QORILumGraphViewModel::ForceDirectedLayout
+                                                     : QORILumGraphViewModel::LayeredLayout);
+    model->SetDarkTheme(_Host->IsDark());
+    QORVar<AppController> controller = QORVar<AppController>::Adopt(new AppController(*_View, *model));
+    controller->SetSummaryHook(
+        [this](std::size_t owner, int side, double x, double y) { OpenPicker(owner, side, x, y); });
+    _View->SetAppModel(*model);
+    _View->SetGraphController(controller);
+    if (_Controller) _Controller->SetSummaryHook(nullptr);
+    _Controller = controller;
+    _Model = model;
+    _View->SetActiveObject(QORBaseUnknown_var(_Model->ObjectAt(start).get()), 0);
+    _History.Clear();
+    _History.Follow(start);
+    _Search.SetGraph(std::move(graph));
+    _GraphName = name;
+    _LastActive.reset();
+    _Trace.Restart();
+    // The start node is brought into the window at the next idle step.
+    _Placed = false;
+    _Host->ScheduleIdle();
+}
+
+ViewWindow::~ViewWindow() {
+    g_cancellable_cancel(_Copies);
+    g_object_unref(_Copies);
+    _Replay.reset();
+    _Menu.reset();
     _Controller->SetSummaryHook(nullptr);
     _Picker.reset();
     _Host.reset();
@@ -86,8 +130,11 @@ void ViewWindow::BuildWidgets() {
     gtk_widget_set_margin_end(bar, 6);
     gtk_widget_set_margin_top(bar, 6);
     gtk_widget_set_margin_bottom(bar, 6);
-    _Back = gtk_button_new_with_label("Back");
-    _Forward = gtk_button_new_with_label("Forward");
+    // Icons where the desktop has a usual one: the bar fits a narrow window.
+    _Back = gtk_button_new_from_icon_name("go-previous-symbolic");
+    gtk_widget_set_tooltip_text(_Back, "Back (Alt+Left)");
+    _Forward = gtk_button_new_from_icon_name("go-next-symbolic");
+    gtk_widget_set_tooltip_text(_Forward, "Forward (Alt+Right)");
     OnClicked(_Back, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Navigate(-1); }, this);
     OnClicked(_Forward, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Navigate(1); }, this);
 
@@ -97,10 +144,18 @@ void ViewWindow::BuildWidgets() {
                          static_cast<ViewWindow*>(self)->_Clock.SetInstant(!gtk_check_button_get_active(button));
                      }),
                      this);
-    GtkWidget* exportButton = gtk_button_new_with_label("Export…");
+    GtkWidget* openButton = gtk_button_new_from_icon_name("document-open-symbolic");
+    gtk_widget_set_tooltip_text(openButton, "Open another graph file (Ctrl+O)");
+    OnClicked(openButton, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Open(); }, this);
+    GtkWidget* exportButton = gtk_button_new_from_icon_name("document-save-as-symbolic");
+    gtk_widget_set_tooltip_text(exportButton, "Export the canvas (Ctrl+E)");
     OnClicked(exportButton, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Export(); }, this);
+    GtkWidget* helpButton = gtk_button_new_with_label("?");
+    gtk_widget_set_tooltip_text(helpButton, "Keys and mouse (F1)");
+    OnClicked(helpButton, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->ShowHelp(); }, this);
 
-    for (GtkWidget* widget : {_Back, _Forward, _Search.Widget(), _Animate, exportButton}) {
+    for (GtkWidget* widget :
+         {_Back, _Forward, _Search.Widget(), _Layout->Widget(), _Animate, openButton, exportButton, helpButton}) {
         gtk_box_append(GTK_BOX(bar), widget);
     }
 
@@ -151,6 +206,33 @@ void ViewWindow::AddShortcuts() {
     });
     shortcut("<Control>q", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
         static_cast<ViewWindow*>(self)->Quit();
+        return TRUE;
+    });
+    shortcut("<Control>o", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->Open();
+        return TRUE;
+    });
+    shortcut("<Control>e", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->Export();
+        return TRUE;
+    });
+    for (const char* help : {"F1", "question"}) {
+        shortcut(help, +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->ShowHelp();
+            return TRUE;
+        });
+    }
+    // The canvas's keys; a text entry with the focus takes its keys first.
+    shortcut("bracketright", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->_Layout->StepDepth(1);
+        return TRUE;
+    });
+    shortcut("bracketleft", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->_Layout->StepDepth(-1);
+        return TRUE;
+    });
+    shortcut("l", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->_Layout->SwitchLayout();
         return TRUE;
     });
     gtk_widget_add_controller(_Window, keys);
@@ -215,6 +297,99 @@ void ViewWindow::Export() {
         [this](const std::string& text) { Status(text); });
 }
 
+void ViewWindow::Open() {
+    // At the graph shown, when it is a file: the next one is often beside
+    // it, or the same one edited since.
+    ChooseFile(GTK_WINDOW(_Window),
+               {"Open a graph file (.dot, .gv or .json)", GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", nullptr, _GraphPath},
+               [this](const std::string& path) { OpenFile(path); });
+}
+
+void ViewWindow::OpenFile(const std::string& path) {
+    std::shared_ptr<const SourceGraph> graph;
+    std::size_t start = 0;
+    try {
+        graph = std::make_shared<const SourceGraph>(LoadGraphFile(path));
+        start = StartObject(*graph, "");
+    } catch (const SourceError& error) {
+        // It names the file and the place in it.
+        Error(std::string(error.what()) + "; still showing " + _GraphName);
+        return;
+    } catch (const std::exception& error) {
+        Error(path + ": " + error.what() + "; still showing " + _GraphName);
+        return;
+    }
+    const std::string name = std::filesystem::path(path).filename().string();
+    ShowGraph(std::move(graph), start, name);
+    _GraphPath = path;
+    _Trace.Line("graph " + name);
+    Status("Opened " + path);
+}
+
+void ViewWindow::SetDepth(int depth) {
+    _Options.depth = depth;
+    _Model->SetDepth(depth);
+    static_cast<QORViewBase*>(_View)->Invalidate();
+    _Trace.Line("depth " + std::to_string(depth));
+    // The next paint traces the new neighbourhood's boxes.
+    _Trace.Restart();
+}
+
+void ViewWindow::SetLayout(bool forceDirected) {
+    _Options.forceDirected = forceDirected;
+    _Model->SetLayoutAlgorithm(forceDirected ? QORILumGraphViewModel::ForceDirectedLayout
+                                             : QORILumGraphViewModel::LayeredLayout);
+    static_cast<QORViewBase*>(_View)->Invalidate();
+    _Trace.Line(forceDirected ? "layout force" : "layout layered");
+    _Trace.Restart();
+}
+
+void ViewWindow::ShowHelp() {
+    if (_Help) {
+        gtk_window_present(GTK_WINDOW(_Help));
+    } else {
+        _Help = ShowHelpWindow(GTK_WINDOW(_Window));
+        g_object_add_weak_pointer(G_OBJECT(_Help), reinterpret_cast<gpointer*>(&_Help));
+    }
+    _Trace.Line("help");
+}
+
+std::optional<std::size_t> ViewWindow::ObjectAt(double x, double y) {
+    QORBaseUnknown_var object;
+    static_cast<QORViewBase*>(_View)->AnalysePosition(static_cast<float>(x), static_cast<float>(y), object);
+    return object ? _Model->IndexOf(object) : std::nullopt;
+}
+
+void ViewWindow::Expand(std::size_t object, int side) {
+    _Model->Expand(QORBaseUnknown_var(_Model->ObjectAt(object).get()), side);
+    static_cast<QORViewBase*>(_View)->Invalidate();
+}
+
+void ViewWindow::Copy(const std::string& text) {
+    GdkClipboard* clipboard = gtk_widget_get_clipboard(_Window);
+    gdk_clipboard_set_text(clipboard, text.c_str());
+    Status("Copied to the clipboard");
+    if (!_Trace.IsOpen()) return;
+    // What a paste would get, read back as another program would.
+    gdk_clipboard_read_text_async(
+        clipboard, _Copies,
+        +[](GObject* source, GAsyncResult* result, gpointer self) {
+            char* pasted = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+            // A cancelled read comes after the window is gone.
+            if (pasted) static_cast<ViewWindow*>(self)->_Trace.Line("clipboard " + ViewTrace::OneLine(pasted));
+            g_free(pasted);
+        },
+        this);
+}
+
+void ViewWindow::UpdateTitle() {
+    const std::string title = ActiveName(*_Model) + " — " + _GraphName + " — lumgraph";
+    if (title == _Title) return;
+    _Title = title;
+    gtk_window_set_title(GTK_WINDOW(_Window), title.c_str());
+    _Trace.Line("title " + title);
+}
+
 void ViewWindow::PlaceStart() {
     _Placed = true;
     _View->SetActiveObject(_Model->GetActiveObject(), 1);
@@ -232,6 +407,7 @@ void ViewWindow::OnIdle() {
         }
         _LastActive = active;
     }
+    UpdateTitle();
     gtk_widget_set_sensitive(_Back, _History.CanGoBack());
     gtk_widget_set_sensitive(_Forward, _History.CanGoForward());
     SaveJournal();
