@@ -50,9 +50,9 @@ std::string NeighbourhoodDot(AppModel& model) {
         for (const std::size_t at : graph.Outgoing(index)) {
             const SourceLink& link = graph.Link(at);
             if (!made[link.to]) continue;
-            // Several links between one pair stay several: each has a key of its own.
-            const std::string key = std::to_string(at);
-            Agedge_t* edge = agedge(dot.get(), made[index], made[link.to], const_cast<char*>(key.c_str()), 1);
+            // Unnamed, in a graph that is not strict: several links between
+            // one pair stay several.
+            Agedge_t* edge = agedge(dot.get(), made[index], made[link.to], nullptr, 1);
             if (!link.name.empty()) Set(edge, "label", Label({link.name}));
         }
     }
