@@ -2,6 +2,7 @@
 
 #include <glib-unix.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <unordered_set>
@@ -383,7 +384,16 @@ void ViewWindow::Copy(const std::string& text) {
 }
 
 void ViewWindow::UpdateTitle() {
-    const std::string title = ActiveName(*_Model) + " — " + _GraphName + " — lumgraph";
+    // A record's label may start with an empty field: the first line with
+    // text, else the id, names the node.
+    std::string active = "-";
+    if (const auto index = ActiveIndex()) {
+        const SourceObject& object = _Model->Graph().Object(*index);
+        const auto named = std::find_if(object.lines.begin(), object.lines.end(),
+                                        [](const std::string& line) { return !line.empty(); });
+        active = named != object.lines.end() ? *named : object.id;
+    }
+    const std::string title = active + " — " + _GraphName + " — lumgraph";
     if (title == _Title) return;
     _Title = title;
     gtk_window_set_title(GTK_WINDOW(_Window), title.c_str());

@@ -81,9 +81,11 @@ TEST_F(ViewWindow, TheTitleNamesTheGraphAndTheActiveNode) {
             << viewer.Last("title ");
         EXPECT_EQ(0, viewer.Close());
     }
-    const std::string path = files.Write("loop.gv", "digraph { a -> b -> a; }\n");
+    // A record's first field may be empty: the first line with text names it.
+    const std::string path = files.Write("loop.gv", "digraph { a -> b -> a; b [label=\"\\nDecl\"]; }\n");
     Viewer viewer(files, "file", {path, "--active", "b"});
-    EXPECT_TRUE(Eventually([&] { return viewer.Last("title ") == "b — loop.gv — lumgraph"; })) << viewer.Last("title ");
+    EXPECT_TRUE(Eventually([&] { return viewer.Last("title ") == "Decl — loop.gv — lumgraph"; }))
+        << viewer.Last("title ");
     EXPECT_EQ(0, viewer.Close());
 }
 
