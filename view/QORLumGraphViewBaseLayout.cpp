@@ -185,6 +185,7 @@ void QORLumGraphViewBase::_CentreInWindow() {
     const double marginX = Margin(kMarginX, maxX - minX, GetWidth(), true);
     const double marginY = Margin(kMarginY, maxY - minY, GetHeight(), true);
     _TranslateAllNodes(nodes, marginX - minX, marginY - minY);
+    NoteDrawingMoved(static_cast<float>(marginX - minX), static_cast<float>(marginY - minY));
     SetVirtualWidth(static_cast<float>(maxX - minX + 2 * marginX));
     SetVirtualHeight(static_cast<float>(maxY - minY + 2 * marginY));
 }

@@ -61,9 +61,11 @@ float QORScrollableView::ZoomAround(float zoom, float pixelX, float pixelY) {
     _Zoom = zoom;
     // The new window first, so that a view that recomputes what it shows on
     // a resize or a scroll sees the new size with the new position.
+    _DrawingMovedX = 0.0f;
+    _DrawingMovedY = 0.0f;
     FitWindowToArea();
-    SetScrollX(canvasX - pixelX / _Zoom, ScrollExact);
-    SetScrollY(canvasY - pixelY / _Zoom, ScrollExact);
+    SetScrollX(canvasX + _DrawingMovedX - pixelX / _Zoom, ScrollExact);
+    SetScrollY(canvasY + _DrawingMovedY - pixelY / _Zoom, ScrollExact);
     OnZoom();
     return _Zoom;
 }
@@ -74,8 +76,10 @@ bool QORScrollableView::FitRectangle(float x1, float y1, float x2, float y2, flo
     if (_PixelWidth <= 0 || _PixelHeight <= 0 || !(width > 0.0f) || !(height > 0.0f)) return false;
     const float zoom = std::min({static_cast<float>(_PixelWidth) / width, static_cast<float>(_PixelHeight) / height,
                                  ClampZoom(maxZoom)});
+    _DrawingMovedX = 0.0f;
+    _DrawingMovedY = 0.0f;
     SetZoom(zoom);
-    CentreOn((x1 + x2) / 2.0f, (y1 + y2) / 2.0f);
+    CentreOn((x1 + x2) / 2.0f + _DrawingMovedX, (y1 + y2) / 2.0f + _DrawingMovedY);
     return true;
 }
 
@@ -100,3 +104,8 @@ bool QORScrollableView::GetCentrePoint(float& x, float& y) {
 }
 
 void QORScrollableView::OnZoom() { Invalidate(); }
+
+void QORScrollableView::NoteDrawingMoved(float dx, float dy) {
+    _DrawingMovedX += dx;
+    _DrawingMovedY += dy;
+}

@@ -90,6 +90,12 @@ public:
     // After the zoom changed (the window's size too); the base repaints.
     virtual void OnZoom();
 
+protected:
+    // A view that moves its whole drawing by (dx, dy) canvas units when its
+    // window changes size (to centre a small drawing, say) says so here, so
+    // that a zoom keeps the same part of the drawing under its point.
+    void NoteDrawingMoved(float dx, float dy);
+
 private:
     static float Place(float value, int mode, float virtualSize, int windowSize);
     // Sets the window from the pixel area and the zoom.
@@ -105,4 +111,7 @@ private:
     float _Zoom = 1.0f;
     int _PixelWidth = 0;
     int _PixelHeight = 0;
+    // How far the drawing moved during the last change of the window's size.
+    float _DrawingMovedX = 0.0f;
+    float _DrawingMovedY = 0.0f;
 };

@@ -116,8 +116,18 @@ HRESULT QORCairoSurface::DrawImage(float x, float y, QORPixelImage* image, float
     if (image->GetWidth() == 0 || image->GetHeight() == 0) return Status();
     cairo_surface_t* pixels = _Images.Get(*image, factor);
     cairo_set_source_surface(_Cairo, pixels, std::round(static_cast<double>(x)), std::round(static_cast<double>(y)));
+    // At a whole number of device pixels per pixel (a window at scale 2),
+    // each pixel becomes a square of its own colour, not a blur into the next.
+    if (WholeDeviceScale()) cairo_pattern_set_filter(cairo_get_source(_Cairo), CAIRO_FILTER_NEAREST);
     cairo_paint_with_alpha(_Cairo, _Current.GetOpacity() / 255.0);
     return Status();
+}
+
+bool QORCairoSurface::WholeDeviceScale() const {
+    double xx = 1.0, yx = 0.0, xy = 0.0, yy = 1.0;
+    cairo_user_to_device_distance(_Cairo, &xx, &yx);
+    cairo_user_to_device_distance(_Cairo, &xy, &yy);
+    return yx == 0.0 && xy == 0.0 && xx == yy && xx >= 1.0 && xx == std::round(xx);
 }
 
 void QORCairoSurface::Prepare(const QORUnicodeString& text, int index) {

@@ -90,6 +90,8 @@ public:
     cairo_t* GetCairo() const { return _Cairo; }
 
 private:
+    // Whether user units map to a whole number of device pixels each, unrotated.
+    bool WholeDeviceScale() const;
     // Readies the layout with text in the font of index and the weight in force.
     void Prepare(const QORUnicodeString& text, int index);
     int FontWeight() const;

@@ -49,6 +49,7 @@ Minimap::Minimap(AppModel& model, QORScrollableView& view, std::function<bool()>
 }
 
 Minimap::~Minimap() {
+    if (_Resize) g_source_remove(_Resize);
     // The widget may outlive the map until its window goes.
     g_signal_handlers_disconnect_by_data(_Drag, this);
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(_Area), nullptr, nullptr, nullptr);
@@ -75,9 +76,24 @@ void Minimap::Update() {
     const double scale = std::min(kWidth / canvasWidth, kHeight / canvasHeight);
     const int width = static_cast<int>(std::clamp(canvasWidth * scale, kSmallest, kWidth));
     const int height = static_cast<int>(std::clamp(canvasHeight * scale, kSmallest, kHeight));
-    gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(_Area), width);
-    gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(_Area), height);
     gtk_widget_queue_draw(_Area);
+    if (width == gtk_drawing_area_get_content_width(GTK_DRAWING_AREA(_Area)) &&
+        height == gtk_drawing_area_get_content_height(GTK_DRAWING_AREA(_Area)))
+        return;
+    // Update runs within the canvas's paint: a size changed there is not
+    // allocated in that frame, and the map would stay unshown until
+    // something else asked for a frame. Changed after the paint, it is.
+    _PendingWidth = width;
+    _PendingHeight = height;
+    if (_Resize) return;
+    _Resize = g_idle_add_once(
+        +[](gpointer self) {
+            auto* map = static_cast<Minimap*>(self);
+            map->_Resize = 0;
+            gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(map->_Area), map->_PendingWidth);
+            gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(map->_Area), map->_PendingHeight);
+        },
+        this);
 }
 
 Minimap::Fit Minimap::FitIn(int width, int height) const {

@@ -70,6 +70,10 @@ private:
     cairo_surface_t* _Boxes = nullptr;
     Key _Drawn{};
     std::string _Reported;  // the last "minimap" line
+    // A new size waits for the end of the paint that found it (see Update).
+    int _PendingWidth = 0;
+    int _PendingHeight = 0;
+    guint _Resize = 0;
     double _DragX = 0.0;
     double _DragY = 0.0;
 };

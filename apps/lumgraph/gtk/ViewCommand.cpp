@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "ViewWindow.h"
 #include "sources/Sources.h"
@@ -36,6 +37,10 @@ int RunView(const WindowOptions& options) {
         window.record = options.record;
         window.trace = options.trace;
         window.snapshot = options.snapshot;
+        const bool file = !options.graph.empty() && options.graph.front() != '@';
+        window.graphName = file ? std::filesystem::path(options.graph).filename().string()
+                                : options.graph == "@debian" ? "installed packages" : "sample";
+        if (file) window.graphPath = options.graph;
         if (!options.replay.empty()) {
             QORJournal journal;
             std::string error;

@@ -58,7 +58,7 @@ public:
     bool Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, AppView& view, std::int64_t now, double paintMs);
     void Input(const char* kind, double x, double y, std::int64_t now);
     // Forgets the traced active node, so that the next paint traces the
-    // shown nodes again (another graph).
+    // shown nodes again (another graph, depth or layout).
     void Restart() { _TracedActive.reset(); }
 
 private:

@@ -2,12 +2,19 @@
 
 #include <glib-unix.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <unordered_set>
 
 #include "ExportAction.h"
+#include "FileChooser.h"
+#include "HelpWindow.h"
 #include "PictureExport.h"
 #include "module/KindIcons.h"
+#include "module/NeighbourhoodDot.h"
+#include "sources/Sources.h"
+#include "tool/Picture.h"
 
 namespace lumgraph {
 
@@ -28,18 +35,14 @@ gboolean QuitOnSignal(gpointer self) {
 ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t start, const Options& options)
     : _Options(options),
       _Application(_Clock),
-      _Model(AppModel_var::Adopt(new AppModel(graph, options.depth, options.limit))),
       _View(new AppView(nullptr, "lumgraph")),
       _Trace(options.trace),
-      _Search([this](std::size_t index) { Activate(index); }, [this](const std::string& text) { Status(text); }),
-      _Journal(options.record) {
+      _Search([this](std::size_t index) { Activate(index); }, [this](const std::string& text) { Error(text); },
+              [this](const std::string& line) { _Trace.Line(line); }),
+      _Journal(options.record),
+      _Copies(g_cancellable_new()) {
     RegisterKindIcons();
     _Clock.SetInstant(!options.animate);
-    _Model->SetLayoutAlgorithm(options.forceDirected ? QORILumGraphViewModel::ForceDirectedLayout
-                                                     : QORILumGraphViewModel::LayeredLayout);
-    _Controller = QORVar<AppController>::Adopt(new AppController(*_View, *_Model));
-    _View->SetAppModel(*_Model);
-    _View->SetGraphController(_Controller);
     // A neighbourhood smaller than the window stands in its middle.
     _View->SetCentresSmallDrawing(true);
     _View->SetScrollStepX(20.0f);
@@ -49,17 +52,33 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
     _Host->SetIdleHook([this] { OnIdle(); });
     _Host->SetTooltipHook([this](const std::string& text) { _Trace.Line("tooltip " + ViewTrace::OneLine(text)); });
     _Host->SetInputHook([this](const char* kind, double x, double y) { _Trace.Input(kind, x, y, _Clock.Now()); });
-    _Search.SetGraph(std::move(graph));
     _Host->SetZoomHook([this](double zoom) { _Trace.Zoom(_Clock.Now(), zoom); });
     _Host->SetPanHook([this](bool started) { _Trace.Pan(_Clock.Now(), started); });
+    _Layout = std::make_unique<LayoutControls>(
+        options.depth, options.forceDirected, [this](int depth) { SetDepth(depth); },
+        [this](bool forceDirected) { SetLayout(forceDirected); });
     BuildWidgets();
     _Picker = std::make_unique<NeighbourPicker>(
         _Host->Widget(), [this](std::size_t index) { Activate(index); },
         [this](const std::string& line) { _Trace.Line(line); });
-    _Controller->SetSummaryHook(
-        [this](std::size_t owner, int side, double x, double y) { OpenPicker(owner, side, x, y); });
-    _View->SetActiveObject(QORBaseUnknown_var(_Model->ObjectAt(start).get()), 0);
-    _History.Follow(start);
+    _Menu = std::make_unique<ContextMenu>(
+        _Host->Area(),
+        ContextMenu::Hooks{
+            [this](double x, double y) { return ObjectAt(x, y); },
+            [this](std::size_t object) { return _Model->Graph().Object(object).lines.front(); },
+            [this](std::size_t object) { Activate(object); },
+            [this](std::size_t object, int side) { Expand(object, side); },
+            [this](std::size_t object) {
+                if (_Model->Hide(object)) Refilter();
+            },
+            [this](const std::string& text) { Copy(text); },
+            [this] { return NeighbourhoodDot(*_Model); },
+            [this] { _Host->FitToWindow(); },
+            [this] { Export(); },
+            [this](const std::string& line) { _Trace.Line(line); },
+        });
+    ShowGraph(std::move(graph), start, options.graphName);
+    _GraphPath = options.graphPath;
     if (_Options.replay) {
         _Replay = std::make_unique<JournalReplay>(
             *_Options.replay, _Clock, *_View, *_Controller, [this](const std::string& line) { _Trace.Line(line); },
@@ -68,8 +87,40 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
     if (!options.record.empty()) _Application.StartRecording();
 }
 
-ViewWindow::~ViewWindow() {
+void ViewWindow::ShowGraph(std::shared_ptr<const SourceGraph> graph, std::size_t start, const std::string& name) {
+    // A replay plays the clicks of the graph it was recorded on.
     _Replay.reset();
+    _Picker->Close();
+    AppModel_var model = AppModel_var::Adopt(new AppModel(graph, _Options.depth, _Options.limit));
+    model->SetLayoutAlgorithm(_Options.forceDirected ? QORILumGraphViewModel::ForceDirectedLayout
+                                                     : QORILumGraphViewModel::LayeredLayout);
+    model->SetDarkTheme(_Host->IsDark());
+    QORVar<AppController> controller = QORVar<AppController>::Adopt(new AppController(*_View, *model));
+    controller->SetSummaryHook(
+        [this](std::size_t owner, int side, double x, double y) { OpenPicker(owner, side, x, y); });
+    _View->SetAppModel(*model);
+    _View->SetGraphController(controller);
+    if (_Controller) _Controller->SetSummaryHook(nullptr);
+    _Controller = controller;
+    _Model = model;
+    AttachPanels();
+    _View->SetActiveObject(QORBaseUnknown_var(_Model->ObjectAt(start).get()), 0);
+    _History.Clear();
+    _History.Follow(start);
+    _Search.SetGraph(std::move(graph));
+    _GraphName = name;
+    _LastActive.reset();
+    _Trace.Restart();
+    // The start node is brought into the window at the next idle step.
+    _Placed = false;
+    _Host->ScheduleIdle();
+}
+
+ViewWindow::~ViewWindow() {
+    g_cancellable_cancel(_Copies);
+    g_object_unref(_Copies);
+    _Replay.reset();
+    _Menu.reset();
     _Controller->SetSummaryHook(nullptr);
     _Picker.reset();
     _Minimap.reset();
@@ -92,8 +143,11 @@ void ViewWindow::BuildWidgets() {
     gtk_widget_set_margin_end(bar, 6);
     gtk_widget_set_margin_top(bar, 6);
     gtk_widget_set_margin_bottom(bar, 6);
-    _Back = gtk_button_new_with_label("Back");
-    _Forward = gtk_button_new_with_label("Forward");
+    // Icons where the desktop has a usual one: the bar fits a narrow window.
+    _Back = gtk_button_new_from_icon_name("go-previous-symbolic");
+    gtk_widget_set_tooltip_text(_Back, "Back (Alt+Left)");
+    _Forward = gtk_button_new_from_icon_name("go-next-symbolic");
+    gtk_widget_set_tooltip_text(_Forward, "Forward (Alt+Right)");
     OnClicked(_Back, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Navigate(-1); }, this);
     OnClicked(_Forward, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Navigate(1); }, this);
 
@@ -103,10 +157,34 @@ void ViewWindow::BuildWidgets() {
                          static_cast<ViewWindow*>(self)->_Clock.SetInstant(!gtk_check_button_get_active(button));
                      }),
                      this);
-    GtkWidget* exportButton = gtk_button_new_with_label("Export…");
-    OnClicked(exportButton, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Export(); }, this);
+    const auto button = [this](const char* icon, const char* tip, void (*run)(GtkButton*, gpointer)) {
+        GtkWidget* made = gtk_button_new_from_icon_name(icon);
+        gtk_widget_set_tooltip_text(made, tip);
+        OnClicked(made, run, this);
+        return made;
+    };
+    GtkWidget* zoom = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_widget_add_css_class(zoom, "linked");
+    gtk_box_append(GTK_BOX(zoom), button("zoom-out-symbolic", "Zoom out (Ctrl+minus)", +[](GtkButton*, gpointer self) {
+                       static_cast<ViewWindow*>(self)->_Host->ZoomOut();
+                   }));
+    gtk_box_append(GTK_BOX(zoom), button("zoom-fit-best-symbolic", "Fit the drawing to the window (F)",
+                                         +[](GtkButton*, gpointer self) {
+                                             static_cast<ViewWindow*>(self)->_Host->FitToWindow();
+                                         }));
+    gtk_box_append(GTK_BOX(zoom), button("zoom-in-symbolic", "Zoom in (Ctrl+plus)", +[](GtkButton*, gpointer self) {
+                       static_cast<ViewWindow*>(self)->_Host->ZoomIn();
+                   }));
+    GtkWidget* openButton = button("document-open-symbolic", "Open another graph file (Ctrl+O)",
+                                   +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Open(); });
+    GtkWidget* exportButton = button("document-save-as-symbolic", "Export the canvas (Ctrl+E)",
+                                     +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Export(); });
+    GtkWidget* helpButton = gtk_button_new_with_label("?");
+    gtk_widget_set_tooltip_text(helpButton, "Keys and mouse (F1)");
+    OnClicked(helpButton, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->ShowHelp(); }, this);
 
-    for (GtkWidget* widget : {_Back, _Forward, _Search.Widget(), _Animate, exportButton}) {
+    for (GtkWidget* widget :
+         {_Back, _Forward, _Search.Widget(), _Layout->Widget(), zoom, _Animate, openButton, exportButton, helpButton}) {
         gtk_box_append(GTK_BOX(bar), widget);
     }
 
@@ -162,25 +240,78 @@ void ViewWindow::AddShortcuts() {
         static_cast<ViewWindow*>(self)->Quit();
         return TRUE;
     });
+    shortcut("<Control>o", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->Open();
+        return TRUE;
+    });
+    shortcut("<Control>e", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->Export();
+        return TRUE;
+    });
+    for (const char* help : {"F1", "question"}) {
+        shortcut(help, +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->ShowHelp();
+            return TRUE;
+        });
+    }
+    // The canvas's keys; a text entry with the focus takes its keys first.
+    shortcut("bracketright", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->_Layout->StepDepth(1);
+        return TRUE;
+    });
+    shortcut("bracketleft", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->_Layout->StepDepth(-1);
+        return TRUE;
+    });
+    shortcut("l", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->_Layout->SwitchLayout();
+        return TRUE;
+    });
     gtk_widget_add_controller(_Window, keys);
 }
 
 GtkWidget* ViewWindow::CanvasAndPanel() {
+    _Overlay = gtk_overlay_new();
+    gtk_overlay_set_child(GTK_OVERLAY(_Overlay), _Host->Widget());
+    _Paned = gtk_paned_new(GTK_ORIENTATION_HORIZONTAL);
+    gtk_paned_set_start_child(GTK_PANED(_Paned), _Overlay);
+    gtk_paned_set_resize_end_child(GTK_PANED(_Paned), FALSE);
+    gtk_paned_set_shrink_end_child(GTK_PANED(_Paned), FALSE);
+    gtk_widget_set_vexpand(_Paned, TRUE);
+    return _Paned;
+}
+
+void ViewWindow::AttachPanels() {
+    // Both show one model: a graph opened since gets new ones, open where
+    // the old ones were.
+    const bool panelShown = _Panel && gtk_widget_get_visible(_Panel->Widget());
+    const bool mapShown = _Minimap && gtk_widget_get_visible(_Minimap->Widget());
+    DetachPanels();
     const auto report = [this](const std::string& line) { _Trace.Line(line); };
     _Minimap = std::make_unique<Minimap>(
         *_Model, *_View, [this] { return _Host->IsDark(); }, [this] { _Host->ScheduleIdle(); }, report);
     _Panel = std::make_unique<SidePanel>(
         *_Model, [this](std::size_t index) { Activate(index); }, [this] { Refilter(); }, report);
-    GtkWidget* overlay = gtk_overlay_new();
-    gtk_overlay_set_child(GTK_OVERLAY(overlay), _Host->Widget());
-    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), _Minimap->Widget());
-    GtkWidget* paned = gtk_paned_new(GTK_ORIENTATION_HORIZONTAL);
-    gtk_paned_set_start_child(GTK_PANED(paned), overlay);
-    gtk_paned_set_end_child(GTK_PANED(paned), _Panel->Widget());
-    gtk_paned_set_resize_end_child(GTK_PANED(paned), FALSE);
-    gtk_paned_set_shrink_end_child(GTK_PANED(paned), FALSE);
-    gtk_widget_set_vexpand(paned, TRUE);
-    return paned;
+    gtk_overlay_add_overlay(GTK_OVERLAY(_Overlay), _Minimap->Widget());
+    gtk_paned_set_end_child(GTK_PANED(_Paned), _Panel->Widget());
+    if (panelShown) _Panel->Toggle();
+    if (mapShown) _Minimap->Toggle();
+}
+
+void ViewWindow::DetachPanels() {
+    // Each object lets go of its widgets' signals while they still live.
+    if (_Minimap) {
+        GtkWidget* map = GTK_WIDGET(g_object_ref(_Minimap->Widget()));
+        gtk_overlay_remove_overlay(GTK_OVERLAY(_Overlay), map);
+        _Minimap.reset();
+        g_object_unref(map);
+    }
+    if (_Panel) {
+        GtkWidget* panel = GTK_WIDGET(g_object_ref(_Panel->Widget()));
+        gtk_paned_set_end_child(GTK_PANED(_Paned), nullptr);
+        _Panel.reset();
+        g_object_unref(panel);
+    }
 }
 
 void ViewWindow::AddPanelShortcuts() {
@@ -276,6 +407,110 @@ void ViewWindow::Export() {
         [this](const std::string& text) { Status(text); });
 }
 
+void ViewWindow::Open() {
+    // At the graph shown, when it is a file: the next one is often beside
+    // it, or the same one edited since.
+    ChooseFile(GTK_WINDOW(_Window),
+               {"Open a graph file (.dot, .gv or .json)", GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", nullptr, _GraphPath},
+               [this](const std::string& path) { OpenFile(path); });
+}
+
+void ViewWindow::OpenFile(const std::string& path) {
+    std::shared_ptr<const SourceGraph> graph;
+    std::size_t start = 0;
+    const std::string name = std::filesystem::path(path).filename().string();
+    try {
+        graph = std::make_shared<const SourceGraph>(LoadGraphFile(path));
+        start = StartObject(*graph, path, "");
+    } catch (const SourceError& error) {
+        // It names the file and the place in it.
+        Error(std::string(error.what()) + "; still showing " + _GraphName);
+        return;
+    } catch (const std::exception& error) {
+        Error(path + ": " + error.what() + "; still showing " + _GraphName);
+        return;
+    }
+    ShowGraph(std::move(graph), start, name);
+    _GraphPath = path;
+    _Trace.Line("graph " + name);
+    Status("Opened " + path);
+}
+
+void ViewWindow::SetDepth(int depth) {
+    _Options.depth = depth;
+    _Model->SetDepth(depth);
+    static_cast<QORViewBase*>(_View)->Invalidate();
+    _Trace.Line("depth " + std::to_string(depth));
+    // The next paint traces the new neighbourhood's boxes.
+    _Trace.Restart();
+}
+
+void ViewWindow::SetLayout(bool forceDirected) {
+    _Options.forceDirected = forceDirected;
+    _Model->SetLayoutAlgorithm(forceDirected ? QORILumGraphViewModel::ForceDirectedLayout
+                                             : QORILumGraphViewModel::LayeredLayout);
+    static_cast<QORViewBase*>(_View)->Invalidate();
+    _Trace.Line(forceDirected ? "layout force" : "layout layered");
+    _Trace.Restart();
+}
+
+void ViewWindow::ShowHelp() {
+    if (_Help) {
+        gtk_window_present(GTK_WINDOW(_Help));
+    } else {
+        _Help = ShowHelpWindow(GTK_WINDOW(_Window));
+        g_object_add_weak_pointer(G_OBJECT(_Help), reinterpret_cast<gpointer*>(&_Help));
+    }
+    _Trace.Line("help");
+}
+
+std::optional<std::size_t> ViewWindow::ObjectAt(double x, double y) {
+    QORBaseUnknown_var object;
+    // The menu's press is in pixels of the zoomed canvas.
+    static_cast<QORViewBase*>(_View)->AnalysePosition(_View->PixelToWindow(static_cast<float>(x)),
+                                                      _View->PixelToWindow(static_cast<float>(y)), object);
+    return object ? _Model->IndexOf(object) : std::nullopt;
+}
+
+void ViewWindow::Expand(std::size_t object, int side) {
+    _Model->Expand(QORBaseUnknown_var(_Model->ObjectAt(object).get()), side);
+    static_cast<QORViewBase*>(_View)->Invalidate();
+}
+
+void ViewWindow::Copy(const std::string& text) {
+    GdkClipboard* clipboard = gtk_widget_get_clipboard(_Window);
+    gdk_clipboard_set_text(clipboard, text.c_str());
+    Status("Copied to the clipboard");
+    if (!_Trace.IsOpen()) return;
+    // What a paste would get, read back as another program would.
+    gdk_clipboard_read_text_async(
+        clipboard, _Copies,
+        +[](GObject* source, GAsyncResult* result, gpointer self) {
+            char* pasted = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+            // A cancelled read comes after the window is gone.
+            if (pasted) static_cast<ViewWindow*>(self)->_Trace.Line("clipboard " + ViewTrace::OneLine(pasted));
+            g_free(pasted);
+        },
+        this);
+}
+
+void ViewWindow::UpdateTitle() {
+    // A record's label may start with an empty field: the first line with
+    // text, else the id, names the node.
+    std::string active = "-";
+    if (const auto index = ActiveIndex()) {
+        const SourceObject& object = _Model->Graph().Object(*index);
+        const auto named = std::find_if(object.lines.begin(), object.lines.end(),
+                                        [](const std::string& line) { return !line.empty(); });
+        active = named != object.lines.end() ? *named : object.id;
+    }
+    const std::string title = active + " — " + _GraphName + " — lumgraph";
+    if (title == _Title) return;
+    _Title = title;
+    gtk_window_set_title(GTK_WINDOW(_Window), title.c_str());
+    _Trace.Line("title " + title);
+}
+
 void ViewWindow::PlaceStart() {
     _Placed = true;
     _View->SetActiveObject(_Model->GetActiveObject(), 1);
@@ -285,7 +520,15 @@ void ViewWindow::PlaceStart() {
 void ViewWindow::OnIdle() {
     UpdateTheme();
     if (!_Placed && _Host->HasWindowSize()) PlaceStart();
-    if (const auto active = ActiveIndex()) _History.Follow(*active);
+    if (const auto active = ActiveIndex()) {
+        _History.Follow(*active);
+        if (active != _LastActive && _ShowsError) {
+            Status("");
+            _Search.ClearError();
+        }
+        _LastActive = active;
+    }
+    UpdateTitle();
     gtk_widget_set_sensitive(_Back, _History.CanGoBack());
     gtk_widget_set_sensitive(_Forward, _History.CanGoForward());
     SaveJournal();
@@ -317,10 +560,19 @@ void ViewWindow::UpdateTheme() {
 void ViewWindow::SaveJournal() {
     std::string error;
     if (_Journal.SaveIfChanged(_Application.GetJournal(), error)) return;
-    Status(error);
+    Error(error);
     _Status = 1;
 }
 
-void ViewWindow::Status(const std::string& text) { gtk_label_set_text(GTK_LABEL(_StatusLine), text.c_str()); }
+void ViewWindow::Status(const std::string& text) {
+    gtk_label_set_text(GTK_LABEL(_StatusLine), text.c_str());
+    _ShowsError = false;
+    _Trace.Line("status " + ViewTrace::OneLine(text));
+}
+
+void ViewWindow::Error(const std::string& text) {
+    Status(text);
+    _ShowsError = true;
+}
 
 }  // namespace lumgraph

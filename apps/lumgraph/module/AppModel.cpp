@@ -178,6 +178,22 @@ HRESULT AppModel::SetActiveObjectOutOfSight(const QORBaseUnknown_var& object) {
     return rc;
 }
 
+void AppModel::SetDepth(int depth) {
+    depth = std::max(depth, 0);
+    if (depth == _Depth) return;
+    _Depth = depth;
+    _Dirty = true;
+    Update();
+}
+
+void AppModel::SetLayoutAlgorithm(QORILumGraphViewModel::LayoutAlgorithm algorithm) {
+    if (algorithm == _LayoutAlgorithm) return;
+    QORLumGraphViewModelBase::SetLayoutAlgorithm(algorithm);
+    // The places of one algorithm's drawing are no start for the other's.
+    _Entering.insert(_Shown.slots.begin(), _Shown.slots.end());
+    _LayoutNeeded = 1;
+}
+
 void AppModel::GetLayoutValues(long& layerGap, long& nodeGap) {
     layerGap = kLayerGap;
     nodeGap = kNodeGap;

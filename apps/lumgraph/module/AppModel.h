@@ -133,6 +133,13 @@ public:
     // Every line of the node's label as the source gave it, unwrapped; a
     // summary's tooltip.
     QORUnicodeString FullLabel(const QORIMdgNode_var& node);
+    // How far the walk from the active object reaches on each side (0 or
+    // more); the next refresh shows the new neighbourhood.
+    void SetDepth(int depth);
+    int Depth() const { return _Depth; }
+    // Unlike the base, a new algorithm asks for a layout, drawn afresh.
+    void SetLayoutAlgorithm(QORILumGraphViewModel::LayoutAlgorithm algorithm) override;
+    QORILumGraphViewModel::LayoutAlgorithm LayoutAlgorithm() const { return _LayoutAlgorithm; }
     // Node boxes for a dark canvas.
     void SetDarkTheme(bool dark) { _Dark = dark; }
     // Node labels wrap at width, measured by measure (unset: not wrapped).

@@ -35,8 +35,10 @@ constexpr double kCountGap = 2.0;
 // any angle clears it.
 constexpr double kButtonClearance = 2 * kButtonHalf + 1.0 + 2 * (kHeadLength + kHeadHalfWidth + 1.0);
 
-const QORGraphicAttributeSet kCountText(0xFF040400u, 0x546E7AFFu);
-const QORGraphicAttributeSet kLabelText(0xFF040400u, 0x37474FFFu);
+// Text on the canvas beside the boxes, as dark or as light as the links on a
+// light or a dark canvas.
+QORGraphicAttributeSet CountLook(bool dark) { return {0xFF040400u, dark ? 0x90A4AEFFu : 0x546E7AFFu}; }
+QORGraphicAttributeSet LabelLook(bool dark) { return {0xFF040400u, dark ? 0xCFD8DCFFu : 0x37474FFFu}; }
 
 QORIMdgNode_var End(const QORIMdgLink_var& link, int end) {
     QORIMdgNode* node = nullptr;
@@ -357,7 +359,7 @@ HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
     }
     FillPolygon(head, 3);
     if (label.x2 > label.x1) {
-        SetGAS(kLabelText);
+        SetGAS(LabelLook(IsDarkBackground() != 0));
         DrawTextW(static_cast<float>(label.x1 + kLabelPadX), static_cast<float>(label.y1 + kLabelPadY), link->GetName(),
                   0.0f);
     }
@@ -382,7 +384,7 @@ HRESULT AppView::DrawNodeAndCounts(const QORIMdgNode_var& node) {
         if (count.IsEmpty()) continue;
         // Centred over the top button, under the bottom one: in the room the
         // buttons keep free of links' ends.
-        SetGAS(kCountText);
+        SetGAS(CountLook(IsDarkBackground() != 0));
         const double width = GetTextWidth(count, 0.0f);
         const double y = side == 0 ? button.y1 - kCountGap - GetTextSize() : button.y2 + kCountGap;
         DrawTextW(static_cast<float>(button.CentreX() - width / 2), static_cast<float>(y), count, 0.0f);

@@ -256,6 +256,21 @@ TEST_F(ImageDrawing, DrawsAtItsOwnSizeAtTheNearestPixel) {
     EXPECT_EQ(8, bottom);
 }
 
+TEST_F(ImageDrawing, AtAWholeDeviceScaleEachPixelBecomesASquareOfItsOwnColour) {
+    // A window at scale 2 (GDK_SCALE=2): a blur across the pixels' borders
+    // would soften every box drawn from an image.
+    cairo_surface_set_device_scale(_Image, 2.0, 2.0);
+    cairo_t* cr = cairo_create(_Image);
+    _Surface = std::make_unique<QORCairoSurface>(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(S_OK, _Surface->DrawImage(10.0f, 6.0f, _Image4x3, 0.5f));
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(_Image4x3->GetPixel(x / 2, y / 2), Pixel(20 + x, 12 + y)) << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(ImageDrawing, FactorIsAnAlphaCutOff) {
     QORPixelImage* image = new QORPixelImage(3, 1);
     image->SetPixel(0, 0, 0x0000007Fu);  // just below one half

@@ -91,7 +91,9 @@ TEST_F(ViewWindow, ActivatingARowOfTheShownNodesMakesItsNodeActive) {
 
 TEST_F(ViewWindow, AClickOrADragInTheOverviewScrollsTheCanvasThere) {
     TempFiles files;
-    Viewer viewer(files, "minimap", WindowOptions());
+    // Wider than the tool bar, so that the panel narrows the canvas rather
+    // than widening the window.
+    Viewer viewer(files, "minimap", Sized(WindowOptions(), "1100x400"));
     ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
     viewer.Settled();
     Viewer::Xdotool({"key", "m"});
@@ -100,6 +102,8 @@ TEST_F(ViewWindow, AClickOrADragInTheOverviewScrollsTheCanvasThere) {
     const std::string before = viewer.Last("minimap ");
     Viewer::Xdotool({"key", "F9"});
     ASSERT_TRUE(Eventually([&] { return viewer.Traced("panel 1") && viewer.Last("minimap ") != before; }));
+    // The map takes its new size after the paint that found it.
+    viewer.Settled();
     Box map{};
     std::istringstream(viewer.Last("minimap ")) >> map.x1 >> map.y1 >> map.x2 >> map.y2;
     ASSERT_GT(map.x2, 4.0);

@@ -14,16 +14,30 @@ TEST_F(ViewWindow, AClickMakesTheNodeActiveAndTheViewScrollsTowardsIt) {
     ASSERT_FALSE(clicked.empty());
     ASSERT_TRUE(Eventually([&] { return viewer.Traced("active " + clicked); })) << clicked;
     viewer.Settled();
-    std::vector<Frame> after;
+    // Where the clicked node stands in the window at each frame from the
+    // click on: the view scrolls, or a drawing centred in the window moves
+    // its boxes, towards it.
+    std::set<std::pair<double, double>> places;
+    std::optional<Box> box;
     bool seen = false;
-    for (const Frame& frame : viewer.Frames()) {
-        seen = seen || frame.active == clicked;
-        if (seen) after.push_back(frame);
+    const std::string boxPrefix = "box " + clicked + "\t";
+    for (const std::string& line : viewer.Trace()) {
+        if (line.rfind(boxPrefix, 0) == 0) {
+            Box b{};
+            std::istringstream(line.substr(boxPrefix.size())) >> b.x1 >> b.y1 >> b.x2 >> b.y2;
+            box = b;
+        } else if (line.rfind("frame ", 0) == 0) {
+            std::istringstream fields(line.substr(6));
+            double ms = 0, scrollX = 0, scrollY = 0;
+            std::string active;
+            fields >> ms >> scrollX >> scrollY;
+            std::getline(fields >> std::ws, active);
+            seen = seen || active == clicked;
+            if (seen && box) places.emplace(box->x1 - scrollX, box->y1 - scrollY);
+        }
     }
-    std::set<std::pair<double, double>> positions;
-    for (const Frame& frame : after) positions.emplace(frame.scrollX, frame.scrollY);
-    // The animation passes through positions between the start and the end.
-    EXPECT_GE(positions.size(), 3u);
+    // The animation passes through places between the start and the end.
+    EXPECT_GE(places.size(), 3u);
     ASSERT_EQ(0, viewer.Close());
     EXPECT_NE(std::string::npos, Read(files.PathOf("click.journal")).find("\tOnClick\t" + clicked + "\t"));
 }

@@ -309,6 +309,14 @@ protected:
     static std::vector<std::string> WindowOptions() {
         return {"--active", "Reactor 1", "--depth", "2", "--size", "420x400"};
     }
+    // The options with another window size ("WIDTHxHEIGHT"); the tool bar
+    // keeps the window at least as wide as it is.
+    static std::vector<std::string> Sized(std::vector<std::string> options, const std::string& size) {
+        for (std::size_t i = 0; i + 1 < options.size(); ++i) {
+            if (options[i] == "--size") options[i + 1] = size;
+        }
+        return options;
+    }
     static std::vector<std::string> SampleOptions(const TempFiles& files, const std::string& name) {
         std::vector<std::string> options = WindowOptions();
         options.insert(options.end(), {"--record", files.PathOf(name + ".journal")});
@@ -316,16 +324,19 @@ protected:
     }
 
     // Waits for the window's first settled frames, then clicks the middle
-    // of the first shown node (other than the active one) that lies inside
-    // the window; gives its name.
+    // of the first shown node (other than the active one) whose middle the
+    // window shows, where the node stands now; gives its name.
     static std::string ClickANeighbour(Viewer& viewer) {
         EXPECT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
         viewer.Settled();
         const Box shown = viewer.Shown();
-        for (const auto& [name, box] : viewer.Nodes("Reactor 1")) {
-            const bool inside = box.x1 >= shown.x1 && box.y1 >= shown.y1 && box.x2 <= shown.x2 && box.y2 <= shown.y2;
+        for (const auto& [name, traced] : viewer.Nodes("Reactor 1")) {
+            const Box box = viewer.LastBox(name).value_or(traced);
+            const double x = (box.x1 + box.x2) / 2;
+            const double y = (box.y1 + box.y2) / 2;
+            const bool inside = x > shown.x1 && y > shown.y1 && x < shown.x2 && y < shown.y2;
             if (name == "Reactor 1" || !inside) continue;
-            viewer.PointAt((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+            viewer.PointAt(x, y);
             Viewer::Xdotool({"click", "1"});
             return name;
         }

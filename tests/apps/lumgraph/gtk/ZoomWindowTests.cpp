@@ -107,8 +107,11 @@ TEST_F(ZoomWindow, CtrlWheelZoomsAroundTheNodeUnderThePointer) {
         ASSERT_TRUE(Eventually([&] { return z.ZoomLines() > zooms; }, 10s));
         z.viewer.Settled();
         EXPECT_NEAR(step.zoom, z.viewer.Zoom(), 1e-4);
-        // The same pixel shows the same canvas point, to a pixel.
-        const auto now = z.viewer.PixelOf(x, y);
+        // The same pixel shows the same point of the drawing, to a pixel
+        // (a drawing centred in the window moves in the canvas as the zoom
+        // changes its margins).
+        const Box moved = z.NodeBox("Reactor 1");
+        const auto now = z.viewer.PixelOf(x + moved.x1 - reactor.x1, y + moved.y1 - reactor.y1);
         EXPECT_NEAR(pixel.first, now.first, 1);
         EXPECT_NEAR(pixel.second, now.second, 1);
     }
@@ -155,6 +158,15 @@ TEST_F(ZoomWindow, FitShowsEveryNodeAndCentrePutsTheActiveNodeInTheMiddle) {
 
 TEST_F(ZoomWindow, ADragOnTheBackgroundPansWithoutClickingAndAPressThatHardlyMovesStillClicks) {
     ZoomViewer z("drag");
+    // Zoomed in, the drawing is larger than the window both ways and so can
+    // pan both ways; zoomed around the window's top left corner, it has
+    // room to pan towards the bottom right.
+    const Box area = z.viewer.Area();
+    z.viewer.MoveTo(int(area.x1) + 2, int(area.y1) + 2);
+    z.Key("ctrl+plus", 1.25);
+    z.Key("ctrl+plus", 1.5625);
+    z.Key("ctrl+plus", 1.953125);
+    const double zoom = z.viewer.Zoom();
     // A pixel of the window's middle that shows only background: none of
     // the nodes, nor the buttons and counts around them, within 30 units.
     const Box shown = z.viewer.Shown();
@@ -184,9 +196,10 @@ TEST_F(ZoomWindow, ADragOnTheBackgroundPansWithoutClickingAndAPressThatHardlyMov
     Viewer::Xdotool({"mouseup", "1"});
     ASSERT_TRUE(Eventually([&] { return z.viewer.Last("pan ").find(" end") != std::string::npos; }, 10s));
     const Frame panned = z.viewer.Settled();
-    EXPECT_NEAR(start.scrollX + 40, panned.scrollX, 1.0);
-    EXPECT_NEAR(start.scrollY + 32, panned.scrollY, 1.0);
+    EXPECT_NEAR(start.scrollX + 40 / zoom, panned.scrollX, 1.0);
+    EXPECT_NEAR(start.scrollY + 32 / zoom, panned.scrollY, 1.0);
     EXPECT_EQ("Reactor 1", panned.active);
+    z.Key("ctrl+0", 1.0);
 
     // A drag that starts on a node neither pans nor clicks; a press there
     // that moves two pixels is a click. The window takes them in order, so

@@ -47,6 +47,25 @@ TEST(Placement, ANeighbourhoodSmallerThanTheWindowStandsInItsMiddle) {
     }
 }
 
+TEST(Placement, AZoomKeepsThePartOfACentredDrawingUnderItsPoint) {
+    // The centred drawing gets other margins at another zoom: the node under
+    // the zoom's point stays there all the same.
+    for (const float zoom : {2.0f, 1.5f, 0.5f}) {
+        ModuleWindow window(Sample(), 900, 560);
+        window.Start("Pump 12");
+        const auto before = window.Box("Valve 3");
+        ASSERT_TRUE(before);
+        const float px = static_cast<float>(before->CentreX());
+        const float py = static_cast<float>(before->CentreY());
+        window.Host().ZoomAround(zoom, px, py);
+        window.Settle();
+        const auto after = window.Box("Valve 3");
+        ASSERT_TRUE(after);
+        EXPECT_NEAR(px, after->CentreX() * zoom, 1.0) << zoom;
+        EXPECT_NEAR(py, after->CentreY() * zoom, 1.0) << zoom;
+    }
+}
+
 TEST(Placement, WhereTheNeighboursDoNotFitTheActiveNodeStandsInTheMiddle) {
     // Seven layers and three of them are higher than the window; the chain is
     // narrower than it.
