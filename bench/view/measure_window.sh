@@ -18,10 +18,13 @@
 #   pan    a wheel step sideways (the wheel's horizontal buttons) over h's
 #          drawing, the viewer started on h: from the step to the redraw,
 #          and that frame's paint and render
+#   zoom   a Ctrl+wheel step over h (in, in, out, out), the viewer started
+#          on h: from the zoom (its "zoom" line) to the redraw, and that
+#          frame's paint and render
 #
 # Figures are milliseconds: the median and the largest over the runs, each
 # run a fresh viewer. Goals: settled within 300, every frame within 16, a
-# pan's redraw within 16.
+# pan's and a zoom's redraw within 16.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,7 +42,7 @@ for tool in Xvfb xdotool python3; do
     command -v "$tool" >/dev/null || { echo "measure_window.sh: '$tool' is needed" >&2; exit 2; }
 done
 
-GESTURES=(click pan)
+GESTURES=(click pan zoom)
 work=$(mktemp -d)
 xvfb_pid=
 viewer_pid=
@@ -175,6 +178,28 @@ paint = float(next(l for l in lines[frame:] if l.startswith("paint ")).split()[1
 renders = [float(l.split()[1]) for l in lines[frame:] if l.startswith("render ")]
 print("redraw", int(lines[frame].split()[1]) - wheel, "paint", paint, "render", max(renders) if renders else float("nan"))
 ' >>"$work/pan.figures"
+    done
+}
+
+measure_zoom() {
+    local from
+    start_viewer "$1-zoom" h
+    point_at h
+    for button in 4 4 5 5; do
+        from=$(($(lines) + 1))
+        xdotool keydown ctrl click "$button" keyup ctrl
+        wait_for "zoom " "$from"
+        wait_quiet
+        since "$from" | python3 -c '
+import sys
+lines = sys.stdin.read().splitlines()
+zoom = next(i for i, l in enumerate(lines) if l.startswith("zoom "))
+frame = next(i for i, l in enumerate(lines) if i > zoom and l.startswith("frame "))
+paint = float(next(l for l in lines[frame:] if l.startswith("paint ")).split()[1])
+renders = [float(l.split()[1]) for l in lines[frame:] if l.startswith("render ")]
+print("redraw", int(lines[frame].split()[1]) - int(lines[zoom].split()[1]), "paint", paint,
+      "render", max(renders) if renders else float("nan"))
+' >>"$work/zoom.figures"
     done
 }
 
