@@ -23,6 +23,7 @@ constexpr HelpRow kRows[] = {
     {"Escape", "Clear the keyboard focus"},
     {"], [", "Depth up, down"},
     {"L", "Switch between the layered and the force-directed layout"},
+    {"A", "Switch the glide to a new active node on or off"},
     {"M", "Show or hide the minimap"},
     {"Click a node", "Make it active"},
     {"Click an expand button or a \"+N more\" node", "Show more neighbours on that side"},

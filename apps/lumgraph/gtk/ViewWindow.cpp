@@ -153,8 +153,12 @@ void ViewWindow::BuildWidgets() {
 
     _Animate = gtk_check_button_new_with_label("Animate");
     gtk_check_button_set_active(GTK_CHECK_BUTTON(_Animate), _Options.animate);
+    gtk_widget_set_tooltip_text(_Animate, "Glide to a new active node (A)");
     g_signal_connect(_Animate, "toggled", G_CALLBACK(+[](GtkCheckButton* button, gpointer self) {
-                         static_cast<ViewWindow*>(self)->_Clock.SetInstant(!gtk_check_button_get_active(button));
+                         auto* window = static_cast<ViewWindow*>(self);
+                         const bool animate = gtk_check_button_get_active(button);
+                         window->_Clock.SetInstant(!animate);
+                         window->_Trace.Line(animate ? "animate on" : "animate off");
                      }),
                      this);
     const auto button = [this](const char* icon, const char* tip, void (*run)(GtkButton*, gpointer)) {
@@ -265,6 +269,11 @@ void ViewWindow::AddShortcuts() {
     });
     shortcut("l", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
         static_cast<ViewWindow*>(self)->_Layout->SwitchLayout();
+        return TRUE;
+    });
+    shortcut("a", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        GtkCheckButton* animate = GTK_CHECK_BUTTON(static_cast<ViewWindow*>(self)->_Animate);
+        gtk_check_button_set_active(animate, !gtk_check_button_get_active(animate));
         return TRUE;
     });
     gtk_widget_add_controller(_Window, keys);

@@ -37,7 +37,7 @@ namespace lumgraph {
 //
 // The trace (ViewTrace.h) also holds "tooltip TEXT", "status TEXT" for
 // each message of the status line (empty when cleared), "title TEXT" at each
-// new title, "depth N" and "layout layered|force" at each change, "graph
+// new title, "depth N", "layout layered|force" and "animate on|off" at each change, "graph
 // NAME" when another graph is shown, "help" when the help opens,
 // "clipboard TEXT" (the text as the clipboard gives it back after a copy),
 // the replay's lines (JournalReplay.h), the search's (SearchBar.h), the

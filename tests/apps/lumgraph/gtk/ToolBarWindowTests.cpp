@@ -61,6 +61,11 @@ TEST_F(ViewWindow, DepthAndLayoutFollowTheirKeysWhileATextEntryKeepsItsOwn) {
         const std::size_t nodes = Count(After(viewer, c.line), "node ");
         EXPECT_TRUE(c.nodes(nodes)) << nodes << " nodes, " << atTwo << " at depth 2";
     }
+    // A switches the glide off and on again.
+    for (const char* line : {"animate off", "animate on"}) {
+        Viewer::Xdotool({"key", "a"});
+        EXPECT_TRUE(Eventually([&] { return viewer.Last("animate ") == std::string(line).substr(8); })) << line;
+    }
     // In the search entry, L is a letter.
     const std::size_t layouts = Count(viewer.Trace(), "layout ");
     Viewer::Xdotool({"key", "ctrl+f"});
