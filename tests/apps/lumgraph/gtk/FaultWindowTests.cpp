@@ -20,7 +20,7 @@ TEST_F(ViewWindow, AnExpandButtonShowsItsNeighboursAtOnceAndGlidesThemIntoTheWin
     viewer.Settled();
     const Box pipe = *viewer.LastBox("Pipe 2");
     // The outgoing button hangs on the bottom edge, one unit right of the middle.
-    const Frame before = viewer.Frames().back();
+    const Frame before = viewer.LastFrame();
     const double windowX = (pipe.x1 + pipe.x2) / 2 + 1 - before.scrollX;
     const double windowY = pipe.y2 + 2 - before.scrollY;
     viewer.PointAt(windowX + before.scrollX, windowY + before.scrollY);

@@ -117,7 +117,7 @@ TEST_F(ViewWindow, AClickOrADragInTheOverviewScrollsTheCanvasThere) {
     };
     const auto at = [&](double x, double y) {
         return Eventually([&] {
-            const Frame now = viewer.Frames().back();
+            const Frame now = viewer.LastFrame();
             return now.scrollX == x && now.scrollY == y;
         });
     };
@@ -126,12 +126,12 @@ TEST_F(ViewWindow, AClickOrADragInTheOverviewScrollsTheCanvasThere) {
     ASSERT_TRUE(at(0, 0));
     // The bottom right corner: as far down and right, past where it was.
     clickAt(map.x1 + map.x2 - 2, map.y1 + map.y2 - 2);
-    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollY > 0; }));
+    ASSERT_TRUE(Eventually([&] { return viewer.LastFrame().scrollY > 0; }));
     const Frame far = viewer.Settled();
     EXPECT_GT(far.scrollY, 0);
     // Its middle, between the two.
     clickAt(map.x1 + map.x2 / 2, map.y1 + map.y2 / 2);
-    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollY < far.scrollY; }));
+    ASSERT_TRUE(Eventually([&] { return viewer.LastFrame().scrollY < far.scrollY; }));
     EXPECT_GT(viewer.Settled().scrollY, 0);
     // A drag from the top left corner down: the window follows the pointer.
     clickAt(map.x1 + 2, map.y1 + 2);
@@ -145,7 +145,7 @@ TEST_F(ViewWindow, AClickOrADragInTheOverviewScrollsTheCanvasThere) {
         Viewer::Xdotool({"mousemove_relative", "--", "0", std::to_string(int((map.y2 - 4) / 4))});
     }
     Viewer::Xdotool({"mouseup", "1"});
-    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollY == far.scrollY; }));
+    ASSERT_TRUE(Eventually([&] { return viewer.LastFrame().scrollY == far.scrollY; }));
     // M hides it again.
     Viewer::Xdotool({"key", "m"});
     EXPECT_TRUE(Eventually([&] { return viewer.Traced("minimap-hidden"); }));

@@ -23,7 +23,7 @@ std::size_t Count(const std::vector<std::string>& lines, const std::string& pref
 // Without a window manager the keyboard follows the pointer: it must stand
 // over the window for keys to reach it.
 void PointInto(const Viewer& viewer) {
-    const Frame now = viewer.Frames().back();
+    const Frame now = viewer.LastFrame();
     viewer.PointAt(now.scrollX + 2, now.scrollY + 2);
 }
 

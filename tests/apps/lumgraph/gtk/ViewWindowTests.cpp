@@ -110,11 +110,11 @@ TEST_F(ViewWindow, TheWheelScrollsTheCanvasDownAndUp) {
     const Box area = viewer.Area();
     viewer.PointAt(start.scrollX + area.x2 / 2, start.scrollY + area.y2 / 2);
     Viewer::Xdotool({"click", "5"});
-    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollY > start.scrollY; }));
+    ASSERT_TRUE(Eventually([&] { return viewer.LastFrame().scrollY > start.scrollY; }));
     const Frame down = viewer.Settled();
     EXPECT_EQ(start.scrollX, down.scrollX);
     Viewer::Xdotool({"click", "--repeat", "2", "--delay", "100", "4"});
-    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollY < down.scrollY; }));
+    ASSERT_TRUE(Eventually([&] { return viewer.LastFrame().scrollY < down.scrollY; }));
     EXPECT_EQ(start.scrollX, viewer.Settled().scrollX);
     EXPECT_EQ(0, viewer.Close());
 }
@@ -164,7 +164,7 @@ TEST_F(ViewWindow, ASummaryOpensAPickerThatFiltersAllItsNeighbours) {
         Viewer::Xdotool(keys);
         ASSERT_TRUE(Eventually([&] { return viewer.Traced("picker-closed"); }, 10s));
         EXPECT_TRUE(Eventually([&] { return viewer.Settled().active == c.active; }, 10s))
-            << viewer.Frames().back().active;
+            << viewer.LastFrame().active;
         EXPECT_EQ(0, viewer.Close());
     }
 }
@@ -196,7 +196,7 @@ TEST_F(ViewWindow, ACanvasWiderThanAnyTextureShowsAndScrollsWithTheGLRenderer) {
     const Box area = viewer.Area();
     viewer.PointAt(start.scrollX + area.x2 / 2, start.scrollY + area.y2 / 2);
     Viewer::Xdotool({"keydown", "shift", "click", "--repeat", "3", "--delay", "100", "5", "keyup", "shift"});
-    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollX > start.scrollX || !viewer.Running(); }));
+    ASSERT_TRUE(Eventually([&] { return viewer.LastFrame().scrollX > start.scrollX || !viewer.Running(); }));
     const Frame wheeled = viewer.Settled();
     ASSERT_TRUE(viewer.Running()) << "the window ended as it scrolled";
     EXPECT_GT(wheeled.scrollX, start.scrollX);
@@ -205,7 +205,7 @@ TEST_F(ViewWindow, ACanvasWiderThanAnyTextureShowsAndScrollsWithTheGLRenderer) {
     // A click on the horizontal bar's trough, far right of its thumb.
     viewer.PointAt(wheeled.scrollX + area.x2 - 10, wheeled.scrollY + area.y2 + 4);
     Viewer::Xdotool({"click", "1"});
-    ASSERT_TRUE(Eventually([&] { return viewer.Frames().back().scrollX > wheeled.scrollX || !viewer.Running(); }));
+    ASSERT_TRUE(Eventually([&] { return viewer.LastFrame().scrollX > wheeled.scrollX || !viewer.Running(); }));
     viewer.Settled();
     EXPECT_EQ(0, viewer.Close());
 }

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,20 +96,29 @@ public:
 
 private:
     XServer() {
-        // Suites run side by side, and a display may be taken by another
-        // server: the next free number is tried, and a server that ended
-        // at once (its display was taken after all) is not used.
-        for (int tries = 0, number = 90 + static_cast<int>(::getpid() % 400); tries < 20; ++tries, ++number) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-            _Display = ":" + std::to_string(number);
-            _Pid = Spawn({"Xvfb", _Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            const auto alive = [&] { return ::waitpid(_Pid, nullptr, WNOHANG) == 0; };
-            if (Eventually([&] { return !alive() || std::filesystem::exists(socket); }, 10s) && alive()) return;
+        // The server takes a free display itself and writes its number to
+        // the pipe: suites that run side by side cannot pick the same one.
+        int pipe[2];
+        if (::pipe(pipe) != 0) return;
+        ::fcntl(pipe[0], F_SETFD, FD_CLOEXEC);
+        _Pid = Spawn({"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                     {});
+        ::close(pipe[1]);
+        std::string number;
+        pollfd ready{pipe[0], POLLIN, 0};
+        char digit = 0;
+        while (::poll(&ready, 1, 10000) > 0 && ::read(pipe[0], &digit, 1) == 1 && digit != '\n') number += digit;
+        ::close(pipe[0]);
+        if (!number.empty()) {
+            _Display = ":" + number;
+            return;
+        }
+        // It wrote nothing: it did not start, or did not in time.
+        if (_Pid > 0) {
             ::kill(_Pid, SIGTERM);
             WaitFor(_Pid);
-            _Pid = -1;
         }
+        _Pid = -1;
     }
     ~XServer() {
         if (_Pid <= 0) return;
@@ -151,6 +163,13 @@ public:
         }
         return false;
     }
+    // The last frame; before the first, one whose scroll is not a number,
+    // so that no comparison with it holds.
+    Frame LastFrame() const {
+        const std::vector<Frame> frames = Frames();
+        if (!frames.empty()) return frames.back();
+        return {std::nan(""), std::nan(""), ""};
+    }
     std::vector<Frame> Frames() const {
         std::vector<Frame> frames;
         for (const std::string& line : Trace()) {
@@ -169,7 +188,7 @@ public:
             quiet = now == painted ? quiet + 1 : 0;
             painted = now;
         }
-        return Frames().back();
+        return LastFrame();
     }
     // The node boxes traced when name became active.
     std::vector<std::pair<std::string, Box>> Nodes(const std::string& active) const { return Boxes(active, "node "); }
@@ -232,7 +251,7 @@ public:
     // x2, y2 its bottom right.
     Box Shown() const {
         const Box area = Area();
-        const Frame now = Frames().back();
+        const Frame now = LastFrame();
         const double zoom = Zoom();
         return {now.scrollX, now.scrollY, now.scrollX + area.x2 / zoom, now.scrollY + area.y2 / zoom};
     }
@@ -240,7 +259,7 @@ public:
     // window now shows it.
     std::pair<int, int> PixelOf(double canvasX, double canvasY) const {
         const Box area = Area();
-        const Frame now = Frames().back();
+        const Frame now = LastFrame();
         const double zoom = Zoom();
         return {int(area.x1 + (canvasX - now.scrollX) * zoom), int(area.y1 + (canvasY - now.scrollY) * zoom)};
     }

@@ -115,7 +115,7 @@ TEST_F(ZoomWindow, CtrlWheelZoomsAroundTheNodeUnderThePointer) {
         EXPECT_NEAR(pixel.first, now.first, 1);
         EXPECT_NEAR(pixel.second, now.second, 1);
     }
-    EXPECT_EQ("Reactor 1", z.viewer.Frames().back().active);
+    EXPECT_EQ("Reactor 1", z.viewer.LastFrame().active);
 }
 
 TEST_F(ZoomWindow, FitShowsEveryNodeAndCentrePutsTheActiveNodeInTheMiddle) {
@@ -143,10 +143,10 @@ TEST_F(ZoomWindow, FitShowsEveryNodeAndCentrePutsTheActiveNodeInTheMiddle) {
     z.Key("ctrl+plus", z.viewer.Zoom() * 1.25);
     Viewer::Xdotool({"click", "--repeat", "3", "--delay", "100", "5"});
     z.viewer.Settled();
-    const Frame before = z.viewer.Frames().back();
+    const Frame before = z.viewer.LastFrame();
     Viewer::Xdotool({"key", "c"});
     ASSERT_TRUE(Eventually([&] {
-        const Frame now = z.viewer.Frames().back();
+        const Frame now = z.viewer.LastFrame();
         return now.scrollX != before.scrollX || now.scrollY != before.scrollY;
     }, 10s));
     z.viewer.Settled();
@@ -187,7 +187,7 @@ TEST_F(ZoomWindow, ADragOnTheBackgroundPansWithoutClickingAndAPressThatHardlyMov
         }
     }
     ASSERT_TRUE(found) << "no background in the window's middle";
-    const Frame start = z.viewer.Frames().back();
+    const Frame start = z.viewer.LastFrame();
     const auto [px, py] = z.viewer.PixelOf(x, y);
     // Up and to the left: the canvas follows the hand, the scroll grows.
     z.viewer.MoveTo(px, py);
