@@ -1,10 +1,13 @@
-# Warnings are errors in our own code only: third-party headers come in as
-# system includes and are not held to them.
+# Warnings in our own code only: third-party headers come in as system
+# includes and are not held to them.
 # GCC 12 at -O2 and above reports -Wrestrict on std::string's own insert
 # when a string literal is prepended ("e" + std::to_string(i)), a false
 # positive of its library inlining fixed in GCC 13; it is turned off there.
+# QOR_WERROR makes them errors: on where we know the compiler (the README's
+# commands, CI), off for a release built with another one.
 function(qor_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+        $<$<BOOL:${QOR_WERROR}>:-Werror>
         $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 endfunction()
 
