@@ -14,28 +14,23 @@
 #include <vector>
 
 #include "LayoutGraph.h"
+#include "SeededRandom.h"
 
 namespace qor::layout::families {
 
-// SplitMix64: small, fast, and good enough for generating test graphs.
+// The platform's generator, with the range reduction the families were
+// drawn with (a modulo, whose bias is irrelevant at these sizes), so that a
+// seed keeps naming the same graph.
 class SeededRandom {
 public:
-    explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
+    explicit SeededRandom(std::uint64_t seed) : _Random(seed) {}
 
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // Uniform in [0, bound); the modulo bias is irrelevant at these sizes.
+    std::uint64_t Next() { return _Random.Next(); }
     std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(Next() % bound); }
-    double Between(double low, double high) {
-        return low + (high - low) * static_cast<double>(Next() >> 11) / static_cast<double>(1ull << 53);
-    }
+    double Between(double low, double high) { return _Random.Between(low, high); }
 
 private:
-    std::uint64_t state_;
+    qor::layout::SeededRandom _Random;
 };
 
 inline Graph Boxes(std::size_t count, double width = 40.0, double height = 20.0) {

@@ -8,6 +8,7 @@
 
 #include "force/BoxGeometry.h"
 #include "force/HopBatch.h"
+#include "SeededRandom.h"
 #include "force/SeparatingScale.h"
 
 namespace qor::layout::force {
@@ -57,19 +58,6 @@ struct Term {
     float wi;
     float wj;
 };
-
-std::uint64_t Next(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
-
-// Uniform in [0, bound) by the high half of a product (Lemire), which is
-// much cheaper than a division in the shuffle's inner loop; bound < 2^32.
-std::size_t Below(std::uint64_t& state, std::size_t bound) {
-    return static_cast<std::size_t>(((Next(state) >> 32) * static_cast<std::uint64_t>(bound)) >> 32);
-}
 
 struct Component {
     const Adjacency& adjacency;
@@ -236,7 +224,7 @@ std::vector<Term> SampledTerms(const Component& c, std::size_t partners) {
             AddTerm(terms, u, s, d, 1.0 / (d * d), 1.0 / (d * d));
         }
     const double share = kSampledShare * static_cast<double>(m - 1) / (2.0 * static_cast<double>(partners));
-    std::uint64_t random = kShuffleSeed;
+    SeededRandom random(kShuffleSeed);
     std::vector<std::uint8_t> hops;
     std::vector<std::uint32_t> sources;
     for (std::uint32_t first = 0; first < m; first += kBatch) {
@@ -245,7 +233,7 @@ std::vector<Term> SampledTerms(const Component& c, std::size_t partners) {
         HopsFromBatch(rows, sources, hops);
         for (std::size_t b = 0; b < sources.size(); ++b)
             for (std::size_t k = 0; k < partners; ++k) {
-                const std::size_t t = Below(random, m);
+                const std::size_t t = random.Below(m);
                 const int h = hops[t * kBatch + b];
                 if (h <= 1 || h == kFar) continue;  // itself, a link, or out of reach
                 const double d = c.Target(h, sources[b], t);
@@ -332,8 +320,8 @@ void Descend(std::vector<Term>& terms, std::vector<double>& xy, const std::vecto
     const double last = std::min(first, kFinalShare / wMax);
     // One shuffle, not one per pass: reshuffling a term list larger than the
     // cache costs more than the pass itself, and gains little.
-    std::uint64_t random = kShuffleSeed;
-    for (std::size_t i = terms.size(); i > 1; --i) std::swap(terms[i - 1], terms[Below(random, i)]);
+    SeededRandom random(kShuffleSeed);
+    for (std::size_t i = terms.size(); i > 1; --i) std::swap(terms[i - 1], terms[random.Below(i)]);
     const unsigned long anneal = std::min(passes, kAnnealPasses);
     const std::vector<float> start(xy.begin(), xy.end());
     std::vector<float> p = start;
