@@ -160,6 +160,22 @@ print("first", frames[0] - click, "settled", frames[-1] - click, "frames", len(f
 ' >>"$work/click.figures"
 }
 
+# Reads a gesture's lines of the trace: from the first line that starts with
+# $1 (its second field a time on the frames' clock) to the next frame, and
+# that frame's paint and render.
+redraw_figures() {
+    python3 -c '
+import sys
+lines = sys.stdin.read().splitlines()
+start = next(i for i, l in enumerate(lines) if l.startswith(sys.argv[1]))
+frame = next(i for i, l in enumerate(lines) if i > start and l.startswith("frame "))
+paint = float(next(l for l in lines[frame:] if l.startswith("paint ")).split()[1])
+renders = [float(l.split()[1]) for l in lines[frame:] if l.startswith("render ")]
+print("redraw", int(lines[frame].split()[1]) - int(lines[start].split()[1]), "paint", paint,
+      "render", max(renders) if renders else float("nan"))
+' "$1"
+}
+
 measure_pan() {
     local from
     start_viewer "$1-pan" h
@@ -169,15 +185,7 @@ measure_pan() {
         xdotool click 7
         wait_for "frame " "$from"
         wait_quiet
-        since "$from" | python3 -c '
-import sys
-lines = sys.stdin.read().splitlines()
-wheel = next(int(l.split()[1]) for l in lines if l.startswith("input ") and l.split()[2] == "wheel")
-frame = next(i for i, l in enumerate(lines) if l.startswith("frame "))
-paint = float(next(l for l in lines[frame:] if l.startswith("paint ")).split()[1])
-renders = [float(l.split()[1]) for l in lines[frame:] if l.startswith("render ")]
-print("redraw", int(lines[frame].split()[1]) - wheel, "paint", paint, "render", max(renders) if renders else float("nan"))
-' >>"$work/pan.figures"
+        since "$from" | redraw_figures "input " >>"$work/pan.figures"
     done
 }
 
@@ -190,16 +198,7 @@ measure_zoom() {
         xdotool keydown ctrl click "$button" keyup ctrl
         wait_for "zoom " "$from"
         wait_quiet
-        since "$from" | python3 -c '
-import sys
-lines = sys.stdin.read().splitlines()
-zoom = next(i for i, l in enumerate(lines) if l.startswith("zoom "))
-frame = next(i for i, l in enumerate(lines) if i > zoom and l.startswith("frame "))
-paint = float(next(l for l in lines[frame:] if l.startswith("paint ")).split()[1])
-renders = [float(l.split()[1]) for l in lines[frame:] if l.startswith("render ")]
-print("redraw", int(lines[frame].split()[1]) - int(lines[zoom].split()[1]), "paint", paint,
-      "render", max(renders) if renders else float("nan"))
-' >>"$work/zoom.figures"
+        since "$from" | redraw_figures "zoom " >>"$work/zoom.figures"
     done
 }
 

@@ -1,10 +1,31 @@
 #include "ViewTrace.h"
 
+#include <array>
 #include <sstream>
 
 #include "QORBasicViewController.h"
 
 namespace lumgraph {
+
+namespace {
+
+// Calls visit(entry, box) for each of the model's nodes that has a box, in
+// the model's order; box is x1, y1, x2, y2 in canvas units.
+template <class Visit>
+void ForEachBox(AppModel& model, Visit visit) {
+    QORListValQORBaseUnknown_var nodes;
+    model.GetNodes(nodes);
+    for (const auto& entry : nodes) {
+        const QORIMdgNode_var node(entry);
+        QORMathPoint2D* p1 = nullptr;
+        QORMathPoint2D* p2 = nullptr;
+        QORMathPoint2D* p3 = nullptr;
+        if (node) node->GetPoints(p1, p2, p3);
+        if (p1 && p2) visit(entry, std::array<double, 4>{p1->x, p1->y, p2->x, p2->y});
+    }
+}
+
+}  // namespace
 
 ViewTrace::ViewTrace(const std::string& path) {
     if (!path.empty()) _File.open(path, std::ios::trunc);
@@ -97,25 +118,17 @@ void ViewTrace::TraceHighlight(AppModel& model, AppView& view) {
 }
 
 void ViewTrace::TraceBoxes(AppModel& model) {
-    QORListValQORBaseUnknown_var nodes;
-    model.GetNodes(nodes);
-    for (const auto& entry : nodes) {
-        const QORIMdgNode_var node(entry);
+    ForEachBox(model, [&](const QORBaseUnknown_var& entry, const std::array<double, 4>& box) {
         const auto index = model.IndexOf(entry);
-        QORMathPoint2D* p1 = nullptr;
-        QORMathPoint2D* p2 = nullptr;
-        QORMathPoint2D* p3 = nullptr;
-        if (node) node->GetPoints(p1, p2, p3);
-        if (!index || !p1 || !p2) continue;
-        const std::array<double, 4> box{p1->x, p1->y, p2->x, p2->y};
+        if (!index) return;
         const auto [traced, added] = _TracedBoxes.emplace(*index, box);
-        if (!added && traced->second == box) continue;
+        if (!added && traced->second == box) return;
         traced->second = box;
         std::ostringstream line;
         line << "box " << model.Graph().Object(*index).lines.front() << "\t" << box[0] << " " << box[1] << " "
              << box[2] << " " << box[3];
         Line(line.str());
-    }
+    });
 }
 
 bool ViewTrace::TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view) {
@@ -167,26 +180,19 @@ void ViewTrace::OnAfterPaint(GdkFrameClock*, gpointer self) {
 }
 
 void ViewTrace::TraceNodes(AppModel& model) {
-    QORListValQORBaseUnknown_var nodes;
-    model.GetNodes(nodes);
-    for (const auto& entry : nodes) {
-        const QORIMdgNode_var node(entry);
+    ForEachBox(model, [&](const QORBaseUnknown_var& entry, const std::array<double, 4>& box) {
         const auto index = model.IndexOf(entry);
-        QORMathPoint2D* p1 = nullptr;
-        QORMathPoint2D* p2 = nullptr;
-        QORMathPoint2D* p3 = nullptr;
-        if (node) node->GetPoints(p1, p2, p3);
         const AppObject_var summary = model.SummaryOf(entry);
-        if ((!index && !summary) || !p1 || !p2) continue;
+        if (!index && !summary) return;
         std::ostringstream line;
         if (summary) {
             line << "summary " << summary->Side() << " " << summary->Source().lines.front();
         } else {
             line << "node " << model.Graph().Object(*index).lines.front();
         }
-        line << "\t" << p1->x << " " << p1->y << " " << p2->x << " " << p2->y;
+        line << "\t" << box[0] << " " << box[1] << " " << box[2] << " " << box[3];
         Line(line.str());
-    }
+    });
 }
 
 }  // namespace lumgraph

@@ -206,7 +206,6 @@ void ViewWindow::BuildWidgets() {
     gtk_window_set_focus(GTK_WINDOW(_Window), _Host->Area());
 
     AddShortcuts();
-    AddPanelShortcuts();
     g_signal_connect(_Window, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer self) -> gboolean {
                          static_cast<ViewWindow*>(self)->Quit();
                          return TRUE;
@@ -276,6 +275,15 @@ void ViewWindow::AddShortcuts() {
         gtk_check_button_set_active(animate, !gtk_check_button_get_active(animate));
         return TRUE;
     });
+    // An entry with the focus takes a typed M for itself first.
+    shortcut("F9", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->_Panel->Toggle();
+        return TRUE;
+    });
+    shortcut("m", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+        static_cast<ViewWindow*>(self)->_Minimap->Toggle();
+        return TRUE;
+    });
     gtk_widget_add_controller(_Window, keys);
 }
 
@@ -321,28 +329,6 @@ void ViewWindow::DetachPanels() {
         _Panel.reset();
         g_object_unref(panel);
     }
-}
-
-void ViewWindow::AddPanelShortcuts() {
-    // Global, as the window's other keys: an entry with the focus takes a
-    // typed M for itself first.
-    GtkEventController* keys = gtk_shortcut_controller_new();
-    gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(keys), GTK_SHORTCUT_SCOPE_GLOBAL);
-    const auto shortcut = [&](const char* accelerator, GtkShortcutFunc function) {
-        gtk_shortcut_controller_add_shortcut(
-            GTK_SHORTCUT_CONTROLLER(keys),
-            gtk_shortcut_new(gtk_shortcut_trigger_parse_string(accelerator),
-                             gtk_callback_action_new(function, this, nullptr)));
-    };
-    shortcut("F9", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->_Panel->Toggle();
-        return TRUE;
-    });
-    shortcut("m", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->_Minimap->Toggle();
-        return TRUE;
-    });
-    gtk_widget_add_controller(_Window, keys);
 }
 
 void ViewWindow::Refilter() {

@@ -83,7 +83,6 @@ private:
     // The side panel and the overview of the model in force.
     void AttachPanels();
     void DetachPanels();
-    void AddPanelShortcuts();
     // Shows what the panel's filters leave.
     void Refilter();
     // Makes the object active as a click on its node would, or, when it is

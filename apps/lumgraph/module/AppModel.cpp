@@ -215,7 +215,7 @@ void AppModel::ConfigureLayout(QORMdgAlgoLayoutAdapter& algorithm) {
     });
 }
 
-std::vector<std::size_t> AppModel::OrderedNeighbours(std::size_t object, int side) const {
+std::vector<std::size_t> AppModel::DistinctNeighbours(std::size_t object, int side) const {
     std::vector<std::size_t> others;
     const auto links = side == 0 ? _Graph->Incoming(object) : _Graph->Outgoing(object);
     others.reserve(links.size());
@@ -225,6 +225,11 @@ std::vector<std::size_t> AppModel::OrderedNeighbours(std::size_t object, int sid
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
+    return others;
+}
+
+std::vector<std::size_t> AppModel::OrderedNeighbours(std::size_t object, int side) const {
+    std::vector<std::size_t> others = DistinctNeighbours(object, side);
     const auto degree = [&](std::size_t o) { return _Graph->Incoming(o).size() + _Graph->Outgoing(o).size(); };
     std::stable_sort(others.begin(), others.end(), [&](std::size_t a, std::size_t b) {
         const std::size_t da = degree(a);
@@ -292,18 +297,21 @@ AppModel::Shown AppModel::ShownObjects() const {
     return shown;
 }
 
+std::optional<std::pair<std::size_t, int>> AppModel::SideOf(const QORBaseUnknown_var& object, int direction) const {
+    if (const AppObject_var summary = SummaryOf(object)) return std::pair{summary->Owner(), summary->Side()};
+    const std::optional<std::size_t> index = IndexOf(object);
+    if (!index) return std::nullopt;
+    return std::pair{*index, direction == 0 ? 0 : 1};
+}
+
 void AppModel::Expand(const QORBaseUnknown_var& object, int direction) {
-    std::optional<std::size_t> index = IndexOf(object);
-    int side = direction == 0 ? 0 : 1;
-    if (const AppObject_var summary = SummaryOf(object)) {
-        index = summary->Owner();
-        side = summary->Side();
-    }
-    if (!index) return;
-    const std::size_t all = OrderedNeighbours(*index, side).size();
-    std::size_t& pages = _Pages[{*index, side}];
+    const auto resolved = SideOf(object, direction);
+    if (!resolved) return;
+    const auto [index, side] = *resolved;
+    const std::size_t all = OrderedNeighbours(index, side).size();
+    std::size_t& pages = _Pages[{index, side}];
     // A side the walk shows has its first page already.
-    const bool sideShown = pages > 0 || _Shown.layers.count(_Block->SummaryIndex(*index, side)) > 0;
+    const bool sideShown = pages > 0 || _Shown.layers.count(_Block->SummaryIndex(index, side)) > 0;
     if (!sideShown) {
         pages = 1;
         _Dirty = true;
@@ -318,14 +326,10 @@ void AppModel::Expand(const QORBaseUnknown_var& object, int direction) {
 }
 
 void AppModel::Collapse(const QORBaseUnknown_var& object, int direction) {
-    std::optional<std::size_t> index = IndexOf(object);
-    int side = direction == 0 ? 0 : 1;
-    if (const AppObject_var summary = SummaryOf(object)) {
-        index = summary->Owner();
-        side = summary->Side();
-    }
-    if (!index) return;
-    const auto pages = _Pages.find({*index, side});
+    const auto resolved = SideOf(object, direction);
+    if (!resolved) return;
+    const auto [index, side] = *resolved;
+    const auto pages = _Pages.find({index, side});
     if (pages == _Pages.end() || pages->second == 0) return;
     --pages->second;
     _Dirty = true;
@@ -592,15 +596,7 @@ int AppModel::HiddenNeighbours(const QORIMdgNode_var& node, int side) {
     // shown set changes.
     const std::size_t key = 2 * *index + (side == 0 ? 0 : 1);
     if (const auto known = _Hidden.find(key); known != _Hidden.end()) return known->second;
-    std::vector<std::size_t> others;
-    const auto links = side == 0 ? _Graph->Incoming(*index) : _Graph->Outgoing(*index);
-    others.reserve(links.size());
-    for (const std::size_t link : links) {
-        const std::size_t other = side == 0 ? _Graph->Link(link).from : _Graph->Link(link).to;
-        if (!IsHidden(other)) others.push_back(other);
-    }
-    std::sort(others.begin(), others.end());
-    others.erase(std::unique(others.begin(), others.end()), others.end());
+    const std::vector<std::size_t> others = DistinctNeighbours(*index, side);
     int hidden = 0;
     for (const std::size_t other : others) hidden += _Shown.layers.count(other) ? 0 : 1;
     _Hidden.emplace(key, hidden);

@@ -154,6 +154,12 @@ private:
     AppObject_var SlotObject(std::size_t slot);
     AppNode_var NodeAt(std::size_t slot);
     std::optional<std::size_t> SlotOf(const QORBaseUnknown_var& object) const;
+    // The object and side that Expand and Collapse act on: a summary's owner
+    // and side, else the object and the direction's side (0 incoming).
+    // The neighbours of object on a side that the filters leave, each once,
+    // in index order.
+    std::vector<std::size_t> DistinctNeighbours(std::size_t object, int side) const;
+    std::optional<std::pair<std::size_t, int>> SideOf(const QORBaseUnknown_var& object, int direction) const;
     Shown ShownObjects() const;
     // How many neighbours of object's side are shown: limit times the pages
     // asked for (at least one where the walk reaches that side), 0 for all.

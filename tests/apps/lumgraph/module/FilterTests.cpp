@@ -12,9 +12,12 @@
 #include "module/AppNode.h"
 #include "module/NeighbourhoodText.h"
 #include "sources/Sources.h"
+#include "ShownNames.h"
 #include "tool/Session.h"
 
 namespace {
+
+using moduletest::ShownNames;
 
 using lumgraph::Session;
 
@@ -45,18 +48,6 @@ std::unique_ptr<Session> PlantSession(int limit = lumgraph::AppModel::kDefaultLi
 void Refresh(Session& session) {
     session.Model().Update();
     session.Settle();
-}
-
-std::set<std::string> Shown(lumgraph::AppModel& model) {
-    std::set<std::string> names;
-    QORListValQORBaseUnknown_var nodes;
-    model.GetNodes(nodes);
-    for (const auto& entry : nodes) {
-        QORListValQORUnicodeString lines;
-        model.GetNodeTexts(QORIMdgNode_var(entry), lines);
-        names.insert(lines[1].Utf8());
-    }
-    return names;
 }
 
 // The drawn links as "from -> to".
@@ -133,13 +124,13 @@ TEST(Filters, EachFilterHidesItsNodesAndThoseReachedOnlyThroughThem) {
         model.SetHiddenPattern(c.pattern);
         for (const std::string& name : c.objects) EXPECT_TRUE(model.Hide(*model.Graph().FindByName(name))) << c.what;
         Refresh(*session);
-        EXPECT_EQ(Shown(model), c.shown) << c.what;
+        EXPECT_EQ(ShownNames(model), c.shown) << c.what;
         // What a filter matches counts as hidden, reached or not; the active node never.
         EXPECT_EQ(model.HiddenCount(), c.hidden) << c.what;
         // Showing all again brings the whole neighbourhood back.
         model.ShowAll();
         Refresh(*session);
-        EXPECT_EQ(Shown(model), kEveryone) << c.what;
+        EXPECT_EQ(ShownNames(model), kEveryone) << c.what;
     }
 }
 
@@ -152,11 +143,11 @@ TEST(Filters, TheActiveNodeIsNeverHiddenAndStaysShownWhenItMatches) {
     model.SetHiddenKinds({"tank"});
     Refresh(*session);
     EXPECT_FALSE(model.IsHidden(tank));
-    EXPECT_EQ(Shown(model), kEveryone);
+    EXPECT_EQ(ShownNames(model), kEveryone);
     // Once another node is active, the tank is hidden like any other.
     session->Activate(*model.Graph().FindByName("Inlet Valve"));
     EXPECT_TRUE(model.IsHidden(tank));
-    EXPECT_EQ(Shown(model), (std::set<std::string>{"Inlet Valve", "Feed Pump"}));
+    EXPECT_EQ(ShownNames(model), (std::set<std::string>{"Inlet Valve", "Feed Pump"}));
 }
 
 TEST(Filters, LinksToHiddenNodesAreNotDrawnNorCountedOnTheExpandButtons) {
@@ -181,7 +172,7 @@ TEST(Filters, HidingANodeThatIsNotShownChangesTheCountsOfItsShownNeighbours) {
     // At depth 1 the feed pump is not shown; the inlet valve's button has it to show.
     const auto session = PlantSession(lumgraph::AppModel::kDefaultLimit, 1);
     lumgraph::AppModel& model = session->Model();
-    const std::set<std::string> before = Shown(model);
+    const std::set<std::string> before = ShownNames(model);
     ASSERT_EQ(before.count("Feed Pump"), 0u);
     lumgraph::AppNode* valve = NodeNamed(model, "Inlet Valve");
     ASSERT_NE(valve, nullptr);
@@ -189,7 +180,7 @@ TEST(Filters, HidingANodeThatIsNotShownChangesTheCountsOfItsShownNeighbours) {
     EXPECT_EQ(model.HiddenNeighbours(QORIMdgNode_var(valve), 0), 1);
     EXPECT_TRUE(model.Hide(*model.Graph().FindByName("Feed Pump")));
     Refresh(*session);
-    EXPECT_EQ(Shown(model), before);
+    EXPECT_EQ(ShownNames(model), before);
     EXPECT_EQ(valve->ConnectedNodesCount(QORILumGraphNode::Incoming), 0);
     EXPECT_EQ(model.HiddenNeighbours(QORIMdgNode_var(valve), 0), 0);
     model.ShowAll();
@@ -218,13 +209,13 @@ TEST(Filters, AHubsSummaryCountsAndPagesOnlyTheNeighboursNotHidden) {
     EXPECT_TRUE(model.Hide(*model.Graph().FindByName("Level Sensor")));
     Refresh(*session);
     EXPECT_EQ(Summaries(model), (Owned{{"Tank", 1}}));
-    EXPECT_EQ(Shown(model).count("Inlet Valve"), 1u);
+    EXPECT_EQ(ShownNames(model).count("Inlet Valve"), 1u);
     // The drain pump comes first of the tank's outgoing side; hidden, the
     // outlet valve takes its page and nothing is left to sum up.
     EXPECT_TRUE(model.Hide(*model.Graph().FindByName("Drain Pump")));
     Refresh(*session);
     EXPECT_EQ(Summaries(model), Owned{});
-    EXPECT_EQ(Shown(model), (std::set<std::string>{"Feed Pump", "Inlet Valve", "Tank", "Outlet Valve"}));
+    EXPECT_EQ(ShownNames(model), (std::set<std::string>{"Feed Pump", "Inlet Valve", "Tank", "Outlet Valve"}));
 }
 
 // The shown nodes as text lines, with the objects a row stands for.

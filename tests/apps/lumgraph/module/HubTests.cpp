@@ -14,9 +14,12 @@
 #include "QORRecordingSurface.h"
 #include "module/LinkShape.h"
 #include "sources/Sources.h"
+#include "ShownNames.h"
 #include "tool/Session.h"
 
 namespace {
+
+using moduletest::ShownNames;
 
 using lumgraph::Session;
 
@@ -33,19 +36,6 @@ std::unique_ptr<Session> StarSession(int limit) {
     auto session = std::make_unique<Session>(graph, Session::Options{1, false, false, limit});
     session->Activate(*graph->FindByName("c"));
     return session;
-}
-
-// The first lines of the shown nodes, summaries as their text.
-std::set<std::string> Shown(lumgraph::AppModel& model) {
-    std::set<std::string> names;
-    QORListValQORBaseUnknown_var nodes;
-    model.GetNodes(nodes);
-    for (const auto& entry : nodes) {
-        QORListValQORUnicodeString lines;
-        model.GetNodeTexts(QORIMdgNode_var(entry), lines);
-        names.insert(lines[1].Utf8());
-    }
-    return names;
 }
 
 QORIMdgNode_var Summary(lumgraph::AppModel& model) {
@@ -78,7 +68,7 @@ TEST(Hubs, ANodeShowsItsBestConnectedNeighboursThenByNameAndSummarisesTheRest) {
                                              21, 22, 23, 24});
     expected.insert("c");
     expected.insert("+5 more");
-    EXPECT_EQ(Shown(session->Model()), expected);
+    EXPECT_EQ(ShownNames(session->Model()), expected);
     const auto& graph = session->Model().Graph();
     QORListValQORBaseUnknown_var nodes;
     session->Model().GetNodes(nodes);
@@ -97,14 +87,14 @@ TEST(Hubs, ClickingTheSummaryShowsTheNextNeighboursAndTheLimitZeroShowsAll) {
     std::set<std::string> everyone = Leaves({});
     for (int i = 0; i < 30; ++i) everyone.insert("l" + std::to_string(i));
     everyone.insert("c");
-    EXPECT_EQ(Shown(paged->Model()), everyone);
-    EXPECT_EQ(Shown(all->Model()), everyone);
+    EXPECT_EQ(ShownNames(paged->Model()), everyone);
+    EXPECT_EQ(ShownNames(all->Model()), everyone);
     EXPECT_FALSE(Summary(all->Model()));
 
     // Pages of 10: 10, then 20, then all 30 and no summary.
     const auto small = StarSession(10);
     for (const std::size_t expected : {12u, 22u, 31u}) {
-        EXPECT_EQ(Shown(small->Model()).size(), expected);
+        EXPECT_EQ(ShownNames(small->Model()).size(), expected);
         if (const QORIMdgNode_var summary = Summary(small->Model())) ClickOn(*small, summary);
     }
 }
@@ -119,7 +109,7 @@ TEST(Hubs, AClickOnTheSummaryIsRecordedAndReplayedByWhatItStandsFor) {
 
     const auto replayed = StarSession(25);
     EXPECT_EQ(replayed->Replay(recorded->Journal()), static_cast<int>(entries.size()));
-    EXPECT_EQ(Shown(replayed->Model()), Shown(recorded->Model()));
+    EXPECT_EQ(ShownNames(replayed->Model()), ShownNames(recorded->Model()));
 }
 
 TEST(Looks, TheActiveNodeAndSummariesLookUnlikeNormalSelectedAndHighlightedNodes) {
@@ -293,7 +283,7 @@ TEST(ChangingNeighbourhoods, AMoveKeepsTheDrawingAboutAsCompactAsAFreshOne) {
         {
             Session fresh(graph, Session::Options{depth, false, false, 0});
             fresh.Activate(*graph->FindByName("l7"));
-            freshShown = Shown(fresh.Model());
+            freshShown = ShownNames(fresh.Model());
             freshWidth = Width(fresh.Model());
             freshCanvas = fresh.CanvasWidth();
         }
@@ -301,7 +291,7 @@ TEST(ChangingNeighbourhoods, AMoveKeepsTheDrawingAboutAsCompactAsAFreshOne) {
         moved.Activate(*graph->FindByName("hub"));
         moved.Activate(*graph->FindByName("l7"));
         moved.Settle();
-        EXPECT_EQ(Shown(moved.Model()), freshShown);
+        EXPECT_EQ(ShownNames(moved.Model()), freshShown);
         EXPECT_LE(Width(moved.Model()), lumgraph::AppModel::kKeptWidth * freshWidth) << "depth " << depth;
         // The canvas is the drawing and its margins, not the old extent.
         EXPECT_LE(moved.CanvasWidth(), lumgraph::AppModel::kKeptWidth * freshCanvas) << "depth " << depth;
