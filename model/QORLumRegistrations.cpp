@@ -1,7 +1,8 @@
 // The library's load-time registrations, in one place because their order is
 // fixed: the node interface, the model interface, then the model's
 // graph-manager facet. Static objects of one file are made in the order they
-// are defined.
+// are defined. The file belongs to the model, the lowest layer that sees all
+// three, so that the interfaces below it depend on nothing above them.
 
 #include "QORILumGraphNode.h"
 #include "QORILumGraphViewModel.h"
