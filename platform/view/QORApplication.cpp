@@ -9,7 +9,10 @@ QORApplication* g_Main = nullptr;
 }
 
 QORApplication::QORApplication(QORClock& clock) : _Clock(clock) {
-    if (!g_Main) g_Main = this;
+    if (!g_Main) {
+        g_Main = this;
+        SetMain(this);
+    }
     if (!_Clock._Application) _Clock._Application = this;
 }
 
@@ -17,7 +20,10 @@ QORApplication::~QORApplication() {
     _TimeOuts.clear();
     ProcessDelayedDestructions();
     if (_Clock._Application == this) _Clock._Application = nullptr;
-    if (g_Main == this) g_Main = nullptr;
+    if (g_Main == this) {
+        g_Main = nullptr;
+        SetMain(nullptr);
+    }
 }
 
 QORApplication* QORApplication::MainApplication() { return g_Main; }
@@ -70,12 +76,12 @@ void QORApplication::WakeClock() {
     if (!_TimeOuts.empty()) _Clock.ScheduleAt(_TimeOuts.begin()->first.due);
 }
 
-void QORApplication::ScheduleDestruction(QORCommand* command) {
+void QORApplication::PostDestruction(QORCommand* command) {
     RemoveAllTimeOuts(command);
     _DestructionQueue.push_back(command);
 }
 
-void QORApplication::ForgetCommand(const QORCommand* command) {
+void QORApplication::PostGone(const QORCommand* command) {
     RemoveAllTimeOuts(command);
     std::erase(_DestructionQueue, command);
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "QORClock.h"
+#include "QORCommandQueue.h"
 #include "QORHResult.h"
 #include "QORJournal.h"
 #include "QORPlatformExport.h"
@@ -18,8 +19,10 @@ class QORCommand;
 // user-interface thread.
 //
 // The first application made is the main one until it is destroyed; while
-// there is none, MainApplication() is null and nothing can be scheduled.
-class QOR_PLATFORM_EXPORT QORApplication {
+// there is none, MainApplication() is null and nothing can be scheduled. The
+// main application is the queue its commands post to (QORCommandQueue): it
+// knows its commands, they know only the queue.
+class QOR_PLATFORM_EXPORT QORApplication : private QORCommandQueue {
 public:
     using Callback = void (*)(QORCommand* command, void* data);
 
@@ -28,7 +31,7 @@ public:
     QORApplication(const QORApplication&) = delete;
     QORApplication& operator=(const QORApplication&) = delete;
     // Drops every pending time-out and runs the delayed destructions.
-    ~QORApplication();
+    ~QORApplication() override;
 
     static QORApplication* MainApplication();
 
@@ -64,10 +67,9 @@ public:
     QORJournal& GetJournal() { return _Journal; }
 
 private:
-    friend class QORCommand;
-    void ScheduleDestruction(QORCommand* command);
-    // A command being destroyed: drops its time-outs and its place in the queue.
-    void ForgetCommand(const QORCommand* command);
+    void PostDestruction(QORCommand* command) override;
+    // Drops the command's time-outs and its place in the destruction queue.
+    void PostGone(const QORCommand* command) override;
     void WakeClock();
 
     struct Key {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "QORApplication.h"
+#include "QORCommandQueue.h"
 
 QOR_IMPLEMENT_CLASS(QORCommand, QOREventSubscriber, "QORView")
 
@@ -11,7 +11,7 @@ QORCommand::QORCommand(QORCommand* father, const QORString& name) : _Father(fath
 }
 
 QORCommand::~QORCommand() {
-    if (QORApplication* application = QORApplication::MainApplication()) application->ForgetCommand(this);
+    if (QORCommandQueue* queue = QORCommandQueue::Main()) queue->PostGone(this);
     for (QORCommand* child : _Children) child->_Father = nullptr;
     if (_Father) std::erase(_Father->_Children, this);
 }
@@ -19,8 +19,8 @@ QORCommand::~QORCommand() {
 void QORCommand::RequestDelayedDestruction() {
     if (_DestructionRequested) return;
     _DestructionRequested = true;
-    if (QORApplication* application = QORApplication::MainApplication()) {
-        application->ScheduleDestruction(this);
+    if (QORCommandQueue* queue = QORCommandQueue::Main()) {
+        queue->PostDestruction(this);
     } else {
         Release();
     }

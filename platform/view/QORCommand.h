@@ -31,7 +31,9 @@ public:
     // pending time-outs are dropped at once and it accepts no new ones, so no
     // time-out callback reaches it after this call. A second request does
     // nothing. Without an application there is no later: the reference is
-    // released at once.
+    // released at once. The request, like the news of the command's end, goes
+    // through QORCommandQueue, the only part of the application a command
+    // knows.
     void RequestDelayedDestruction();
     bool IsDestructionRequested() const { return _DestructionRequested; }
 

@@ -163,6 +163,44 @@ TEST_F(TimeOuts, ChildrenOutliveTheirFatherWithoutOne) {
     EXPECT_EQ(0, alive);
 }
 
+// Released outright rather than at the idle step: none of its time-outs
+// reaches it afterwards, and the others keep their order.
+TEST_F(TimeOuts, ACommandReleasedOutrightTakesItsTimeOutsWithIt) {
+    LoggingCommand* a = Make("a");
+    LoggingCommand* b = Make("b");
+    Add(10, a);
+    Add(20, b);
+    Add(30, a);
+    a->Release();
+    EXPECT_EQ(1, alive);
+    clock.AdvanceBy(50);
+    EXPECT_EQ((std::vector<std::string>{"b@20"}), log);
+    b->Release();
+}
+
+// Ends its helper from its destructor, as a view ends its animation.
+class OwningCommand : public LoggingCommand {
+public:
+    OwningCommand(LoggingCommand* helper, std::vector<std::string>& log, int& alive)
+        : LoggingCommand(nullptr, "owner", log, alive), _Helper(helper) {}
+    ~OwningCommand() override { _Helper->RequestDelayedDestruction(); }
+
+private:
+    LoggingCommand* _Helper;
+};
+
+TEST_F(TimeOuts, ADestructionThatEndsAnotherCommandEndsItInTheSameIdleStep) {
+    LoggingCommand* helper = Make("helper");
+    auto* owner = new OwningCommand(helper, log, alive);
+    Add(10, helper);
+    owner->RequestDelayedDestruction();
+    EXPECT_EQ(2, alive);
+    EXPECT_EQ(2, app.ProcessDelayedDestructions());
+    EXPECT_EQ(0, alive);
+    clock.AdvanceBy(50);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST(ApplicationLifetime, DestroyingTheApplicationDropsItsTimeOutsAndRunsItsDelayedDestructions) {
     std::vector<std::string> log;
     int alive = 0;
