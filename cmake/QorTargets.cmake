@@ -14,21 +14,21 @@ endfunction()
 # qor_add_test(NAME name SOURCES ... [LIBS ...] [USES_FONTS]): one GoogleTest
 # program whose cases CTest discovers one by one. USES_FONTS: the program
 # draws text through Pango (LIBS must bring QORCairo); it frees the font
-# caches after its last test, and fontconfig's own leftovers are not counted
-# as leaks (tests/support/lsan-fontconfig.supp says why).
+# caches after its last test. In every program, and in the tool's runs that
+# a program starts, fontconfig's own leftovers are not counted as leaks
+# (tests/support/lsan-fontconfig.supp says why), and not listed either: a
+# run's standard error is the tool's alone.
 function(qor_add_test)
     cmake_parse_arguments(ARG "USES_FONTS" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     qor_warnings(${ARG_NAME})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-    set(properties "")
     if(ARG_USES_FONTS)
         target_sources(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/FontCachesEnvironment.cpp)
-        set(properties PROPERTIES ENVIRONMENT
-            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan-fontconfig.supp")
     endif()
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 ${properties})
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan-fontconfig.supp:print_suppressions=0")
 endfunction()
 
 # qor_add_bench(NAME name SOURCES ... [LIBS ...])

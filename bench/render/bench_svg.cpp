@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "QORCairoCaches.h"
 #include "QORPixelImage.h"
 #include "QORSvgSurface.h"
 
@@ -58,8 +57,8 @@ void BM_SvgNodes(benchmark::State& state) {
     }
     icon->Release();
     state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
-    QORCairoReleaseCaches();
+    state.counters["nodes/s"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SvgNodes)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "Modules.h"
-#include "QORCairoCaches.h"
 #include "QORCairoSurface.h"
 
 namespace lumgraph {
@@ -39,17 +38,7 @@ std::vector<std::pair<double, double>> TextBoxes(const SourceGraph& graph) {
         cairo_destroy(context);
         cairo_surface_destroy(image);
     }
-    QORCairoReleaseCaches();
     return boxes;
-}
-
-// A command run that frees the font caches when it ends, so that a leak
-// check at exit sees only what the command itself kept.
-template <class Options, int (*Run)(const Options&)>
-int ReleasingCaches(const Options& options) {
-    const int status = Run(options);
-    QORCairoReleaseCaches();
-    return status;
 }
 
 }  // namespace
@@ -58,8 +47,8 @@ int ReleasingCaches(const Options& options) {
 
 extern "C" __attribute__((visibility("default"))) const lumgraph::DrawModule* lumgraph_draw_module() {
     static const lumgraph::DrawModule module{
-        lumgraph::ReleasingCaches<lumgraph::RenderOptions, lumgraph::RunRender>,
-        lumgraph::ReleasingCaches<lumgraph::ReplayOptions, lumgraph::RunReplay>,
+        lumgraph::RunRender,
+        lumgraph::RunReplay,
         lumgraph::TextBoxes,
     };
     return &module;
