@@ -70,7 +70,8 @@ void QORLumBoxIndex::Build(std::vector<Box> boxes) {
         std::size_t c2 = 0;
         std::size_t r1 = 0;
         std::size_t r2 = 0;
-        if (!placed || !Placeable(box) || !Cells(std::min(box.x1, box.x2), std::max(box.x1, box.x2), _OriginX, _Columns, c1, c2) ||
+        if (!placed || !Placeable(box) ||
+            !Cells(std::min(box.x1, box.x2), std::max(box.x1, box.x2), _OriginX, _Columns, c1, c2) ||
             !Cells(std::min(box.y1, box.y2), std::max(box.y1, box.y2), _OriginY, _Rows, r1, r2) ||
             static_cast<double>(c2 - c1 + 1) * static_cast<double>(r2 - r1 + 1) > kMostCellsPerBox) {
             return false;

@@ -219,5 +219,8 @@ private:
 
     // One frame of the running animation, at the command's progress.
     void _RunAnimationFrame();
-    void _RestartAnimation();
+    // Aims the animation at a scroll from (startX, startY) to (endX, endY)
+    // and a translation of all nodes by (shiftX, shiftY), none of it applied
+    // yet, and runs it from its start.
+    void _RestartAnimation(int startX, int startY, int endX, int endY, int shiftX, int shiftY);
 };

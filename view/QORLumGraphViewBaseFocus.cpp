@@ -4,18 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "NodeBox.h"
 #include "QORKey.h"
 #include "QORLumGraphViewBase.h"
 
 namespace {
 
-// The ring stands this far outside the box's background (which DrawGraphNode
-// draws from one left of the box to 5 right of it and 6 below it), two
-// pixels wide, dashed.
+// The ring stands this far outside the box's background, two pixels wide,
+// dashed.
 constexpr float kRingGap = 3.0f;
-constexpr float kBackgroundLeft = 1.0f;
-constexpr float kBackgroundRight = 5.0f;
-constexpr float kBackgroundBottom = 6.0f;
 const QORGraphicAttributeSet kRingLight(0xFF040804u, 0x6A1B9AFFu);
 const QORGraphicAttributeSet kRingDark(0xFF040804u, 0xE1BEE7FFu);
 
@@ -120,9 +117,9 @@ void QORLumGraphViewBase::_DrawFocusRing(const QORIMdgNode_var& node) {
     float sy = 0.0f;
     _GetDrawOffset(sx, sy);
     SetGAS(IsDarkBackground() ? kRingDark : kRingLight);
-    const float left = static_cast<float>(box.x1) - sx - kBackgroundLeft - kRingGap;
+    const float left = static_cast<float>(box.x1) - sx - nodebox::kBackgroundLeft - kRingGap;
     const float top = static_cast<float>(box.y1) - sy - kRingGap;
-    const float right = static_cast<float>(box.x2) - sx + kBackgroundRight + kRingGap;
-    const float bottom = static_cast<float>(box.y2) - sy + kBackgroundBottom + kRingGap;
+    const float right = static_cast<float>(box.x2) - sx + nodebox::kBackgroundRight + kRingGap;
+    const float bottom = static_cast<float>(box.y2) - sy + nodebox::kBackgroundBottom + kRingGap;
     DrawRect(left, top, right - left, bottom - top);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "NodeBox.h"
 #include "QORDiagnostics.h"
 #include "QORLumGraphViewBase.h"
 #include "QORPixelImage.h"
@@ -14,10 +15,6 @@ namespace {
 constexpr double kMarginX = 20.0;
 constexpr double kMarginY = 15.0;
 
-// Space inside a node box: 6 above the first line and 5 below the last
-// (with the gaps of 1 between lines), 7 left and right.
-constexpr float kInnerHeight = 12.0f;
-constexpr float kInnerWidth = 14.0f;
 // The first line shares its row with the node icon.
 constexpr float kIconRoom = 24.0f;
 constexpr int kImageGap = 6;
@@ -53,8 +50,9 @@ HRESULT QORLumGraphViewBase::ComputeNodeSize(const QORIMdgNode_var& node) {
     _GraphModel->GetNodeTexts(node, lines);
     const int n = lines.Size();
     const float ts = GetTextSize();
-    // n lines of ts, a gap of 1 between consecutive lines, the inner space.
-    float bottom = ts * static_cast<float>(n) + y0 + static_cast<float>(n - 1) + kInnerHeight;
+    // n lines of ts, the gaps between consecutive lines, the inner space.
+    float bottom =
+        ts * static_cast<float>(n) + y0 + static_cast<float>(n - 1) * nodebox::kLineGap + nodebox::kInnerHeight;
 
     float textWidth = 0.0f;
     for (int i = 1; i <= lines.Size(); ++i) {
@@ -65,7 +63,7 @@ HRESULT QORLumGraphViewBase::ComputeNodeSize(const QORIMdgNode_var& node) {
         if (i == 1) lineWidth += kIconRoom;
         if (lineWidth > textWidth) textWidth = lineWidth;
     }
-    float width = textWidth + kInnerWidth;
+    float width = textWidth + nodebox::kInnerWidth;
     const float minWidth = GetMinNodeWidth();
     if (minWidth > width) width = minWidth;
 
@@ -74,7 +72,7 @@ HRESULT QORLumGraphViewBase::ComputeNodeSize(const QORIMdgNode_var& node) {
         int ih = 0;
         image->GetSize(iw, ih);
         bottom += static_cast<float>(ih + kImageGap);
-        if (static_cast<float>(iw) + kInnerWidth > width) width = static_cast<float>(iw) + kInnerWidth;
+        width = std::max(width, static_cast<float>(iw) + nodebox::kInnerWidth);
         image->Release();
     }
     const float right = width + x0;
@@ -157,15 +155,7 @@ HRESULT QORLumGraphViewBase::DoLayout(unsigned char animate) {
         // This animation moves the nodes and does not scroll. It starts
         // afresh from the part of the shift not applied yet: what a running
         // animation has moved already is not moved twice.
-        _AnimShiftX -= _AnimShiftDoneX;
-        _AnimShiftY -= _AnimShiftDoneY;
-        _AnimStartScrollX = 0;
-        _AnimStartScrollY = 0;
-        _AnimEndScrollX = 0;
-        _AnimEndScrollY = 0;
-        _AnimShiftDoneX = 0;
-        _AnimShiftDoneY = 0;
-        _RestartAnimation();
+        _RestartAnimation(0, 0, 0, 0, _AnimShiftX - _AnimShiftDoneX, _AnimShiftY - _AnimShiftDoneY);
     }
     return rc;
 }

@@ -35,17 +35,7 @@ HRESULT QORLumGraphViewBase::SetActiveObject(const QORBaseUnknown_var& object, u
         // No active node: the new graph is shown from the origin.
         const int scrollX = static_cast<int>(GetScrollX());
         const int scrollY = static_cast<int>(GetScrollY());
-        if (scrollX != 0 || scrollY != 0) {
-            _AnimStartScrollX = scrollX;
-            _AnimStartScrollY = scrollY;
-            _AnimEndScrollX = 0;
-            _AnimEndScrollY = 0;
-            _AnimShiftX = 0;
-            _AnimShiftDoneX = 0;
-            _AnimShiftY = 0;
-            _AnimShiftDoneY = 0;
-            _RestartAnimation();
-        }
+        if (scrollX != 0 || scrollY != 0) _RestartAnimation(scrollX, scrollY, 0, 0, 0, 0);
     }
     DoLayout(makeVisible);
     Invalidate();
@@ -206,6 +196,11 @@ HRESULT QORLumGraphViewBase::_GlideToShow(const QORIMdgNode_var& anchor, QORList
 HRESULT QORLumGraphViewBase::_StartAnimation(int startX, int startY, int endX, int endY, int shiftX, int shiftY) {
     // Nothing to do: a running animation goes on undisturbed.
     if (endX == startX && endY == startY && shiftX == 0 && shiftY == 0) return S_OK;
+    _RestartAnimation(startX, startY, endX, endY, shiftX, shiftY);
+    return S_OK;
+}
+
+void QORLumGraphViewBase::_RestartAnimation(int startX, int startY, int endX, int endY, int shiftX, int shiftY) {
     _AnimStartScrollX = startX;
     _AnimStartScrollY = startY;
     _AnimEndScrollX = endX;
@@ -214,11 +209,6 @@ HRESULT QORLumGraphViewBase::_StartAnimation(int startX, int startY, int endX, i
     _AnimShiftY = shiftY;
     _AnimShiftDoneX = 0;
     _AnimShiftDoneY = 0;
-    _RestartAnimation();
-    return S_OK;
-}
-
-void QORLumGraphViewBase::_RestartAnimation() {
     if (_Animation) _Animation->Restart();
 }
 

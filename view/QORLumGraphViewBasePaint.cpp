@@ -1,5 +1,6 @@
 // Painting: the paint and pick passes, one node, the centred message.
 
+#include "NodeBox.h"
 #include "QORBasicViewController.h"
 #include "QORGraphicAttributeSet.h"
 #include "QORLumGraphViewBase.h"
@@ -56,7 +57,7 @@ HRESULT QORLumGraphViewBase::DrawGraphNode(const QORIMdgNode_var& node) {
     const float y2 = static_cast<float>(p2->y) - sy;
     const float w = x2 - x1;
     const int T = static_cast<int>(GetTextSize());
-    const int lineHeight = T + 1;
+    const int lineHeight = T + static_cast<int>(nodebox::kLineGap);
 
     QORBaseUnknown* impl = node->GetImpl(0);
     const int highlighted = _GraphController->IsHighlighted(QORBaseUnknown_var(impl));
@@ -65,25 +66,24 @@ HRESULT QORLumGraphViewBase::DrawGraphNode(const QORIMdgNode_var& node) {
     QORListValQORUnicodeString lines;
     const HRESULT rc = _GraphModel->GetNodeTexts(node, lines);
 
-    // The background reaches 5 beyond the right and 6 beyond the bottom edge.
-    const int W = static_cast<int>(w + 6.0);
-    const int H = static_cast<int>((y2 - y1) + 6.0);
+    const int W = static_cast<int>(static_cast<double>(w) + nodebox::kBackgroundLeft + nodebox::kBackgroundRight);
+    const int H = static_cast<int>(static_cast<double>(y2 - y1) + nodebox::kBackgroundBottom);
     if (QORPixelImage* background = _GraphModel->GetNodeBackground(node, highlighted, selected, W, H)) {
         if (QORPixelImage* sized = background->Resize(W, H, QORPixelImage::ResizeBilinear)) {
-            DrawImage(x1 - 1.0f, y1, sized, kImageFactor);
+            DrawImage(x1 - nodebox::kBackgroundLeft, y1, sized, kImageFactor);
             sized->Release();
         }
     }
 
-    const float left = x1 + 7.0f;
-    const float top = y1 + 6.0f;
+    const float left = x1 + nodebox::kPaddingX;
+    const float top = y1 + nodebox::kPaddingTop;
     float iconAdvance = 0.0f;
     if (QORPixelImage* icon = QORGetStaticIcon(_GraphModel->GetNodeIcon(node), kNodeIconSize)) {
         int iw = 0;
         int ih = 0;
         icon->GetSize(iw, ih);
         DrawImage(left, top + 1.0f, icon, kImageFactor);
-        iconAdvance = static_cast<float>(iw + 7);
+        iconAdvance = static_cast<float>(iw) + nodebox::kPaddingX;
     }
 
     int maskX = 0;
@@ -109,7 +109,7 @@ HRESULT QORLumGraphViewBase::DrawGraphNode(const QORIMdgNode_var& node) {
         if (i == 1) {
             // Centred in the box, but never over the icon.
             const float tw = GetTextWidth(cropped, 0.0f);
-            x = ((w - tw) * 0.5f - 7.0f) + textLeft;
+            x = ((w - tw) * 0.5f - nodebox::kPaddingX) + textLeft;
             if (iconAdvance + textLeft > x) x = iconAdvance + textLeft;
         }
         if (i == 2) SetGAS(kLaterLines);
