@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -30,6 +29,22 @@ QORBaseUnknown* NodeKey(QORBaseUnknown* p) {
 
 QORBaseUnknown* Entry(void* tableEntry) { return static_cast<QORBaseUnknown*>(tableEntry); }
 
+// The force-directed algorithm's values (QORMdgAlgoLayoutSEMAdapter::SetValues).
+struct ForceValues {
+    double linkGap;
+    double distantWeight;
+    double pivots;
+    double keptDrift;
+    unsigned long iterations;
+};
+constexpr ForceValues kForceValues{100.0, 100.0, 150.0, 100.0, 80};
+
+QORIMdgConnector_var ConnectorAt(const QORIMdgLink_var& link, int end) {
+    QORIMdgConnector* connector = nullptr;
+    link->GetConnector(end, connector);
+    return QORIMdgConnector_var::Adopt(connector);
+}
+
 // Whether a link from -> to is attached already. The graph is the record, not
 // this model: its nodes may be shared with other models and disconnected by
 // them. An adapter answers from the shorter of the two sides' ends, so a hub's
@@ -42,12 +57,10 @@ bool Linked(const QORIMdgNode_var& from, const QORIMdgNode_var& to) {
     for (int i = 1; i <= existing.Size(); ++i) {
         const QORIMdgLink_var link(existing[i]);
         if (!link) continue;
-        QORIMdgConnector* connector = nullptr;
-        link->GetConnector(QORMdgTo, connector);
-        const QORIMdgConnector_var heldConnector = QORIMdgConnector_var::Adopt(connector);
-        if (!heldConnector) continue;
+        const QORIMdgConnector_var connector = ConnectorAt(link, QORMdgTo);
+        if (!connector) continue;
         QORIMdgNode* owner = nullptr;
-        heldConnector->GetOwnerNode(owner);
+        connector->GetOwnerNode(owner);
         const QORIMdgNode_var heldOwner = QORIMdgNode_var::Adopt(owner);
         if (heldOwner && heldOwner->IsEqual(to.get())) return true;
     }
@@ -70,16 +83,11 @@ void SortByNodeKey(QORListValQORBaseUnknown_var& nodes) {
 }  // namespace
 
 QORLumGraphViewModelBase::QORLumGraphViewModelBase()
-    : _LayoutAlgorithm(QORILumGraphViewModel::LayeredLayout),
-      _NodeTable(nullptr),
-      _UpTable(nullptr),
-      _DownTable(nullptr),
-      _LayoutNeeded(1),
-      _ActiveChanged(1) {}
+    : _LayoutAlgorithm(QORILumGraphViewModel::LayeredLayout), _LayoutNeeded(1), _ActiveChanged(1) {}
 
 namespace {
-QORSysSimpleHashTable* CopyOf(const QORSysSimpleHashTable* table) {
-    return table ? new QORSysSimpleHashTable(*table) : nullptr;
+std::unique_ptr<QORSysSimpleHashTable> CopyOf(const std::unique_ptr<QORSysSimpleHashTable>& table) {
+    return table ? std::make_unique<QORSysSimpleHashTable>(*table) : nullptr;
 }
 }  // namespace
 
@@ -101,15 +109,12 @@ QORLumGraphViewModelBase& QORLumGraphViewModelBase::operator=(const QORLumGraphV
     QORViewModel::operator=(other);
     // The copies are made before the old tables go, so nothing is left
     // half-assigned if an allocation fails.
-    QORSysSimpleHashTable* nodeTable = CopyOf(other._NodeTable);
-    QORSysSimpleHashTable* upTable = CopyOf(other._UpTable);
-    QORSysSimpleHashTable* downTable = CopyOf(other._DownTable);
-    _DeleteTable(_NodeTable);
-    _DeleteTable(_UpTable);
-    _DeleteTable(_DownTable);
-    _NodeTable = nodeTable;
-    _UpTable = upTable;
-    _DownTable = downTable;
+    std::unique_ptr<QORSysSimpleHashTable> nodeTable = CopyOf(other._NodeTable);
+    std::unique_ptr<QORSysSimpleHashTable> upTable = CopyOf(other._UpTable);
+    std::unique_ptr<QORSysSimpleHashTable> downTable = CopyOf(other._DownTable);
+    _NodeTable = std::move(nodeTable);
+    _UpTable = std::move(upTable);
+    _DownTable = std::move(downTable);
     _LayoutAlgorithm = other._LayoutAlgorithm;
     _ActiveNode = other._ActiveNode;
     _Nodes = other._Nodes;
@@ -120,24 +125,15 @@ QORLumGraphViewModelBase& QORLumGraphViewModelBase::operator=(const QORLumGraphV
     return *this;
 }
 
-QORLumGraphViewModelBase::~QORLumGraphViewModelBase() {
-    _Cleanup();
-    _DeleteTable(_NodeTable);
-    _DeleteTable(_UpTable);
-    _DeleteTable(_DownTable);
+QORLumGraphViewModelBase::~QORLumGraphViewModelBase() { _Cleanup(); }
+
+std::unique_ptr<QORSysSimpleHashTable> QORLumGraphViewModelBase::_NewNodeTable() {
+    return std::make_unique<QORSysSimpleHashTable>(0, &QORLumGraphViewModelBase::_HashNode,
+                                                   &QORLumGraphViewModelBase::_CompareNodes);
 }
 
-QORSysSimpleHashTable* QORLumGraphViewModelBase::_NewNodeTable() {
-    return new QORSysSimpleHashTable(0, &QORLumGraphViewModelBase::_HashNode, &QORLumGraphViewModelBase::_CompareNodes);
-}
-
-QORSysSimpleHashTable* QORLumGraphViewModelBase::_NewNeighbourhoodTable() {
-    return new QORSysSimpleHashTable(0, &QORSimpleHashIt, &QORSimpleHashCompare);
-}
-
-void QORLumGraphViewModelBase::_DeleteTable(QORSysSimpleHashTable*& table) {
-    delete table;
-    table = nullptr;
+std::unique_ptr<QORSysSimpleHashTable> QORLumGraphViewModelBase::_NewNeighbourhoodTable() {
+    return std::make_unique<QORSysSimpleHashTable>(0, &QORSimpleHashIt, &QORSimpleHashCompare);
 }
 
 // ---- node identity ----
@@ -220,8 +216,8 @@ QORBaseUnknown_var QORLumGraphViewModelBase::GetActiveObject() { return QORBaseU
 HRESULT QORLumGraphViewModelBase::_Update() {
     const HRESULT rc = Update();
     if (_ActiveChanged) {
-        _DeleteTable(_UpTable);
-        _DeleteTable(_DownTable);
+        _UpTable.reset();
+        _DownTable.reset();
         if (_ActiveNode) AddConnectedNodes(_ActiveNode, 1, 1);
         _ActiveChanged = 0;
     }
@@ -312,7 +308,7 @@ HRESULT QORLumGraphViewModelBase::GetConnectedNodes(QORListValQORBaseUnknown_var
         }
         return rc;
     }
-    for (const QORSysSimpleHashTable* table : {_UpTable, _DownTable}) {
+    for (const QORSysSimpleHashTable* table : {_UpTable.get(), _DownTable.get()}) {
         if (!table) continue;
         for (int i = 0; i < table->Size(); ++i) nodes.Append(QORBaseUnknown_var(Entry(table->Get(i))));
     }
@@ -341,11 +337,11 @@ void QORLumGraphViewModelBase::_Cleanup() {
         const QORIMdgLink_var link(_Links[i]);
         if (link) link->Disconnect();
     }
-    _DeleteTable(_NodeTable);
+    _NodeTable.reset();
     // The neighbourhood tables hold raw pointers to the nodes that the lists
     // are about to release: they go too, and the next refresh walks again.
-    _DeleteTable(_UpTable);
-    _DeleteTable(_DownTable);
+    _UpTable.reset();
+    _DownTable.reset();
     _ActiveChanged = 1;
     _Nodes.RemoveAll(0);
     _Links.RemoveAll(0);
@@ -360,15 +356,9 @@ HRESULT QORLumGraphViewModelBase::AddLink(const QORIMdgNode_var& from, const QOR
     const QORIMdgLink_var link = CreateNewLink(from, to, name);
     if (!link) return E_FAIL;
     link->Initialize();
-    QORIMdgConnector* connector = nullptr;
-    link->GetConnector(QORMdgFrom, connector);
-    HRESULT rc = from->AddConnector(connector);
-    if (connector) connector->Release();
+    HRESULT rc = from->AddConnector(ConnectorAt(link, QORMdgFrom).get());
     if (FAILED(rc)) return rc;
-    connector = nullptr;
-    link->GetConnector(QORMdgTo, connector);
-    rc = to->AddConnector(connector);
-    if (connector) connector->Release();
+    rc = to->AddConnector(ConnectorAt(link, QORMdgTo).get());
     _Links.Append(QORBaseUnknown_var(link.get()));
     QORMdgNoteGraphChange();
     return rc;
@@ -376,11 +366,7 @@ HRESULT QORLumGraphViewModelBase::AddLink(const QORIMdgNode_var& from, const QOR
 
 QORIMdgLink_var QORLumGraphViewModelBase::CreateNewLink(const QORIMdgNode_var&, const QORIMdgNode_var&,
                                                         const QORUnicodeString& name) {
-    auto* created = new (std::nothrow) QORMdgLinkImpl(name, 1);
-    if (!created) return QORIMdgLink_var();
-    QORIMdgLink_var link(created);
-    created->Release();
-    return link;
+    return QORIMdgLink_var::Adopt(new QORMdgLinkImpl(name, 1));
 }
 
 unsigned char QORLumGraphViewModelBase::IsExpanded(const QORIMdgNode_var& node,
@@ -426,8 +412,8 @@ void QORLumGraphViewModelBase::SetLayoutAlgorithm(QORILumGraphViewModel::LayoutA
 }
 
 void QORLumGraphViewModelBase::GetLayoutValues(long& a, long& b) {
-    a = 162;
-    b = 60;
+    a = kDefaultLayerGap;
+    b = kDefaultBoxGap;
 }
 
 void QORLumGraphViewModelBase::ConfigureLayout(QORMdgAlgoLayoutAdapter&) {}
@@ -439,20 +425,19 @@ HRESULT QORLumGraphViewModelBase::PerformLayout() {
     SortByNodeKey(_Nodes);
     QORMdgNoteGraphChange();
 
-    QORMdgAlgoLayoutAdapter* algorithm = nullptr;
+    QORVar<QORMdgAlgoLayoutAdapter> algorithm;
     if (_LayoutAlgorithm == 0) {
-        auto* layered = new (std::nothrow) QORMdgAlgoLayoutSugiyamaAdapter;
-        if (layered) {
-            long a = 162;
-            long b = 60;
-            GetLayoutValues(a, b);
-            layered->SetValues(a, b);
-        }
+        const auto layered = QORVar<QORMdgAlgoLayoutSugiyamaAdapter>::Adopt(new QORMdgAlgoLayoutSugiyamaAdapter);
+        long a = kDefaultLayerGap;
+        long b = kDefaultBoxGap;
+        GetLayoutValues(a, b);
+        layered->SetValues(a, b);
         algorithm = layered;
     } else {
         QORApplicationFrame::SetBusyCursor();
-        auto* force = new (std::nothrow) QORMdgAlgoLayoutSEMAdapter;
-        if (force) force->SetValues(100.0, 100.0, 150.0, 100.0, 80);
+        const auto force = QORVar<QORMdgAlgoLayoutSEMAdapter>::Adopt(new QORMdgAlgoLayoutSEMAdapter);
+        force->SetValues(kForceValues.linkGap, kForceValues.distantWeight, kForceValues.pivots,
+                         kForceValues.keptDrift, kForceValues.iterations);
         algorithm = force;
         // Unplaced nodes start on a diagonal, 20 apart in the sorted order,
         // each keeping its size; the offset counts skipped entries too.
@@ -470,12 +455,9 @@ HRESULT QORLumGraphViewModelBase::PerformLayout() {
             node->SetPoints(QORMathPoint2D(o, o), QORMathPoint2D(o + width, o + height));
         }
     }
-    if (algorithm) {
-        ConfigureLayout(*algorithm);
-        QORListValQORBaseUnknown_var list;
-        rc = algorithm->DoLayout(manager.get(), &list);
-        algorithm->Release();
-        _LayoutNeeded = 0;
-    }
+    ConfigureLayout(*algorithm);
+    QORListValQORBaseUnknown_var list;
+    rc = algorithm->DoLayout(manager.get(), &list);
+    _LayoutNeeded = 0;
     return rc;
 }

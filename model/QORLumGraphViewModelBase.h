@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "QORClassMacros.h"
 #include "QORIMdgGraphManager.h"
 #include "QORIMdgGroupOfLinks.h"
@@ -73,8 +75,10 @@ public:
     // Makes the link object for AddLink: an activated QORMdgLinkImpl.
     virtual QORIMdgLink_var CreateNewLink(const QORIMdgNode_var& from, const QORIMdgNode_var& to,
                                           const QORUnicodeString& name);
-    // The layered algorithm's two values: the gap between layers (162) and
-    // between neighbouring boxes (60), in canvas units.
+    // The layered algorithm's two values: the gap between layers and between
+    // neighbouring boxes, in canvas units; the base gives these defaults.
+    static constexpr long kDefaultLayerGap = 162;
+    static constexpr long kDefaultBoxGap = 60;
     virtual void GetLayoutValues(long& a, long& b);
     // Called with the algorithm PerformLayout is about to run, after its
     // values are set: a deriving model's place to give it more (layers for
@@ -115,14 +119,13 @@ protected:
     QORIMdgNode_var _ActiveNode;
     QORListValQORBaseUnknown_var _Nodes;
     QORListValQORBaseUnknown_var _Links;
-    QORSysSimpleHashTable* _NodeTable;
-    QORSysSimpleHashTable* _UpTable;
-    QORSysSimpleHashTable* _DownTable;
+    std::unique_ptr<QORSysSimpleHashTable> _NodeTable;
+    std::unique_ptr<QORSysSimpleHashTable> _UpTable;
+    std::unique_ptr<QORSysSimpleHashTable> _DownTable;
     unsigned char _LayoutNeeded;
     unsigned char _ActiveChanged;
 
 private:
-    static QORSysSimpleHashTable* _NewNodeTable();
-    static QORSysSimpleHashTable* _NewNeighbourhoodTable();
-    static void _DeleteTable(QORSysSimpleHashTable*& table);
+    static std::unique_ptr<QORSysSimpleHashTable> _NewNodeTable();
+    static std::unique_ptr<QORSysSimpleHashTable> _NewNeighbourhoodTable();
 };

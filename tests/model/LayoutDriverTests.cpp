@@ -46,7 +46,8 @@ TEST_F(LayoutDriver, LayeredLayoutUsesTheGapsTheModelGives) {
         long a, b;        // 0, 0: the base model's values
         double layerGap;  // what the boxes then show
     };
-    for (const Row& row : {Row{"base_values", 0, 0, 162.0}, Row{"overridden", 30, 5, 30.0}}) {
+    constexpr auto kBaseGap = static_cast<double>(QORLumGraphViewModelBase::kDefaultLayerGap);
+    for (const Row& row : {Row{"base_values", 0, 0, kBaseGap}, Row{"overridden", 30, 5, 30.0}}) {
         SCOPED_TRACE(row.name);
         model->layoutValues[0] = row.a;
         model->layoutValues[1] = row.b;
