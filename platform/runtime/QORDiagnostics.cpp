@@ -14,7 +14,9 @@ QORDiagnosticSink& InstalledSink() {
 
 }  // namespace
 
-QORDiagnosticSink QORSetDiagnosticSink(QORDiagnosticSink sink) { return std::exchange(InstalledSink(), std::move(sink)); }
+QORDiagnosticSink QORSetDiagnosticSink(QORDiagnosticSink sink) {
+    return std::exchange(InstalledSink(), std::move(sink));
+}
 
 void QORWriteDiagnostic(std::string_view line) {
     if (const QORDiagnosticSink& sink = InstalledSink()) {

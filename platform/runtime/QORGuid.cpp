@@ -86,7 +86,8 @@ GUID QORGuidFromName(std::string_view name) {
 }
 
 std::size_t QORGuidHash::operator()(const GUID& g) const noexcept {
-    std::uint64_t h = (static_cast<std::uint64_t>(g.Data1) << 32) ^ (static_cast<std::uint64_t>(g.Data2) << 16) ^ g.Data3;
+    std::uint64_t h =
+        (static_cast<std::uint64_t>(g.Data1) << 32) ^ (static_cast<std::uint64_t>(g.Data2) << 16) ^ g.Data3;
     for (const std::uint8_t b : g.Data4) h = (h ^ b) * 0x100000001b3ull;
     return static_cast<std::size_t>(h);
 }

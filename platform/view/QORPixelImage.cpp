@@ -41,10 +41,11 @@ std::vector<Sample> Samples(int outputSize, int sourceSize) {
     for (int i = 0; i < outputSize; ++i) {
         const float f = (static_cast<float>(i) + 0.5f) * scale - 0.5f;
         const int lower = static_cast<int>(std::floor(f));
+        const int nearest = static_cast<int>(std::floor(f + 0.5f));
         samples[static_cast<std::size_t>(i)] = Sample{std::clamp(lower, 0, sourceSize - 1),
                                                       std::clamp(lower + 1, 0, sourceSize - 1),
                                                       f - static_cast<float>(lower),
-                                                      std::clamp(static_cast<int>(std::floor(f + 0.5f)), 0, sourceSize - 1)};
+                                                      std::clamp(nearest, 0, sourceSize - 1)};
     }
     return samples;
 }

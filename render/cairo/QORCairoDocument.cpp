@@ -26,7 +26,8 @@ bool EndsWith(const std::string& text, const char* suffix) {
 
 // Rec. 709 luma of the colour, 0 to 1.
 bool IsDark(std::uint32_t rgba) {
-    const double luma = (0.2126 * (rgba >> 24) + 0.7152 * ((rgba >> 16) & 0xFFu) + 0.0722 * ((rgba >> 8) & 0xFFu)) / 255.0;
+    const double luma =
+        (0.2126 * (rgba >> 24) + 0.7152 * ((rgba >> 16) & 0xFFu) + 0.0722 * ((rgba >> 8) & 0xFFu)) / 255.0;
     return luma < 0.5;
 }
 

@@ -252,7 +252,8 @@ double QORCairoSurface::GetFontPixelSize(float size) {
 float QORCairoSurface::GetTextBaseline(const QORUnicodeString& text, float size) {
     const int index = QORCairoFontTable::IndexForSize(size);
     const std::string& utf8 = text.Utf8();
-    const bool ascii = !utf8.empty() && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    const bool ascii =
+        !utf8.empty() && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
     const long key = static_cast<long>(index) * 2000 + FontWeight();
     if (ascii) {
         if (const auto known = _AsciiBaselines.find(key); known != _AsciiBaselines.end()) return known->second;

@@ -52,7 +52,9 @@ void AppView::SetAppModel(AppModel& model) {
     _AppModel = &model;
     SetGraphModel(QORILumGraphViewModel_var(&model));
     model.SetTextMeasure(
-        [this](const std::string& text) { return static_cast<double>(GetTextWidth(QORUnicodeString(text.c_str()), 0.0f)); },
+        [this](const std::string& text) {
+            return static_cast<double>(GetTextWidth(QORUnicodeString(text.c_str()), 0.0f));
+        },
         kTextWidth);
 }
 
@@ -156,7 +158,8 @@ bool AppView::GetButtonRect(const QORIMdgNode_var& node, int side, Rect& rect) {
     float y = 0.0f;
     int width = 0;
     int height = 0;
-    if (!_GetButtonPlace(node, side == 0 ? QORILumGraphNode::Incoming : QORILumGraphNode::Outgoing, x, y, width, height)) {
+    const auto direction = side == 0 ? QORILumGraphNode::Incoming : QORILumGraphNode::Outgoing;
+    if (!_GetButtonPlace(node, direction, x, y, width, height)) {
         return false;
     }
     // What shows of the icon is the square centred on its middle pixel.

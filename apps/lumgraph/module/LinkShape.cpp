@@ -76,7 +76,8 @@ LinkShape RoutedLink(const std::vector<Point>& route) {
         for (int s = 0; s <= kCornerSteps; ++s) {
             const double t = static_cast<double>(s) / kCornerSteps;
             const double u = 1.0 - t;
-            line.push_back({u * u * q0.x + 2 * u * t * p.x + t * t * q1.x, u * u * q0.y + 2 * u * t * p.y + t * t * q1.y});
+            line.push_back(
+                {u * u * q0.x + 2 * u * t * p.x + t * t * q1.x, u * u * q0.y + 2 * u * t * p.y + t * t * q1.y});
         }
     }
     line.push_back(route.back());
@@ -117,7 +118,9 @@ LinkShape SelfLoop(const Rect& box) {
 }
 
 std::vector<std::vector<Point>> ClipToBox(const std::vector<Point>& line, const Rect& box) {
-    const auto inside = [&box](const Point& p) { return p.x >= box.x1 && p.x <= box.x2 && p.y >= box.y1 && p.y <= box.y2; };
+    const auto inside = [&box](const Point& p) {
+        return p.x >= box.x1 && p.x <= box.x2 && p.y >= box.y1 && p.y <= box.y2;
+    };
     std::vector<std::vector<Point>> pieces;
     if (line.size() == 1 && inside(line.front())) pieces.push_back(line);
     bool open = false;  // whether the last piece goes on with the next segment
