@@ -2,7 +2,6 @@
 # folder, a CMake package (QORLumGraphViewBase::QORLumGraphViewBase,
 # ::QORPlatform, ::QORCairo) and a pkg-config file. Every file is placed
 # relative to the prefix, so `cmake --install --prefix` can put it anywhere.
-include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(QOR_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/QORLumGraphViewBase)
@@ -28,7 +27,8 @@ set(public_headers
     ${PROJECT_BINARY_DIR}/platform/QORPlatformExport.h
     ${PROJECT_BINARY_DIR}/render/cairo/QORCairoExport.h)
 foreach(dir IN LISTS public_header_dirs)
-    file(GLOB dir_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/QOR*.h ${PROJECT_SOURCE_DIR}/${dir}/TIE*.h)
+    file(GLOB dir_headers CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/${dir}/QOR*.h ${PROJECT_SOURCE_DIR}/${dir}/TIE*.h)
     list(APPEND public_headers ${dir_headers})
 endforeach()
 install(FILES ${public_headers} DESTINATION ${QOR_INSTALL_INCLUDEDIR})
@@ -36,8 +36,7 @@ install(FILES ${public_headers} DESTINATION ${QOR_INSTALL_INCLUDEDIR})
 # The CMake package.
 get_directory_property(QOR_CAIRO_PUBLIC_MODULES DIRECTORY render/cairo DEFINITION QOR_CAIRO_PUBLIC_MODULES)
 get_directory_property(QOR_CAIRO_PRIVATE_MODULES DIRECTORY render/cairo DEFINITION QOR_CAIRO_PRIVATE_MODULES)
-set(QOR_CAIRO_MODULES "${QOR_CAIRO_PUBLIC_MODULES};${QOR_CAIRO_PRIVATE_MODULES}")
-list(JOIN QOR_CAIRO_MODULES " " QOR_CAIRO_MODULES)
+list(JOIN QOR_CAIRO_PUBLIC_MODULES " " QOR_CAIRO_MODULES)
 install(EXPORT QORLumGraphViewBaseTargets
     NAMESPACE QORLumGraphViewBase::
     DESTINATION ${QOR_PACKAGE_DIR})

@@ -5,7 +5,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQOR_WERROR=ON -DQOR_BUILD_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQOR_WERROR=ON \
+    -DQOR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$root/build/release"
 if [[ $# -eq 0 && ( -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ) ]]; then
     echo "A display is there: opening the built-in sample graph in a window (close it to finish)"

@@ -6,7 +6,7 @@
 # sources, which the installed package must not point into), QOR_WORK_DIR
 # (scratch, emptied first), QOR_GENERATOR, QOR_CXX, QOR_BUILD_TYPE,
 # QOR_CXX_FLAGS and QOR_LINK_FLAGS (the main build's sanitizer options, so
-# the consumer runs with the same runtime), QOR_PKG_CONFIG.
+# the consumer runs with the same runtime), QOR_WERROR, QOR_PKG_CONFIG.
 cmake_minimum_required(VERSION 3.25)
 
 set(consumer_dir ${CMAKE_CURRENT_LIST_DIR})
@@ -23,8 +23,10 @@ endfunction()
 file(REMOVE_RECURSE ${QOR_WORK_DIR})
 run("install into ${prefix}" ${CMAKE_COMMAND} --install ${QOR_BUILD_DIR} --prefix ${prefix})
 
-# The package stands on its own: nothing of the static layout library and no
-# path into the source or build tree.
+# The package stands on its own: nothing of the static layout library, no
+# path into the source or build tree, and no private dependency of the
+# libraries where a consumer would be made to take it (pkg-config's
+# Requires.private is for static linking only).
 file(GLOB_RECURSE installed RELATIVE ${prefix} ${prefix}/*)
 foreach(file IN LISTS installed)
     if(file MATCHES "QORLayout|LayoutGraph")
@@ -33,8 +35,11 @@ foreach(file IN LISTS installed)
 endforeach()
 file(GLOB_RECURSE package_files ${prefix}/*.cmake ${prefix}/*.pc)
 foreach(file IN LISTS package_files)
-    file(READ ${file} text)
-    foreach(forbidden QORLayout ${QOR_SOURCE_DIR} ${QOR_BUILD_DIR})
+    file(STRINGS ${file} text)
+    if(file MATCHES "[.]pc$")
+        list(FILTER text EXCLUDE REGEX "^Requires[.]private:")
+    endif()
+    foreach(forbidden QORLayout ${QOR_SOURCE_DIR} ${QOR_BUILD_DIR} fontconfig graph/layout)
         string(FIND "${text}" "${forbidden}" at)
         if(NOT at EQUAL -1)
             message(FATAL_ERROR "consumer: ${file} names ${forbidden}")
@@ -45,7 +50,8 @@ endforeach()
 # Through the CMake package.
 run("configure with find_package" ${CMAKE_COMMAND} -S ${consumer_dir} -B ${QOR_WORK_DIR}/cmake-build
     -G ${QOR_GENERATOR} -DCMAKE_CXX_COMPILER=${QOR_CXX} -DCMAKE_BUILD_TYPE=${QOR_BUILD_TYPE}
-    -DCMAKE_PREFIX_PATH=${prefix} "-DCMAKE_CXX_FLAGS=${QOR_CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${QOR_LINK_FLAGS}")
+    -DCMAKE_PREFIX_PATH=${prefix} "-DCMAKE_CXX_FLAGS=${QOR_CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${QOR_LINK_FLAGS}"
+    -DQOR_WERROR=${QOR_WERROR})
 run("build with find_package" ${CMAKE_COMMAND} --build ${QOR_WORK_DIR}/cmake-build)
 run("run the find_package build" ${QOR_WORK_DIR}/cmake-build/consumer)
 
@@ -63,7 +69,12 @@ if(NOT rc EQUAL 0 OR NOT IS_DIRECTORY "${libdir}")
 endif()
 separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
 separate_arguments(cxx_flags UNIX_COMMAND "${QOR_CXX_FLAGS} ${QOR_LINK_FLAGS}")
-run("build with pkg-config" ${QOR_CXX} -std=c++20 -Wall -Wextra -Werror ${cxx_flags}
-    ${consumer_dir}/main.cpp ${consumer_dir}/ConsumerModule.cpp ${pc_flags} -Wl,-rpath,${libdir}
+set(warnings -Wall -Wextra)
+if(QOR_WERROR)
+    list(APPEND warnings -Werror)
+endif()
+run("build with pkg-config" ${QOR_CXX} -std=c++20 ${warnings} ${cxx_flags}
+    ${consumer_dir}/main.cpp ${consumer_dir}/ConsumerModule.cpp ${consumer_dir}/InternalHeaders.cpp
+    ${pc_flags} -Wl,-rpath,${libdir}
     -o ${QOR_WORK_DIR}/consumer-pkg-config)
 run("run the pkg-config build" ${QOR_WORK_DIR}/consumer-pkg-config)

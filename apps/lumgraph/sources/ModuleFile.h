@@ -2,8 +2,8 @@
 
 namespace lumgraph {
 
-// The entry point `symbol` of the module `file` in the executable's own
-// directory, loading the module if this process has not yet; a
+// The entry point `symbol` of the module `file` in the executable's modules
+// folder (lib/lumgraph/ beside its bin/, in the build tree too), loading the module if this process has not yet; a
 // std::runtime_error naming the file and the loader's reason when it cannot
 // be loaded. Modules stay loaded until the process ends.
 void* ModuleEntry(const char* file, const char* symbol);

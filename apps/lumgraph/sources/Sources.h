@@ -26,7 +26,7 @@ SourceGraph LoadJsonText(const std::string& text, const std::string& name);
 
 // The packages installed on this machine, with their Depends and
 // Pre-Depends, read through apt's library. apt comes in with
-// lumgraph-debian.so, loaded from the executable's directory by the first
+// lumgraph-debian.so, loaded from the executable's modules folder by the first
 // call: a std::runtime_error naming that file and the loader's reason when
 // it cannot be loaded.
 SourceGraph LoadDebianPackages();

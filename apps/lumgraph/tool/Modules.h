@@ -27,7 +27,7 @@ struct WindowModule {
     int (*view)(const WindowOptions& options);
 };
 
-// Load the module from the executable's directory once per process and give
+// Load the module from the executable's modules folder once per process and give
 // its entry points; a std::runtime_error naming the file and the loader's
 // reason when it cannot be loaded. Modules stay loaded until the process
 // ends.
