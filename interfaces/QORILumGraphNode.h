@@ -42,11 +42,14 @@ public:
     };
 
     QORILumGraphNode() : QORBaseUnknown() {}
+    // A copy is a new object with a reference of its own (see QORBaseUnknown).
+    //@{
     QORILumGraphNode(const QORILumGraphNode& other) : QORBaseUnknown(other) {}
     QORILumGraphNode& operator=(const QORILumGraphNode& other) {
         QORBaseUnknown::operator=(other);
         return *this;
     }
+    //@}
     ~QORILumGraphNode() override = default;
 
     // Name of the node's icon, looked up at size 12.

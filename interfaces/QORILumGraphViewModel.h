@@ -47,33 +47,50 @@ public:
     };
 
     QORILumGraphViewModel() = default;
+    // A copy is a new object with a reference of its own (see QORBaseUnknown).
+    //@{
     QORILumGraphViewModel(const QORILumGraphViewModel& other) : QORBaseUnknown(other) {}
     QORILumGraphViewModel& operator=(const QORILumGraphViewModel& other) {
         QORBaseUnknown::operator=(other);
         return *this;
     }
+    //@}
     ~QORILumGraphViewModel() override = default;
 
     // The deriving module's hook for bringing its content up to date; every
     // structural query runs it once first.
     virtual HRESULT Update() = 0;
+    // Makes the node that stands for object the active one, the centre of the
+    // neighbourhood shown.
     virtual HRESULT SetActiveObject(const QORBaseUnknown_var& object) = 0;
+    // The active node, or null.
     virtual QORBaseUnknown_var GetActiveObject() = 0;
+    // Every node in the store.
     virtual HRESULT GetNodes(QORListValQORBaseUnknown_var& nodes) = 0;
+    // Every link in the store.
     virtual HRESULT GetLinks(QORListValQORBaseUnknown_var& links) = 0;
+    // 1 while the nodes need placing: the store changed since the last layout.
     virtual unsigned char IsLayoutNeeded() = 0;
+    // The algorithm of the next PerformLayout.
     virtual void SetLayoutAlgorithm(LayoutAlgorithm algorithm) = 0;
+    // Places the nodes and routes the links with the chosen algorithm.
     virtual HRESULT PerformLayout() = 0;
     // direct nonzero: the active node's incoming, then outgoing neighbours;
     // 0: the whole neighbourhood, incoming side then outgoing side.
     virtual HRESULT GetConnectedNodes(QORListValQORBaseUnknown_var& nodes, unsigned char direct) = 0;
+    // Whether node lies on the incoming (upward) and the outgoing (downward)
+    // side of the active node's neighbourhood, 1 or 0 each.
     virtual HRESULT IsConnectedToActiveNode(const QORIMdgNode_var& node, unsigned char& incoming,
                                             unsigned char& outgoing) = 0;
     // The node's text lines, first line first.
     virtual HRESULT GetNodeTexts(const QORIMdgNode_var& node, QORListValQORUnicodeString& lines) = 0;
+    // The node's tooltip text.
     virtual HRESULT GetNodeTooltip(const QORIMdgNode_var& node, QORUnicodeString& text) = 0;
+    // The name of the node's icon (QORILumGraphNode::GetIcon).
     virtual QORUnicodeString GetNodeIcon(const QORIMdgNode_var& node) = 0;
+    // The node's overlay icon and its offsets (QORILumGraphNode::GetIconMask).
     virtual QORUnicodeString GetNodeIconMask(const QORIMdgNode_var& node, int& x, int& y) = 0;
+    // The node's image (QORILumGraphNode::GetImage), or null.
     virtual QORPixelImage* GetNodeImage(const QORIMdgNode_var& node) = 0;
     // An image for the node's box of width x height pixels in the given
     // state, or null; it stays the model's, valid until the model goes.
@@ -82,6 +99,8 @@ public:
     // Adjusts in place the attributes the link is drawn with.
     virtual HRESULT GetLinkAttributes(const QORIMdgLink_var& link, int darkBackground,
                                       QORGraphicAttributeSet& attributes) = 0;
+    // 1 when all of node's neighbours in that direction are displayed
+    // (QORILumGraphNode::IsExpanded).
     virtual unsigned char IsExpanded(const QORIMdgNode_var& node, QORILumGraphNode::GraphDirection direction) = 0;
     // 1 when the link is drawn from its target to its source.
     virtual unsigned char IsLinkInversed(const QORIMdgLink_var& link) = 0;

@@ -9,6 +9,7 @@
 template <class Impl>
 class TIEQORILumGraphNode : public QORTie<QORILumGraphNode, Impl> {
 public:
+    // A tie for implementation, made by the runtime on the first cast.
     TIEQORILumGraphNode(QORBaseUnknown* implementation, QORBaseUnknown* other)
         : QORTie<QORILumGraphNode, Impl>(implementation, other) {}
 

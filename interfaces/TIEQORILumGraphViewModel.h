@@ -9,6 +9,7 @@
 template <class Impl>
 class TIEQORILumGraphViewModel : public QORTie<QORILumGraphViewModel, Impl> {
 public:
+    // A tie for implementation, made by the runtime on the first cast.
     TIEQORILumGraphViewModel(QORBaseUnknown* implementation, QORBaseUnknown* other)
         : QORTie<QORILumGraphViewModel, Impl>(implementation, other) {}
 

@@ -40,6 +40,7 @@ public:
     // A copy has the layout choice, the active node, both lists and both
     // flags of its source, and tables of its own with the same entries.
     QORLumGraphViewModelBase(const QORLumGraphViewModelBase& other);
+    // Takes the same as the copy; a model assigned to itself is unchanged.
     QORLumGraphViewModelBase& operator=(const QORLumGraphViewModelBase& other);
     ~QORLumGraphViewModelBase() override;
 
@@ -48,26 +49,33 @@ public:
     // Makes the node standing for object active (none when object is not a
     // graph node); the same application object again changes nothing.
     virtual HRESULT SetActiveObject(const QORBaseUnknown_var& object);
+    // \copydoc QORILumGraphViewModel::GetActiveObject
     virtual QORBaseUnknown_var GetActiveObject();
+    // \copydoc QORILumGraphViewModel::GetNodes
     virtual HRESULT GetNodes(QORListValQORBaseUnknown_var& nodes);
     // Only the links made through AddLink, in creation order.
     virtual HRESULT GetLinks(QORListValQORBaseUnknown_var& links);
+    // \copydoc QORILumGraphViewModel::IsLayoutNeeded
     virtual unsigned char IsLayoutNeeded();
     // Takes effect at the next PerformLayout; does not ask for one.
     virtual void SetLayoutAlgorithm(QORILumGraphViewModel::LayoutAlgorithm algorithm);
     // Sorts the nodes and runs the chosen algorithm over this model; the
     // layout then counts as done, even when the algorithm failed.
     virtual HRESULT PerformLayout();
+    // \copydoc QORILumGraphViewModel::GetConnectedNodes
     virtual HRESULT GetConnectedNodes(QORListValQORBaseUnknown_var& nodes, unsigned char direct);
     // Reads the neighbourhood as it stands; does not refresh it.
     virtual HRESULT IsConnectedToActiveNode(const QORIMdgNode_var& node, unsigned char& incoming,
                                             unsigned char& outgoing);
+    // \copydoc QORILumGraphViewModel::GetNodeIcon
     virtual QORUnicodeString GetNodeIcon(const QORIMdgNode_var& node);
+    // \copydoc QORILumGraphViewModel::GetNodeIconMask
     virtual QORUnicodeString GetNodeIconMask(const QORIMdgNode_var& node, int& x, int& y);
     // The node's image, with the node's reference going to the caller.
     virtual QORPixelImage* GetNodeImage(const QORIMdgNode_var& node);
     // A node that is not a QORILumGraphNode counts as expanded.
     virtual unsigned char IsExpanded(const QORIMdgNode_var& node, QORILumGraphNode::GraphDirection direction);
+    // \copydoc QORILumGraphViewModel::IsLinkInversed
     virtual unsigned char IsLinkInversed(const QORIMdgLink_var& link);
 
     // Called for every node by _Cleanup, after the node's Disconnect.
@@ -87,6 +95,7 @@ public:
     // E_FAIL for a null node or one whose application object is there already.
     virtual HRESULT AddNode(const QORIMdgNode_var& node);
 
+    // 1 when a node standing for object's application object is in the store.
     unsigned char Contains(const QORBaseUnknown_var& object);
     // Records node on the requested sides of the neighbourhood and, if it is
     // new there, walks on from it: upwards through incoming nodes, downwards
@@ -95,34 +104,61 @@ public:
     // E_FAIL for a null end or when a link from -> to exists already.
     HRESULT AddLink(const QORIMdgNode_var& from, const QORIMdgNode_var& to, const QORUnicodeString& name);
 
+    //@{
     // The model keeps no groups of links: these answer E_FAIL.
     HRESULT AddGroupOfLinks(QORIMdgGroupOfLinks*& group);
     HRESULT GetGroupsOfLinks(QORListValQORBaseUnknown_var& groups);
     HRESULT LookForGroupOfLinks(QORIMdgLink* link, QORIMdgGroupOfLinks*& group, int mode);
     HRESULT RemoveGroupOfLinks(QORIMdgGroupOfLinks* group);
+    //@}
+    //@{
     // The graph manager's synchronisation and dump hooks: nothing to do here.
     void ResynchronizeSource();
     void Dump() const;
+    //@}
 
 protected:
+    // Runs Update, then walks the neighbourhood again after a change of active
+    // node; gives what Update gave.
     HRESULT _Update();
     // Disconnects and drops every node and link, and forgets the
     // neighbourhood (it is walked again at the next refresh).
     void _Cleanup();
 
+    // The node table's hash and equality: by the implementation of the node's
+    // application object, so two nodes for one object are one entry.
+    //@{
     static unsigned int _HashNode(QORBaseUnknown* p);
     static int _CompareNodes(QORBaseUnknown* a, QORBaseUnknown* b);
+    //@}
+    // What object stands for: a node's application object, any other object
+    // itself.
     static QORBaseUnknown_var _GetUnderlyingObject(const QORBaseUnknown_var& object);
+    // Orders two node handles by the identity of their application objects,
+    // as PerformLayout sorts the nodes.
     static int _SortCompareNodeHandlers(QORBaseUnknown_var* a, QORBaseUnknown_var* b);
 
+    // The algorithm of the next PerformLayout.
     QORILumGraphViewModel::LayoutAlgorithm _LayoutAlgorithm;
+    // The active node, or null.
     QORIMdgNode_var _ActiveNode;
+    // The store: every node and every link, in the order added.
+    //@{
     QORListValQORBaseUnknown_var _Nodes;
     QORListValQORBaseUnknown_var _Links;
+    //@}
+    // The store's nodes by identity (see _HashNode); null until the first node.
     std::unique_ptr<QORSysSimpleHashTable> _NodeTable;
+    // The nodes of the neighbourhood's incoming and outgoing sides; null until
+    // it is walked.
+    //@{
     std::unique_ptr<QORSysSimpleHashTable> _UpTable;
     std::unique_ptr<QORSysSimpleHashTable> _DownTable;
+    //@}
+    // 1 while a layout is needed; a deriving Update sets it when it changes the
+    // store.
     unsigned char _LayoutNeeded;
+    // 1 from a change of active node until _Update walks the new neighbourhood.
     unsigned char _ActiveChanged;
 
 private:

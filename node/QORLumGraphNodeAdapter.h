@@ -18,6 +18,7 @@ class QORPixelImage;
 class QORLUM_EXPORT QORLumGraphNodeAdapter : public QORMdgNodeAdapter {
     QOR_DECLARE_CLASS(QORLumGraphNodeAdapter)
 public:
+    // Incoming (0) or outgoing (1), as QORILumGraphNode has it.
     using GraphDirection = QORILumGraphNode::GraphDirection;
 
     QORLumGraphNodeAdapter();

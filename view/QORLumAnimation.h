@@ -17,15 +17,19 @@
 class QORLumAnimation : public QORCommand {
     QOR_DECLARE_CLASS(QORLumAnimation)
 public:
+    // A timer under father (the view it repaints), named name, idle.
     QORLumAnimation(QORCommand* father, const QORString& name);
     ~QORLumAnimation() override;
 
+    // The progress in percent, as above.
     int GetProgress() const { return _Progress; }
     // From any state: back to -4, then the first time-out is armed.
     void Restart();
     // Arms the next time-out, replacing a pending one; nothing without an
     // application or once the progress reached 100. Always 0.
     int ScheduleNextStep();
+    // One time-out: advances the progress to the next frame, asks the father
+    // view to repaint and arms the next time-out; null does nothing.
     static void OnAnimationTimeOut(QORLumAnimation* command);
 
 private:

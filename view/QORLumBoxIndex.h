@@ -16,11 +16,15 @@
 // window covers plus the boxes listed there.
 class QORLUM_EXPORT QORLumBoxIndex {
 public:
+    // A box by two opposite corners, canvas units.
     struct Box {
+        // The corners (x1, y1) and (x2, y2).
+        //@{
         double x1;
         double y1;
         double x2;
         double y2;
+        //@}
     };
 
     // Replaces what the index holds; box i of the vector becomes entry i.
@@ -30,7 +34,9 @@ public:
     // included: every entry that does and perhaps some that do not, each
     // once, ascending.
     void Candidates(double left, double top, double right, double bottom, std::vector<std::size_t>& entries);
+    // Entry's box as given to Build.
     const Box& At(std::size_t entry) const { return _Boxes[entry]; }
+    // The number of entries.
     std::size_t Size() const { return _Boxes.size(); }
 
 private:

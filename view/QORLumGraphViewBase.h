@@ -33,6 +33,7 @@ class QORPixelImage;
 class QORLUM_EXPORT QORLumGraphViewBase : public QORScrollableView {
     QOR_DECLARE_CLASS(QORLumGraphViewBase)
 public:
+    // A view under father named name, with no model or controller yet.
     QORLumGraphViewBase(QORCommand* father, const QORString& name);
     ~QORLumGraphViewBase() override;
 
@@ -40,6 +41,7 @@ public:
     // Binds the model and hands its QORIViewModel facet (or null) to the
     // framework; no layout, no repaint.
     void SetGraphModel(const QORILumGraphViewModel_var& model);
+    // The model bound, or null.
     QORILumGraphViewModel_var GetGraphModel();
     // Takes a reference on the new controller before dropping the old one;
     // null unbinds. The framework base borrows the same pointer, so that its
@@ -51,8 +53,12 @@ public:
     // ---- window: the hosting layout widget answers when there is one ----
     int GetWidth() const;
     int GetHeight() const override;
+    // The scroll position, canvas units; (0, 0) while a layout widget hosts
+    // the view.
+    //@{
     float GetScrollX() const;
     float GetScrollY() const;
+    //@}
 
     // ---- layout pass ----
     // Sizes, lays out, keeps the active node in place, moves the graph to the
@@ -84,6 +90,9 @@ public:
 
     // ---- operations for deriving views ----
     virtual HRESULT DrawGraphNode(const QORIMdgNode_var& node);
+    // Draws the link as a line from its source connector to its target's
+    // (the other way round where the model inverses it) with a filled
+    // arrowhead, in the model's link attributes.
     virtual HRESULT DrawGraphLink(const QORIMdgLink_var& link);
     // Opens the editor of the application object behind node.
     virtual HRESULT EditNode(const QORIMdgNode_var& node);
@@ -135,6 +144,8 @@ protected:
     // that draws beyond the boxes (routed links, labels) widens it.
     virtual HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY,
                                           double& maxX, double& maxY);
+    // Moves every node box of nodes by (dx, dy) canvas units, then places
+    // their connectors again.
     HRESULT _TranslateAllNodes(const QORListValQORBaseUnknown_var& nodes, double dx, double dy);
     // Moves the drawing to the margins the window gives it now (see DoLayout)
     // and sizes the canvas; not while a move to the margins runs.
@@ -159,6 +170,8 @@ protected:
     HRESULT AnalysePosition(float x, float y, QORBaseUnknown_var& object, unsigned char& flag1, unsigned char& flag2);
 
     // ---- navigation and animation ----
+    // Lays out, then glides the window to the active node's neighbourhood;
+    // E_FAIL without a model or an active node.
     HRESULT _EnsureActiveNodeVisible();
     // That scroll where the view centres small drawings (see SetCentresSmallDrawing).
     HRESULT _CentreOnNeighbourhood(const QORIMdgNode_var& active);
@@ -168,6 +181,9 @@ protected:
     // window shows the part of the extent next to it. Nodes as they stand
     // once the pending shift is applied. E_FAIL when anchor has no box.
     HRESULT _GlideToShow(const QORIMdgNode_var& anchor, QORListValQORBaseUnknown_var& nodes);
+    // Starts the glide from scroll (startX, startY) to (endX, endY) while the
+    // nodes move by (shiftX, shiftY); no change at all leaves a running glide
+    // alone.
     HRESULT _StartAnimation(int startX, int startY, int endX, int endY, int shiftX, int shiftY);
     // The animation's progress in percent (-4 idle, 101 finished); -4 without
     // an animation command.
@@ -177,12 +193,17 @@ protected:
     // Records "OnTooltip" and gives the model's text unchanged.
     QORUnicodeString _GetTooltip(const QORBaseUnknown_var& object);
 
+    // The nodes whose box meets the window, in model order.
     QORListValQORBaseUnknown_var _VisibleNodes;
     // The links that may meet the window, in model order.
     QORListValQORBaseUnknown_var _VisibleLinks;
+    // The model bound, or null.
     QORILumGraphViewModel_var _GraphModel;
+    // The controller bound, or null; the view holds one reference on it.
     QORBasicViewController* _GraphController;
+    // The glide's timer command, owned by the view.
     QORLumAnimation* _Animation;
+    //@{
     // Animation state, in canvas units: the scroll from start to end, and a
     // translation of all nodes of which the Done part is already applied.
     int _AnimStartScrollX;
@@ -193,10 +214,19 @@ protected:
     int _AnimShiftDoneX;
     int _AnimShiftY;
     int _AnimShiftDoneY;
+    //@}
+    // The expand button's images, loaded on first use and owned by the view;
+    // the grayed one marks nodes outside the active node's neighbourhood.
+    //@{
     QORPixelImage* _PlusIcon;
     QORPixelImage* _PlusGrayedIcon;
+    //@}
+    // 1 when _VisibleNodes must be worked out again before use.
     unsigned char _VisibleNodesDirty;
+    // See SetCentresSmallDrawing.
     bool _CentresSmallDrawing = false;
+    // 1 while Invalidate runs, so the repaints that its frame step asks for are
+    // dropped.
     unsigned char _InInvalidate;
 
     // The scroll offset that turns canvas into window coordinates: none while

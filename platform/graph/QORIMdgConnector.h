@@ -30,6 +30,7 @@ public:
     // Where the link's line ends, in canvas units, or null (and E_FAIL) before
     // the owner placed it. The pointer stays valid while the connector lives.
     virtual HRESULT GetPosition(QORMathPoint2D*& point) = 0;
+    // Places the end (canvas units); what the owner's ArrangeConnectors does.
     virtual HRESULT SetPosition(const QORMathPoint2D& point) = 0;
     // The link this is an end of, with one reference for the caller, or null.
     virtual HRESULT GetLink(QORIMdgLink*& link) = 0;

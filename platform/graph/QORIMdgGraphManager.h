@@ -14,14 +14,19 @@
 class QOR_PLATFORM_EXPORT QORIMdgGraphManager : public virtual QORBaseUnknown {
     QOR_DECLARE_INTERFACE(QORIMdgGraphManager)
 public:
+    // Every node of the graph.
     virtual HRESULT GetNodes(QORListValQORBaseUnknown_var& nodes) = 0;
+    // Every link of the graph.
     virtual HRESULT GetLinks(QORListValQORBaseUnknown_var& links) = 0;
+    // Places the nodes (their boxes) and routes the links.
     virtual HRESULT PerformLayout() = 0;
     // A new group, with one reference for the caller.
     virtual HRESULT AddGroupOfLinks(QORIMdgGroupOfLinks*& group) = 0;
+    // Every group of links.
     virtual HRESULT GetGroupsOfLinks(QORListValQORBaseUnknown_var& groups) = 0;
     // The group that holds link, with one reference for the caller.
     virtual HRESULT LookForGroupOfLinks(QORIMdgLink* link, QORIMdgGroupOfLinks*& group, int mode) = 0;
+    // Removes group from the graph; the links in it stay.
     virtual HRESULT RemoveGroupOfLinks(QORIMdgGroupOfLinks* group) = 0;
     // Brings the graph up to date with the objects it stands for.
     virtual void ResynchronizeSource() = 0;

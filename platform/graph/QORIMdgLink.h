@@ -30,6 +30,7 @@ public:
     virtual HRESULT GetNode(int end, QORIMdgNode*& node) = 0;
     // 1 for a link that is followed when the neighbourhood is walked.
     virtual unsigned char IsActivated() const = 0;
+    // The link's name; empty for a link that has none.
     virtual QORUnicodeString GetName() const = 0;
 
     // The course a layout gave the link, from its from node's border to its
@@ -37,16 +38,19 @@ public:
     // node's box as it stood after that layout: a view that moves every node
     // by one offset keeps the route right. Empty: no route, draw it straight.
     virtual void SetRoute(std::vector<QORMathPoint2D> points) = 0;
+    // The route last set.
     virtual const std::vector<QORMathPoint2D>& GetRoute() const = 0;
 
     // The size of the link's label, set by the view before a layout (0 x 0
     // without a label); a layout that makes room for it gives it a position.
     virtual void SetLabelSize(double width, double height) = 0;
+    // The size last set.
     virtual void GetLabelSize(double& width, double& height) const = 0;
     // The label's top-left corner, relative to the from node's box like the
     // route. A non-finite x or y forgets the position; GetLabelPosition is
     // false while no position is held.
     virtual void SetLabelPosition(double x, double y) = 0;
+    // The label's position; false while none is held.
     virtual bool GetLabelPosition(double& x, double& y) const = 0;
 };
 

@@ -35,11 +35,13 @@ public:
     virtual HRESULT GetGraphManager(QORIMdgGraphManager*& manager) = 0;
     // 1 after Initialize, until Disconnect.
     virtual unsigned char IsInitialized() const = 0;
+    // Called once on a new node before it is used.
     virtual HRESULT Initialize() = 0;
     // Detaches the node from its links: each link's connectors leave both of
     // their nodes, so the links and the neighbours no longer list each other.
     virtual HRESULT Disconnect() = 0;
 
+    // Sets the box by its top-left and bottom-right corners, canvas units.
     virtual HRESULT SetPoints(const QORMathPoint2D& topLeft, const QORMathPoint2D& bottomRight) = 0;
     // p1 and p2 point to the stored top-left and bottom-right corners, or are
     // null (E_FAIL) while the box is unset; p3 is left as it is.
@@ -58,6 +60,7 @@ public:
     virtual HRESULT AddConnector(QORIMdgConnector* connector) = 0;
     // E_FAIL when the connector is not attached here.
     virtual HRESULT RemoveConnector(QORIMdgConnector* connector) = 0;
+    // Every attached connector.
     virtual HRESULT GetConnectors(QORListValQORBaseUnknown_var& connectors) = 0;
     // Each attached link once (a self-loop too).
     virtual HRESULT GetConnectedLinks(QORListValQORBaseUnknown_var& links) = 0;

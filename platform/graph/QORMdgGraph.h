@@ -44,6 +44,8 @@ public:
     // The graph is its own source: nothing to bring up to date.
     void ResynchronizeSource() override {}
     void Dump() const override;
+    // A readable description (the node and link counts, then each node), for
+    // diagnostics; Dump() writes it on the standard error stream.
     void Dump(std::ostream& out) const;
 
 private:

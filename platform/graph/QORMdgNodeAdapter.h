@@ -65,9 +65,13 @@ public:
 protected:
     // A connector on one edge of the box, with the rank it is ordered by there.
     struct RankedConnector {
+        // The rank, and the connector it orders (no reference: the node holds it).
+        //@{
         double rank;
         QORIMdgConnector* connector;
+    //@}
     };
+    // One edge's connectors, as OrderByRank sorts them.
     using RankedConnectors = std::vector<RankedConnector>;
 
     // Centre-line style: puts the connector where the line from this box's

@@ -24,25 +24,39 @@ public:
     QORBaseUnknown() = default;
     // A copy is a new object with a reference of its own; counts are never copied.
     QORBaseUnknown(const QORBaseUnknown&) noexcept {}
+    // Assignment leaves both counts as they are.
     QORBaseUnknown& operator=(const QORBaseUnknown&) noexcept { return *this; }
     virtual ~QORBaseUnknown();
 
+    // Takes one more reference; gives the new count.
     virtual unsigned long AddRef();
+    // Drops one reference and deletes the object with the last; gives the
+    // count left (0 once deleted).
     virtual unsigned long Release();
     // On success *object is the interface pointer (as void*) with one
     // reference for the caller; on failure it is null.
     virtual HRESULT QueryInterface(const IID& iid, void** object);
+    // The implementation object: this one, or for a tie the object behind it.
+    // No reference is taken; mode is kept for the interface's sake and unused.
     virtual QORBaseUnknown* GetImpl(int mode = 0) const;
 
+    // The name of the object's runtime class.
     virtual const char* IsA() const;
+    // Nonzero when the object's runtime class, or one of its bases, is named name.
     virtual int IsAKindOf(const char* name) const;
+    // The object's runtime class (the static MetaObject() of its most derived
+    // class that declares one).
     virtual QORMetaClass* GetMetaObject() const;
 
     // Nonzero when other is the same object as this one (by GetImpl(0)).
     int IsEqual(const QORBaseUnknown* other) const;
 
+    // This class's runtime class; each class that declares itself
+    // (QOR_DECLARE_CLASS, QOR_DECLARE_INTERFACE) hides it with its own.
     static QORMetaClass* MetaObject();
+    // This class's name, as MetaObject() has it.
     static const char* ClassName();
+    // This class's identifier, IID_QORBaseUnknown here.
     static const GUID& ClassId();
 
     // For tests and diagnostics only.

@@ -13,13 +13,20 @@
 template <class T>
 class QORListVal {
 public:
+    // A three-way compare for QuickSort: negative when a goes before b.
     using Compare = int (*)(T* a, T* b);
 
+    // The number of items; the last position.
     int Size() const { return static_cast<int>(_Items.size()); }
 
+    // The item at position (1 to Size()).
+    //@{
     T& operator[](int position) { return _Items[Index(position)]; }
     const T& operator[](int position) const { return _Items[Index(position)]; }
+    //@}
 
+    // Adds item, or every item of other in order, at the end.
+    //@{
     void Append(const T& item) { _Items.push_back(item); }
     void Append(const QORListVal& other) {
         // Appending a list to itself must copy it first: the insert may
@@ -31,6 +38,7 @@ public:
             _Items.insert(_Items.end(), other._Items.begin(), other._Items.end());
         }
     }
+    //@}
 
     // Empties the list. The mode is kept for callers of the host's signature;
     // every mode empties it.
@@ -49,10 +57,13 @@ public:
                          });
     }
 
+    // Iteration over the items in position order, for range-for.
+    //@{
     auto begin() { return _Items.begin(); }
     auto end() { return _Items.end(); }
     auto begin() const { return _Items.begin(); }
     auto end() const { return _Items.end(); }
+//@}
 
 private:
     std::size_t Index(int position) const {

@@ -8,12 +8,14 @@
 // caller, never a condition to recover from in normal flow.
 class QOR_PLATFORM_EXPORT QORNullHandleError : public std::logic_error {
 public:
+    // The message names the interface reached (or "?" for null).
     explicit QORNullHandleError(const char* interfaceName);
 };
 
 // Raised for a list position outside 1..Size().
 class QOR_PLATFORM_EXPORT QORIndexError : public std::out_of_range {
 public:
+    // The message names the position and the list's size.
     QORIndexError(int position, int size);
 };
 

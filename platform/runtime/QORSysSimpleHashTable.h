@@ -19,13 +19,17 @@ public:
                    Equal{reinterpret_cast<void (*)()>(compare), &CallCompare<T>}) {
         if (estimatedSize > 0) Reserve(estimatedSize);
     }
+    // A copy holds the same pointers, in the same order, with the same functions.
+    //@{
     QORSysSimpleHashTable(const QORSysSimpleHashTable&) = default;
     QORSysSimpleHashTable& operator=(const QORSysSimpleHashTable&) = default;
+    //@}
 
     // 1 when p was added; 0 when an equal entry was there (nothing changes).
     int Insert(void* p);
     // The stored entry equal to p, or null.
     void* Locate(void* p) const;
+    // The number of entries.
     int Size() const { return static_cast<int>(_Order.size()); }
     // The entry at position i (0 to Size() - 1), or null outside.
     void* Get(int i) const;
@@ -57,5 +61,7 @@ private:
 };
 
 // The plain pointer hash and pointer equality.
+//@{
 QOR_PLATFORM_EXPORT unsigned int QORSimpleHashIt(void* p);
 QOR_PLATFORM_EXPORT int QORSimpleHashCompare(void* a, void* b);
+//@}

@@ -60,6 +60,7 @@ QOR_PLATFORM_EXPORT int QORLiveTieCount();
 template <class Interface, class Impl>
 class QORTie : public Interface {
 public:
+    // The identifier of the interface the tie offers.
     static const IID& InterfaceId() { return Interface::ClassId(); }
 
     // The tie's runtime class: the interface and the implementation class as
@@ -71,20 +72,30 @@ public:
         return meta;
     }
 
+    // The tie's own count; the first reference is its creator's.
     unsigned long AddRef() override { return Tie_AddRef(_Implementation, QORMetaClass::KindTie, &_Count); }
+    // The last release deletes the tie, which drops its reference on the
+    // implementation.
     unsigned long Release() override {
         int last = 0;
         const unsigned long rc = Tie_Release(&last, &_Implementation, _Record, QORMetaClass::KindTie, &_Count);
         if (last) delete this;
         return rc;
     }
+    // The tie's interface is answered by the tie, every other one through the
+    // implementation.
     HRESULT QueryInterface(const IID& iid, void** object) override {
         return Tie_Query(this, _Implementation, _Record, TieMetaObject(), 1, iid, object);
     }
+    // The implementation object behind the tie (no reference taken).
     QORBaseUnknown* GetImpl(int) const override { return _Implementation ? _Implementation->GetImpl(0) : nullptr; }
+    // The tie's runtime class, TieMetaObject().
     QORMetaClass* GetMetaObject() const override { return TieMetaObject(); }
 
 protected:
+    // Binds the tie to implementation (taking one reference on it) and enters it
+    // as the implementation's live tie for Interface; other is passed through to
+    // the runtime's bookkeeping.
     QORTie(QORBaseUnknown* implementation, QORBaseUnknown* other)
         : _Target(dynamic_cast<Impl*>(implementation)) {
         static void* modulePointer = nullptr;

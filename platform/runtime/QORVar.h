@@ -41,6 +41,11 @@ template <class Interface>
 class QORVar {
 public:
     QORVar() noexcept = default;
+    // A handle on object: a pointer of this interface (or a derived one) gets one
+    // more reference; one of another interface is asked for this one, and the
+    // handle is null when it is not offered. A copy takes its own reference, a
+    // move takes the other's.
+    //@{
     QORVar(std::nullptr_t) noexcept {}
     QORVar(Interface* object) : _Object(object) {
         if (_Object) _Object->AddRef();
@@ -51,6 +56,7 @@ public:
     QORVar(QORVar&& other) noexcept : _Object(std::exchange(other._Object, nullptr)) {}
     template <class Source>
     QORVar(const QORVar<Source>& other) : _Object(QORCastTo<Interface>(other.get())) {}
+    //@}
     ~QORVar() {
         if (_Object) _Object->Release();
     }
@@ -70,13 +76,19 @@ public:
         return handle;
     }
 
+    // The object; reaching through a null handle throws QORNullHandleError.
+    //@{
     Interface* operator->() const {
         if (!_Object) throw QORNullHandleError(Interface::ClassName());
         return _Object;
     }
     Interface& operator*() const { return *operator->(); }
+    //@}
+    // The object without a reference of its own, or null.
+    //@{
     operator Interface*() const noexcept { return _Object; }
     Interface* get() const noexcept { return _Object; }
+//@}
 
 private:
     Interface* _Object = nullptr;

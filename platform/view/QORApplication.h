@@ -24,6 +24,7 @@ class QORCommand;
 // knows its commands, they know only the queue.
 class QOR_PLATFORM_EXPORT QORApplication : private QORCommandQueue {
 public:
+    // What a time-out calls: the command and the data given to AddTimeOut.
     using Callback = void (*)(QORCommand* command, void* data);
 
     // The clock must outlive the application.
@@ -33,6 +34,7 @@ public:
     // Drops every pending time-out and runs the delayed destructions.
     ~QORApplication() override;
 
+    // The main application, or null while there is none.
     static QORApplication* MainApplication();
 
     // One call of callback(command, data) delayMs after now. E_INVALIDARG for
@@ -43,7 +45,10 @@ public:
     // a command that always uses one delay can keep at most one pending.
     // Gives how many were dropped.
     int RemoveTimeOut(int delayMs, QORCommand* command);
+    // Drops every pending time-out of command, whatever its delay; gives how
+    // many were dropped.
     int RemoveAllTimeOuts(const QORCommand* command);
+    // The number of command's pending time-outs.
     int CountTimeOuts(const QORCommand* command) const;
 
     // Fires, one by one in due order (ties in the order added), every
@@ -59,11 +64,14 @@ public:
 
     // Journal of user actions, times in ms since StartRecording.
     void StartRecording();
+    // Recording stops; the journal keeps what it holds.
     void StopRecording() { _Recording = false; }
+    // True between StartRecording and StopRecording.
     bool IsRecording() const { return _Recording; }
     // Appends an entry when recording; S_FALSE when not.
     HRESULT RecordAction(const QORString& name, const QORUnicodeString& recordId,
                          const QORUnicodeString& extra = QORUnicodeString());
+    // The actions recorded so far.
     QORJournal& GetJournal() { return _Journal; }
 
 private:

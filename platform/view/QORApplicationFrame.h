@@ -9,7 +9,10 @@ class QOR_PLATFORM_EXPORT QORApplicationFrame {
 public:
     QORApplicationFrame() = delete;
 
+    // Shows the busy cursor until the next OnIdle().
     static void SetBusyCursor();
+    // True from SetBusyCursor() until the next OnIdle().
     static bool IsBusy();
+    // The host's idle step: the busy cursor goes.
     static void OnIdle();
 };

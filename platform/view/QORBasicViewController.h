@@ -11,14 +11,18 @@
 class QOR_PLATFORM_EXPORT QORBasicViewController : public QORBaseUnknown {
     QOR_DECLARE_CLASS(QORBasicViewController)
 public:
+    // Empties the selection.
     HRESULT ResetSelection(int mode);
     // Adding an object that is selected already, or a null one, changes nothing.
     HRESULT AddToSelection(const QORBaseUnknown_var& object, int mode);
+    // 1 when object is selected, otherwise 0.
     int IsSelected(const QORBaseUnknown_var& object) const;
+    // The selected objects, in the order they were added.
     const QORListValQORBaseUnknown_var& GetSelection() const { return _Selection; }
 
     // A null object clears the highlight.
     void SetHighlighted(const QORBaseUnknown_var& object) { _Highlighted = object; }
+    // 1 when object is the highlighted one, otherwise 0.
     int IsHighlighted(const QORBaseUnknown_var& object) const;
 
     // A click on object (null: on nothing). The base selects the object alone,

@@ -16,13 +16,17 @@
 class QOR_PLATFORM_EXPORT QORCommand : public QOREventSubscriber {
     QOR_DECLARE_CLASS(QORCommand)
 public:
+    // A command named name among father's children (no father: null).
     QORCommand(QORCommand* father, const QORString& name);
     QORCommand(const QORCommand&) = delete;
     QORCommand& operator=(const QORCommand&) = delete;
     ~QORCommand() override;
 
+    // The father, or null when it has none or was destroyed first.
     QORCommand* GetFather() const { return _Father; }
+    // The name given at construction.
     const QORString& GetName() const { return _Name; }
+    // The living children, in the order they were made.
     const std::vector<QORCommand*>& GetChildren() const { return _Children; }
 
     // Ends the command later. The caller gives up its reference: the main
@@ -35,6 +39,7 @@ public:
     // through QORCommandQueue, the only part of the application a command
     // knows.
     void RequestDelayedDestruction();
+    // True once RequestDelayedDestruction was called.
     bool IsDestructionRequested() const { return _DestructionRequested; }
 
 private:

@@ -15,8 +15,12 @@ class QOR_PLATFORM_EXPORT QOREventSubscriber : public virtual QORBaseUnknown {
     QOR_DECLARE_CLASS(QOREventSubscriber)
 public:
     QOREventSubscriber() = default;
+    // A copy starts with no subscriptions, and assigning leaves the
+    // subscriptions as they are.
+    //@{
     QOREventSubscriber(const QOREventSubscriber& other) noexcept : QORBaseUnknown(other) {}
     QOREventSubscriber& operator=(const QOREventSubscriber&) noexcept { return *this; }
+    //@}
     ~QOREventSubscriber() override;
 
     // An event that this object subscribed to; the base ignores it.

@@ -12,11 +12,16 @@
 // size / LineHeight. The font index is the size truncated to whole pixels,
 // 0 for the default size.
 struct QOR_PLATFORM_EXPORT QORFixedTextMetrics {
+    // The default size: a line's height and a code point's width, in pixels.
+    //@{
     float LineHeight = 12.0f;
     float CharWidth = 7.0f;
+    //@}
     QORUnicodeString Ellipsis = QORUnicodeString("\xE2\x80\xA6");  // U+2026
 
+    // The font index of size, as above.
     int FontIndex(float size) const;
+    // The width of text at size, in pixels.
     float TextWidth(const QORUnicodeString& text, float size) const;
     // Whole code points only: the text when it fits; otherwise its longest
     // prefix that fits together with the ellipsis, plus the ellipsis; the

@@ -34,11 +34,13 @@ public:
 
     // Hosts the view in a layout widget of that dimension and first steps.
     void SetLayoutWidget(float width, float height, int firstStepX, int firstStepY);
+    // The view goes back to having no layout widget.
     void RemoveLayoutWidget();
 
     // The zoom, as QORScrollableView's operations of the same names: clamped,
     // each gives the zoom in force afterwards.
     float SetZoom(float zoom);
+    // Zooms so that the canvas point under pixel (pixelX, pixelY) stays there.
     float ZoomAround(float zoom, float pixelX, float pixelY);
     // Fits the view's fit rectangle (GetFitRectangle) with margin canvas
     // units around it, zooming in no further than maxZoom; false when there
@@ -46,6 +48,7 @@ public:
     bool Fit(float margin, float maxZoom);
     // Brings the view's centre point (GetCentrePoint) to the window's middle.
     bool Centre();
+    // The view's zoom.
     float GetZoom() const;
 
     // The pointer moves to pixel (x, y): the view learns the window point,
@@ -66,9 +69,11 @@ public:
     // The view's tooltip at the current pointer position.
     QORUnicodeString ShowTooltip();
 
+    // The surface the view paints on (null: none); see QORDrawView::SetSurface.
     void AttachSurface(QORDrawSurface* surface);
 
     int RequestRepaint(QORViewBase& view) override;
+    // How many repaints the view requested so far.
     int GetRepaintRequests() const { return _Requests; }
     // Paints once if any repaint was requested since the last paint.
     bool RunPendingPaint();

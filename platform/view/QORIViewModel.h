@@ -13,8 +13,10 @@ public:
     // After this, every model change reaches subscriber->OnEvent with the
     // event QORIViewModel::ModelChangeEvent.
     virtual HRESULT RegisterUpdateEvent(QOREventSubscriber* subscriber) = 0;
+    // subscriber hears of no more changes.
     virtual HRESULT UnRegisterUpdateEvent(QOREventSubscriber* subscriber) = 0;
 
+    // The name of the event that a model change sends, "ModelChange".
     static const char* const ModelChangeEvent;
 };
 using QORIViewModel_var = QORVar<QORIViewModel>;

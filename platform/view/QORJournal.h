@@ -19,22 +19,29 @@
 // pair is allowed.
 class QOR_PLATFORM_EXPORT QORJournal {
 public:
+    // Adds entry at the end.
     void Append(const QORJournalEntry& entry) { _Entries.push_back(entry); }
+    // The entries in the order appended (or read).
     const std::vector<QORJournalEntry>& GetEntries() const { return _Entries; }
+    // The number of entries.
     int Size() const { return static_cast<int>(_Entries.size()); }
+    // Drops every entry.
     void Clear() { _Entries.clear(); }
 
+    // Writes the header line and every entry in the format above.
     void Write(std::ostream& out) const;
     // Replaces the entries with those read. On a broken text gives false, a
     // message "line N: what is wrong" in error, and leaves the entries as
     // they were.
     bool Read(std::istream& in, std::string& error);
 
+    //@{
     // On failure each gives false and a message that starts with path and
     // says why: the system's reason when the file cannot be opened, the
     // line and what is wrong with it when its text is broken.
     bool Save(const std::string& path, std::string& error) const;
     bool Load(const std::string& path, std::string& error);
+//@}
 
 private:
     std::vector<QORJournalEntry> _Entries;

@@ -12,5 +12,6 @@ struct QORJournalEntry {
     QORUnicodeString RecordId;  // the object acted on, as the view names it
     QORUnicodeString Extra;     // anything else worth keeping, e.g. a tooltip's text
 
+    // Equal when all four fields are.
     friend bool operator==(const QORJournalEntry&, const QORJournalEntry&) = default;
 };

@@ -15,6 +15,7 @@ public:
     // The view must outlive the replayer.
     explicit QORJournalReplayer(QORViewBase& view) : _View(view) {}
 
+    // Plays one entry; gives what the view's Replay gave.
     HRESULT ReplayEntry(const QORJournalEntry& entry);
     // Gives how many entries the view failed to replay.
     int ReplayAll(const QORJournal& journal);

@@ -5,5 +5,6 @@
 // would, Plus and Minus show more or fewer of its surroundings, Escape
 // lets it go.
 namespace QORKey {
+// The keys, in the order above.
 enum Key : int { KeyUp = 1, KeyDown, KeyLeft, KeyRight, KeyEnter, KeyPlus, KeyMinus, KeyEscape };
 }

@@ -9,7 +9,9 @@
 class QOR_PLATFORM_EXPORT QORPathElement : public QORBaseUnknown {
     QOR_DECLARE_CLASS(QORPathElement)
 public:
+    // Adds object below the current leaf; it becomes the leaf.
     void Append(const QORBaseUnknown_var& object) { _Objects.Append(object); }
+    // The number of objects on the path.
     int Size() const { return _Objects.Size(); }
     // Positions 1 (the root) to Size() (the leaf).
     QORBaseUnknown_var GetObject(int position) const { return _Objects[position]; }

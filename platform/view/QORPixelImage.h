@@ -12,24 +12,31 @@
 class QOR_PLATFORM_EXPORT QORPixelImage : public QORBaseUnknown {
     QOR_DECLARE_CLASS(QORPixelImage)
 public:
+    // The modes of Resize.
     enum ResizeMode : int { ResizeNearest = 1, ResizeBilinear = 2 };
 
     // A size below 0 counts as 0.
     QORPixelImage(int width, int height);
 
+    // The size in pixels.
+    //@{
     void GetSize(int& width, int& height) const;
     int GetWidth() const { return _Width; }
     int GetHeight() const { return _Height; }
+    //@}
 
     // Outside the image: GetPixel gives 0 (transparent) and SetPixel does nothing.
     std::uint32_t GetPixel(int x, int y) const;
+    // Sets the pixel at (x, y) to rgba (0xRRGGBBAA).
     void SetPixel(int x, int y, std::uint32_t rgba);
+    // Sets every pixel of the rectangle, clipped to the image, to rgba.
     void FillRect(int x, int y, int width, int height, std::uint32_t rgba);
 
     // Changes whenever SetPixel or FillRect may have changed a pixel, so that
     // a holder of a converted copy knows when to convert again.
     std::uint64_t GetGeneration() const { return _Generation; }
 
+    // A copy of the image with pixels of its own.
     QORPixelImage* Duplicate() const;
     // An image of width by height: ResizeBilinear (2) blends the four
     // nearest source pixels (in premultiplied alpha, so transparent pixels

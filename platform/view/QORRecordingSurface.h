@@ -31,9 +31,13 @@ public:
         return _Metrics.Crop(text, font, width);
     }
 
+    // The calls recorded since the last ClearCalls, in order.
     const std::vector<QORSurfaceCall>& GetCalls() const { return _Calls; }
+    // Forgets the calls recorded so far.
     void ClearCalls() { _Calls.clear(); }
+    // The metrics the surface answers with, for a test to change.
     QORFixedTextMetrics& Metrics() { return _Metrics; }
+    // What IsDarkBackground answers from now on.
     void SetDarkBackground(int dark) { _Dark = dark; }
 
 private:

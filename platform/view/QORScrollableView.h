@@ -24,42 +24,63 @@
 class QOR_PLATFORM_EXPORT QORScrollableView : public QORDrawView {
     QOR_DECLARE_CLASS(QORScrollableView)
 public:
+    // The style bits, as above.
     enum Style : int { StyleBothAxes = 2 };
+    // The modes of SetScrollX and SetScrollY, as above.
     enum ScrollMode : int { ScrollClamped = 0, ScrollExact = 1 };
 
+    // A view under father named name, with the style bits style.
     QORScrollableView(QORCommand* father, const QORString& name, int style);
     ~QORScrollableView() override;
 
+    // The style bits given at construction.
     int GetStyle() const { return _Style; }
 
+    // The scroll position: the canvas point at the window's top-left corner,
+    // canvas units; the setters take a ScrollMode.
+    //@{
     float GetScrollX() const { return _ScrollX; }
     float GetScrollY() const { return _ScrollY; }
     void SetScrollX(float value, int mode);
     void SetScrollY(float value, int mode);
+    //@}
 
+    //@{
     // One step of the host's arrow keys and wheel, in pixels.
     void SetScrollStepX(float step) { _StepX = step; }
     void SetScrollStepY(float step) { _StepY = step; }
     float GetScrollStepX() const { return _StepX; }
     float GetScrollStepY() const { return _StepY; }
+    //@}
 
+    // The size of the virtual canvas, canvas units.
+    //@{
     void SetVirtualWidth(float width) { _VirtualWidth = width; }
     void SetVirtualHeight(float height) { _VirtualHeight = height; }
     float GetVirtualWidth() const { return _VirtualWidth; }
     float GetVirtualHeight() const { return _VirtualHeight; }
+    //@}
 
     // After the scroll position changed; the base repaints.
     virtual void OnScroll();
 
     // ---- zoom ----
+    //@{
+    // The limits of the zoom; 1 shows the canvas at one pixel per unit.
     static constexpr float MinZoom = 0.1f;
     static constexpr float MaxZoom = 8.0f;
+    //@}
+    // The zoom clamped to [MinZoom, MaxZoom]; NaN gives 1.
     static float ClampZoom(float zoom);
 
     // The host's drawing area in pixels; sets the window to it over the zoom.
     void SetPixelArea(int width, int height);
+    // The drawing area last given to SetPixelArea, in pixels.
+    //@{
     int GetPixelWidth() const { return _PixelWidth; }
     int GetPixelHeight() const { return _PixelHeight; }
+    //@}
+    // The zoom in force: pixels per canvas unit.
     float GetZoom() const { return _Zoom; }
     // Sets the zoom, clamped to [MinZoom, MaxZoom], keeping the canvas point
     // at the window's top-left corner. Gives the zoom now in force.
@@ -79,8 +100,10 @@ public:
     // (exact, like ZoomAround).
     void CentreOn(float x, float y);
     // Pixel of the area to window point, and back.
+    //@{
     float PixelToWindow(float pixel) const { return pixel / _Zoom; }
     float WindowToPixel(float window) const { return window * _Zoom; }
+    //@}
 
     // What "fit" shows: the base gives the whole canvas, false while it is
     // empty. A view whose drawing fills only part of its canvas narrows it.

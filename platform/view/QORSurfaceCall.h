@@ -9,8 +9,10 @@ class QORPixelImage;
 
 // One drawing call as a recording surface saw it.
 struct QORSurfaceCall {
+    // The drawing operations, by the names of QORDrawSurface's calls.
     enum Kind { SetGAS, DrawImage, DrawText, DrawRect, FillRect, DrawLines, FillPolygon, BeginGroup, EndGroup };
 
+    // Which operation was called.
     Kind What = SetGAS;
     // The numbers passed, in order: x, y, width, height for rectangles;
     // x, y, factor for images; x, y, size for text; the (x, y) pairs for
@@ -20,8 +22,11 @@ struct QORSurfaceCall {
     QORUnicodeString Text;
     // Identity only: the image may be gone by the time a test reads this.
     const QORPixelImage* Image = nullptr;
+    // The image's size in pixels when drawn, 0 x 0 for other calls.
+    //@{
     int ImageWidth = 0;
     int ImageHeight = 0;
+    //@}
     // The attributes in force for this call; for SetGAS, the set it gave.
     QORGraphicAttributeSet Attributes;
 };

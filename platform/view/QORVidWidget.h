@@ -7,12 +7,16 @@
 class QOR_PLATFORM_EXPORT QORVidWidget {
 public:
     QORVidWidget() = default;
+    // Copies take the dimension.
+    //@{
     QORVidWidget(const QORVidWidget&) = default;
     QORVidWidget& operator=(const QORVidWidget&) = default;
+    //@}
     virtual ~QORVidWidget();
 
     // x is the width, y the height, in pixels.
     virtual QORMathPoint2Df GetDimension() const { return _Dimension; }
+    // Sets the width (x) and height (y), in pixels.
     void SetDimension(const QORMathPoint2Df& dimension) { _Dimension = dimension; }
 
 private:

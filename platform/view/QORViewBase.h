@@ -18,9 +18,11 @@ class QORVidLayScrollable;
 class QOR_PLATFORM_EXPORT QORViewBase : public QORCommand {
     QOR_DECLARE_CLASS(QORViewBase)
 public:
+    // A view under father named name, with no model, controller or host.
     QORViewBase(QORCommand* father, const QORString& name);
     ~QORViewBase() override;
 
+    //@{
     // Position in the father's window and size of the view's window, in
     // the view's units (pixels, unless a zoomed host says otherwise: see
     // QORScrollableView). A negative size counts as 0. A change of size
@@ -30,6 +32,7 @@ public:
     int GetY() const { return _Y; }
     int GetWidth() const { return _Width; }
     virtual int GetHeight() const;
+    //@}
 
     // Asks the host to repaint the view; the host then calls its Paint. Gives
     // the host's answer, 0 without a host.
@@ -38,6 +41,7 @@ public:
 
     // Binds the model (null unbinds); the view then hears its changes.
     void SetModel(const QORIViewModel_var& model);
+    // The model bound, or null.
     QORIViewModel_var GetModel() const { return _Model; }
     virtual void OnModelChange();  // repaints
     void OnEvent(QORCallbackManager* sender, const QORString& event, void* data) override;
@@ -46,14 +50,17 @@ public:
     // view holds no reference on it: whoever binds it keeps it alive and
     // unbinds it (null) before letting it go.
     void SetController(QORBasicViewController* controller);
+    // The controller bound, or null.
     QORBasicViewController* GetController() const { return _Controller; }
 
+    // The host that repaints the view (not owned), or null.
     void SetHost(QORViewHost* host) { _Host = host; }
     // The dialog-layout widget that hosts the view, or null.
     void SetLayoutWidget(QORVidLayScrollable* widget) { _LayoutWidget = widget; }
 
     // The pointer in window coordinates, as the host last reported it.
     void SetMousePosition(float x, float y);
+    // The pointer as SetMousePosition last gave it; (0, 0) before.
     HRESULT GetMousePosition(float& x, float& y) const;
 
     // Events, called by the host. The base implementations:
@@ -63,13 +70,16 @@ public:
     virtual HRESULT AnalysePosition(float x, float y, QORBaseUnknown_var& object);
     // Hit-tests, records "OnClick" and hands the object to the controller.
     virtual void OnClick(float x, float y);
+    // The pointer left the window; the base does nothing.
     virtual void OnLeave() {}                                     // nothing
+    // The text of the tooltip at the pointer; the base's is empty.
     virtual QORUnicodeString GetTooltip() { return QORUnicodeString(); }
 
     // Keyboard focus: one object the keys act on, drawn apart from the
     // highlight and the selection; null when none. A change calls
     // OnFocusChange.
     void SetFocusedObject(const QORBaseUnknown_var& object);
+    // The focused object, or null.
     QORBaseUnknown_var GetFocusedObject() const { return _Focused; }
     // The side (0 incoming, 1 outgoing) KeyPlus and KeyMinus act on: the
     // way the focus last moved up (0) or down (1); at first 1.
@@ -98,6 +108,7 @@ public:
     virtual HRESULT Replay(const char* name, QORBaseUnknown_var object);
 
 protected:
+    // The widget set by SetLayoutWidget, or null.
     QORVidLayScrollable* _LayoutWidget = nullptr;
 
 private:

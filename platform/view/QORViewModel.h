@@ -9,9 +9,13 @@ class QOR_PLATFORM_EXPORT QORViewModel : public QORCallbackManager, public QORIV
     QOR_DECLARE_CLASS(QORViewModel)
 public:
     QORViewModel() = default;
+    // A copy has the same content and no subscribers; assigning leaves the
+    // subscribers as they are.
+    //@{
     QORViewModel(const QORViewModel& other) noexcept
         : QORBaseUnknown(other), QORCallbackManager(other), QORIViewModel(other) {}
     QORViewModel& operator=(const QORViewModel&) noexcept { return *this; }
+    //@}
     ~QORViewModel() override;
 
     HRESULT RegisterUpdateEvent(QOREventSubscriber* subscriber) override;

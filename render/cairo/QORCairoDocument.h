@@ -26,6 +26,7 @@
 // message (GetError), never an exception.
 class QOR_CAIRO_EXPORT QORCairoDocument {
 public:
+    // The file formats; FormatForPath picks one by extension.
     enum Format : int { Png = 1, Svg = 2, Pdf = 3 };
 
     // The format named by the path's extension (.png, .svg, .pdf, in any
@@ -48,6 +49,7 @@ public:
     }
     // Writes and closes the file. E_FAIL when nothing is open or writing fails.
     HRESULT Finish();
+    // What went wrong last; empty while nothing did.
     const std::string& GetError() const { return _Error; }
 
 private:

@@ -17,8 +17,11 @@
 // of 0 or less, or not a number, gives index 0.
 class QORCairoFontTable {
 public:
+    // The largest font index, and the resolution text is laid out at.
+    //@{
     static constexpr int kMaxIndex = 1024;
     static constexpr double kDpi = 96.0;
+    //@}
 
     // context is borrowed; it must outlive the table.
     explicit QORCairoFontTable(PangoContext* context);
@@ -29,14 +32,19 @@ public:
     // Forgets every font made so far. A points value of 0 or less, or an
     // empty family, keeps the current one.
     void SetDefaultFont(const std::string& family, double points);
+    // The default font's family and size in points.
+    //@{
     const std::string& GetFamily() const { return _Family; }
     double GetPoints() const { return _Points; }
+    //@}
 
+    // The index of a text size, as above.
     static int IndexForSize(float size);
     // The font of the index (clamped to [0, kMaxIndex]), in normal weight.
     const PangoFontDescription* Get(int index);
     // Its size in pixels (the em size, not the line height).
     double GetPixelSize(int index);
+    // L, the default font's line height in whole pixels, measured once.
     float GetLineHeight();
 
 private:

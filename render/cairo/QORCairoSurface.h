@@ -73,20 +73,26 @@ public:
     // "…", plus "…"; the empty string when not even "…" fits.
     QORUnicodeString CropString(const QORUnicodeString& text, int font, float width) override;
 
+    //@{
     // For a target that lays text out itself (an SVG file), the font that
     // DrawTextW draws text of that size in: its size in pixels, and the
     // distance from the top of the text's box down to its baseline, in the
     // weight in force (a line of fallback glyphs may sit lower).
     double GetFontPixelSize(float size);
     float GetTextBaseline(const QORUnicodeString& text, float size);
+    //@}
 
+    // What IsDarkBackground answers from now on.
     void SetDarkBackground(int dark) { _Dark = dark; }
+    //@{
     // The family and size in points of the default font ("DejaVu Sans", 9).
     // A points value of 0 or less, or an empty family, keeps the current one.
     void SetDefaultFont(const std::string& family, double points);
     const std::string& GetFontFamily() const { return _Fonts.GetFamily(); }
     double GetFontPoints() const { return _Fonts.GetPoints(); }
+    //@}
 
+    // The context drawn on.
     cairo_t* GetCairo() const { return _Cairo; }
 
 private:

@@ -22,7 +22,7 @@
 // attributes, the same pixel grid (rectangle edges on whole pixels, points
 // at pixel centres, images at whole pixels), the same text metrics, which
 // come from a QORCairoSurface on an image, so that a layout made for a PNG
-// is the layout of the SVG. Text is a <text> element whose x is the left of
+// is the layout of the SVG. Text is a `<text>` element whose x is the left of
 // the text's box and whose y is its baseline (the box's top plus Pango's
 // baseline for that text); family and size are the Cairo surface's fonts.
 // What draws nothing there (no line width, a zero alpha, too few points)
@@ -34,10 +34,10 @@
 // escaped, so every string gives a well-formed file.
 //
 // Images are PNG data in the file. Images whose pixels are the same after
-// the alpha cut-off are written once, in <defs>, and every drawing of them
-// is a <use> of it, so a thousand nodes with the same icon hold it once.
+// the alpha cut-off are written once, in `<defs>`, and every drawing of them
+// is a `<use>` of it, so a thousand nodes with the same icon hold it once.
 //
-// BeginGroup and EndGroup write <g><title>...</title> and </g>: browsers
+// BeginGroup and EndGroup write `<g><title>...</title>` and `</g>`: browsers
 // show the title as a tooltip of what the group draws, and find it.
 //
 // The document goes to the sink in order, in pieces of about 64 KiB, so a
@@ -77,6 +77,7 @@ public:
         return _Measure->CropString(text, font, width);
     }
 
+    // What IsDarkBackground answers from now on.
     void SetDarkBackground(int dark) { _Measure->SetDarkBackground(dark); }
     // As QORCairoSurface::SetDefaultFont; text drawn afterwards names the
     // new family.

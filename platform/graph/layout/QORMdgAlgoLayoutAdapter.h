@@ -34,9 +34,14 @@ struct Graph;
 class QOR_PLATFORM_EXPORT QORMdgAlgoLayoutAdapter : public QORBaseUnknown {
     QOR_DECLARE_CLASS(QORMdgAlgoLayoutAdapter)
 public:
+    // The box of a node without one of its own, canvas units.
+    //@{
     static constexpr double DefaultNodeWidth = 80.0;
     static constexpr double DefaultNodeHeight = 40.0;
+    //@}
 
+    // Lays out the manager's nodes and links as listed above; S_OK, or what
+    // failed first.
     HRESULT DoLayout(QORIMdgGraphManager* manager, QORListValQORBaseUnknown_var* list);
     // Which nodes' points are places worth keeping; an empty function keeps
     // every node that has points.
@@ -45,6 +50,8 @@ public:
 protected:
     QORMdgAlgoLayoutAdapter() = default;
 
+    // The algorithm itself, on the boxes and links taken from the manager: it
+    // gives each box a place (and, where RoutesLinks, routes and label places).
     virtual void RunLayout(qor::layout::Graph& graph) const = 0;
     // The QORMdgArrange... style for the nodes' connectors.
     virtual int ConnectorStyle() const = 0;
