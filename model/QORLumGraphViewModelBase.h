@@ -83,10 +83,14 @@ public:
     // Makes the link object for AddLink: an activated QORMdgLinkImpl.
     virtual QORIMdgLink_var CreateNewLink(const QORIMdgNode_var& from, const QORIMdgNode_var& to,
                                           const QORUnicodeString& name);
-    // The layered algorithm's two values: the gap between layers and between
-    // neighbouring boxes, in canvas units; the base gives these defaults.
+    // The layered algorithm's defaults, in canvas units: the gap between
+    // layers and the gap between neighbouring boxes.
+    //@{
     static constexpr long kDefaultLayerGap = 162;
     static constexpr long kDefaultBoxGap = 60;
+    //@}
+    // The layered algorithm's two values: a the gap between layers, b the gap
+    // between neighbouring boxes; the base gives the defaults above.
     virtual void GetLayoutValues(long& a, long& b);
     // Called with the algorithm PerformLayout is about to run, after its
     // values are set: a deriving model's place to give it more (layers for
