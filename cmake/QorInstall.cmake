@@ -35,7 +35,6 @@ install(FILES ${public_headers} DESTINATION ${QOR_INSTALL_INCLUDEDIR})
 
 # The CMake package.
 get_directory_property(QOR_CAIRO_PUBLIC_MODULES DIRECTORY render/cairo DEFINITION QOR_CAIRO_PUBLIC_MODULES)
-get_directory_property(QOR_CAIRO_PRIVATE_MODULES DIRECTORY render/cairo DEFINITION QOR_CAIRO_PRIVATE_MODULES)
 list(JOIN QOR_CAIRO_PUBLIC_MODULES " " QOR_CAIRO_MODULES)
 install(EXPORT QORLumGraphViewBaseTargets
     NAMESPACE QORLumGraphViewBase::
@@ -58,6 +57,5 @@ endif()
 file(RELATIVE_PATH QOR_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" QOR_PC_TO_PREFIX "${QOR_PC_TO_PREFIX}")
 list(JOIN QOR_CAIRO_PUBLIC_MODULES " " QOR_PC_REQUIRES)
-list(JOIN QOR_CAIRO_PRIVATE_MODULES " " QOR_PC_REQUIRES_PRIVATE)
 configure_file(cmake/qorlumgraphviewbase.pc.in ${PROJECT_BINARY_DIR}/qorlumgraphviewbase.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qorlumgraphviewbase.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -18,6 +18,8 @@ endfunction()
 # a program starts, fontconfig's own leftovers are not counted as leaks
 # (tests/support/lsan-fontconfig.supp says why), and not listed either: a
 # run's standard error is the tool's alone.
+set(QOR_TEST_ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan-fontconfig.supp:print_suppressions=0")
 function(qor_add_test)
     cmake_parse_arguments(ARG "USES_FONTS" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
@@ -26,9 +28,9 @@ function(qor_add_test)
     target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     if(ARG_USES_FONTS)
         target_sources(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/FontCachesEnvironment.cpp)
+        target_link_libraries(${ARG_NAME} PRIVATE PkgConfig::QOR_FONTCONFIG)
     endif()
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
-        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan-fontconfig.supp:print_suppressions=0")
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${QOR_TEST_ENVIRONMENT}")
 endfunction()
 
 # qor_add_bench(NAME name SOURCES ... [LIBS ...])

@@ -1,6 +1,6 @@
 # What the installed package hands a program that links its targets, and
 # nothing more: its own targets and the pkg-config target of Cairo and Pango
-# (fontconfig is QORCairo's own business), the one installed include folder,
+# (never fontconfig, whose process-wide state is the program's), the one installed include folder,
 # and public headers that each compile on their own there.
 set(qor_targets QORLumGraphViewBase QORPlatform QORCairo)
 set(qor_include_dir "")

@@ -24,9 +24,8 @@ file(REMOVE_RECURSE ${QOR_WORK_DIR})
 run("install into ${prefix}" ${CMAKE_COMMAND} --install ${QOR_BUILD_DIR} --prefix ${prefix})
 
 # The package stands on its own: nothing of the static layout library, no
-# path into the source or build tree, and no private dependency of the
-# libraries where a consumer would be made to take it (pkg-config's
-# Requires.private is for static linking only).
+# path into the source or build tree, and nothing beyond Cairo and Pango that
+# a consumer would be made to take.
 file(GLOB_RECURSE installed RELATIVE ${prefix} ${prefix}/*)
 foreach(file IN LISTS installed)
     if(file MATCHES "QORLayout|LayoutGraph")
@@ -36,9 +35,6 @@ endforeach()
 file(GLOB_RECURSE package_files ${prefix}/*.cmake ${prefix}/*.pc)
 foreach(file IN LISTS package_files)
     file(STRINGS ${file} text)
-    if(file MATCHES "[.]pc$")
-        list(FILTER text EXCLUDE REGEX "^Requires[.]private:")
-    endif()
     foreach(forbidden QORLayout ${QOR_SOURCE_DIR} ${QOR_BUILD_DIR} fontconfig graph/layout)
         string(FIND "${text}" "${forbidden}" at)
         if(NOT at EQUAL -1)
