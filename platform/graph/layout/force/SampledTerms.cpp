@@ -12,29 +12,16 @@ namespace {
 // at full weight they shake the links out of shape (bench/layout/FORCE_NOTES.md).
 constexpr double kSampledShare = 0.1;
 
-SlotRows RowsOf(const Component& c) {
-    SlotRows rows;
-    const std::size_t m = c.Size();
-    rows.offsets.reserve(m + 1);
-    for (std::size_t u = 0; u < m; ++u) {
-        rows.offsets.push_back(static_cast<std::uint32_t>(rows.next.size()));
-        for (std::size_t v : c.adjacency.Neighbours(c.nodes[u]))
-            rows.next.push_back(static_cast<std::uint32_t>(c.slot[v]));
-    }
-    rows.offsets.push_back(static_cast<std::uint32_t>(rows.next.size()));
-    return rows;
-}
-
 }  // namespace
 
 std::vector<Term> SampledTerms(const Component& c, std::size_t partners) {
     const std::size_t m = c.Size();
-    const SlotRows rows = RowsOf(c);
+    const SlotRows rows = RowsOf(c.adjacency, c.nodes, c.slot);
     std::vector<Term> terms;
     terms.reserve(m * partners + rows.next.size() / 2);
-    for (std::uint32_t u = 0; u < m; ++u)
-        for (std::uint32_t k = rows.offsets[u]; k < rows.offsets[u + 1]; ++k) {
-            const std::uint32_t s = rows.next[k];
+    for (std::size_t u = 0; u < m; ++u)
+        for (std::size_t k = rows.offsets[u]; k < rows.offsets[u + 1]; ++k) {
+            const std::size_t s = rows.next[k];
             if (s <= u) continue;
             const double d = c.Target(1, u, s);
             AddTerm(terms, u, s, d, 1.0 / (d * d), 1.0 / (d * d));
@@ -42,10 +29,10 @@ std::vector<Term> SampledTerms(const Component& c, std::size_t partners) {
     const double share = kSampledShare * static_cast<double>(m - 1) / (2.0 * static_cast<double>(partners));
     SeededRandom random(kShuffleSeed);
     std::vector<std::uint8_t> hops;
-    std::vector<std::uint32_t> sources;
-    for (std::uint32_t first = 0; first < m; first += kBatch) {
+    std::vector<std::size_t> sources;
+    for (std::size_t first = 0; first < m; first += kBatch) {
         sources.clear();
-        for (std::uint32_t s = first; s < m && s < first + kBatch; ++s) sources.push_back(s);
+        for (std::size_t s = first; s < m && s < first + kBatch; ++s) sources.push_back(s);
         HopsFromBatch(rows, sources, hops);
         for (std::size_t b = 0; b < sources.size(); ++b)
             for (std::size_t k = 0; k < partners; ++k) {
