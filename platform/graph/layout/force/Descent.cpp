@@ -21,8 +21,7 @@ constexpr double kSettledMove = 0.01;
 }  // namespace
 
 // The passes run in single precision, ample for centres a few hundred links
-// apart at most and faster (bench/layout/FORCE_NOTES.md); x and y side by
-// side put each term end in one cache line.
+// apart at most and a tenth faster (bench/layout/FORCE_NOTES.md).
 void Descend(std::vector<Term>& terms, std::vector<double>& xy, const std::vector<bool>& kept, double drift,
              unsigned long passes) {
     double wMin = std::numeric_limits<double>::infinity();

@@ -12,7 +12,7 @@ namespace qor::layout::force {
 // at most kSampledReach hops from every box (small diameter, where hops from
 // every box come cheap); sparse stress for the rest (long chains, large
 // grids, huge components). farTerms: far terms per box for the last two,
-// at most one per box; the work per pass is O(boxes * farTerms).
+// at most the component's size; the work per pass is O(boxes * farTerms).
 std::vector<Term> TermsOf(const Component& c, double farTerms);
 
 inline constexpr std::size_t kExactStressLimit = 800;
