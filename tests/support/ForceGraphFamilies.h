@@ -50,7 +50,8 @@ inline std::vector<NamedGraph> ForceFamilies() {
     all.push_back({"GridSized", WithRandomSizes(Grid(6, 6), 51)});
     all.push_back({"Star", Star(70)});
     all.push_back({"RandomConnected", Shuffled(RandomConnected(150, 0.5, 61), 62)});
-    all.push_back({"ManyComponents", DisjointUnion(DisjointUnion(Grid(3, 4), Star(6)), DisjointUnion(Cycle(5), Boxes(7)))});
+    all.push_back(
+        {"ManyComponents", DisjointUnion(DisjointUnion(Grid(3, 4), Star(6)), DisjointUnion(Cycle(5), Boxes(7)))});
     return all;
 }
 

@@ -17,27 +17,27 @@ class Adjacency {
 public:
     explicit Adjacency(const Graph& graph);
 
-    std::size_t NodeCount() const { return offsets_.size() - 1; }
+    std::size_t NodeCount() const { return _Offsets.size() - 1; }
     std::span<const std::size_t> Neighbours(std::size_t node) const {
-        return {neighbours_.data() + offsets_[node], offsets_[node + 1] - offsets_[node]};
+        return {_Neighbours.data() + _Offsets[node], _Offsets[node + 1] - _Offsets[node]};
     }
     // Each undirected edge once, as (smaller index, larger index), sorted.
     struct Link {
         std::size_t a;
         std::size_t b;
     };
-    const std::vector<Link>& Links() const { return links_; }
+    const std::vector<Link>& Links() const { return _Links; }
 
     // Connected components, numbered 0.. in order of their smallest node.
-    const std::vector<std::size_t>& ComponentOf() const { return componentOf_; }
-    std::size_t ComponentCount() const { return componentCount_; }
+    const std::vector<std::size_t>& ComponentOf() const { return _ComponentOf; }
+    std::size_t ComponentCount() const { return _ComponentCount; }
 
 private:
-    std::vector<std::size_t> offsets_;
-    std::vector<std::size_t> neighbours_;
-    std::vector<Link> links_;
-    std::vector<std::size_t> componentOf_;
-    std::size_t componentCount_ = 0;
+    std::vector<std::size_t> _Offsets;
+    std::vector<std::size_t> _Neighbours;
+    std::vector<Link> _Links;
+    std::vector<std::size_t> _ComponentOf;
+    std::size_t _ComponentCount = 0;
 };
 
 }  // namespace qor::layout::force

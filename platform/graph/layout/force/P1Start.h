@@ -19,9 +19,10 @@ namespace qor::layout::force {
 // three or more and they lie on one line (flatness below kMinStartFlatness).
 // Such a component is redrawn from its links alone (pivot MDS, plus a seeded
 // jitter of 5 % of a link) around the centroid of its usable centres, so a
-// caller's straight-line seeding cannot come back as a straight line. The same holds for all components together:
-// when two or more have usable starts and all usable centres together are
-// degenerate, every component is redrawn and packed around their centroid.
+// caller's straight-line seeding cannot come back as a straight line. The same
+// holds for all components together: when two or more have usable starts
+// and all usable centres together are degenerate, every component is redrawn
+// and packed around their centroid.
 // Unplaced boxes of a component with a usable start are put next to their
 // already positioned neighbours; a component without any usable start is
 // redrawn and packed right of the others (top-left corner at (0, 0) when

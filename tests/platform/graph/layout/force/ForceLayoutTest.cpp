@@ -62,8 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
                     families::NamedGraph{"Oblong", families::Grid(6, 12)},
                     families::NamedGraph{"Sized", families::WithRandomSizes(families::Grid(8, 8), 3)},
                     families::NamedGraph{"Cycle", families::Cycle(40)},
-                    families::NamedGraph{"Network", families::WithRandomSizes(families::RandomConnected(300, 0.5, 5), 6)},
-                    families::NamedGraph{"Disconnected", families::DisjointUnion(families::Grid(5, 5), families::Cycle(12))}),
+                    families::NamedGraph{"Network",
+                                         families::WithRandomSizes(families::RandomConnected(300, 0.5, 5), 6)},
+                    families::NamedGraph{"Disconnected",
+                                         families::DisjointUnion(families::Grid(5, 5), families::Cycle(12))}),
     checks::NameOf<families::NamedGraph>);
 
 // A later layout of the same view after an expansion: new boxes linked to the
@@ -213,10 +215,12 @@ TEST_P(LargeGraphs, EndWithoutOverlapsAndDeterministic) {
 
 INSTANTIATE_TEST_SUITE_P(
     Graphs, LargeGraphs,
-    testing::Values(families::NamedGraph{"Network", families::WithRandomSizes(families::RandomConnected(2000, 0.5, 77), 78)},
+    testing::Values(families::NamedGraph{"Network",
+                                         families::WithRandomSizes(families::RandomConnected(2000, 0.5, 77), 78)},
                     families::NamedGraph{"Star", families::Star(600)},
                     families::NamedGraph{"LongChain", families::Path(3000)},
-                    families::NamedGraph{"DiagonalNetwork", families::Diagonal(families::RandomConnected(1800, 0.5, 3))}),
+                    families::NamedGraph{"DiagonalNetwork",
+                                         families::Diagonal(families::RandomConnected(1800, 0.5, 3))}),
     checks::NameOf<families::NamedGraph>);
 
 TEST(ForceLayout, TwoThousandBoxesComeOutTwoDimensional) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numeric>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,14 +15,11 @@
 namespace qor::layout {
 namespace {
 
+// The whole graph as one component, every node its own slot.
 force::SlotRows RowsOf(const force::Adjacency& adjacency) {
-    force::SlotRows rows;
-    for (std::size_t u = 0; u < adjacency.NodeCount(); ++u) {
-        rows.offsets.push_back(static_cast<std::uint32_t>(rows.next.size()));
-        for (std::size_t v : adjacency.Neighbours(u)) rows.next.push_back(static_cast<std::uint32_t>(v));
-    }
-    rows.offsets.push_back(static_cast<std::uint32_t>(rows.next.size()));
-    return rows;
+    std::vector<std::size_t> identity(adjacency.NodeCount());
+    std::iota(identity.begin(), identity.end(), std::size_t{0});
+    return force::RowsOf(adjacency, identity, identity);
 }
 
 // One plain breadth-first search, the reference.
@@ -41,7 +39,7 @@ std::vector<int> Hops(const force::Adjacency& adjacency, std::size_t source) {
 struct BatchCase {
     std::string name;
     Graph graph;
-    std::vector<std::uint32_t> sources;
+    std::vector<std::size_t> sources;
     friend void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -61,9 +59,9 @@ TEST_P(HopBatch, MatchesABreadthFirstSearchPerSource) {
     }
 }
 
-std::vector<std::uint32_t> Every(std::size_t step, std::size_t count, std::size_t below) {
-    std::vector<std::uint32_t> s;
-    for (std::size_t k = 0; k < count; ++k) s.push_back(static_cast<std::uint32_t>((k * step) % below));
+std::vector<std::size_t> Every(std::size_t step, std::size_t count, std::size_t below) {
+    std::vector<std::size_t> s;
+    for (std::size_t k = 0; k < count; ++k) s.push_back((k * step) % below);
     return s;
 }
 

@@ -92,8 +92,8 @@ TEST(Start, DiagonalSeedingOfAGridIsRedrawnAroundItsCentroid) {
 TEST(Start, CoincidentComponentsArePackedApart) {
     // All boxes of several components at one point: each component is drawn
     // afresh, and no two components share ground.
-    const Graph after = Started(families::AllAtOnePoint(
-        families::DisjointUnion(families::DisjointUnion(families::Grid(3, 3), families::Grid(3, 3)), families::Cycle(6))));
+    const Graph after = Started(families::AllAtOnePoint(families::DisjointUnion(
+        families::DisjointUnion(families::Grid(3, 3), families::Grid(3, 3)), families::Cycle(6))));
     struct Range {
         double minX, minY, maxX, maxY;
     };
@@ -127,7 +127,8 @@ TEST(Start, FreshDrawingStartsAtTheOrigin) {
 }
 
 TEST(Start, UnplacedComponentsArePackedRightOfThePlacedOnes) {
-    Graph g = families::DisjointUnion(families::Scattered(families::Grid(3, 3)), families::Unplaced(families::Cycle(5)));
+    Graph g =
+        families::DisjointUnion(families::Scattered(families::Grid(3, 3)), families::Unplaced(families::Cycle(5)));
     const Graph after = Started(g);
     double placedRight = -INFINITY;
     for (std::size_t i = 0; i < 9; ++i) placedRight = std::max(placedRight, g.boxes[i].x + g.boxes[i].width);
