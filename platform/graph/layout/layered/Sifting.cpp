@@ -94,7 +94,7 @@ void RunningSums(SiftScratch& s) {
     std::int64_t sum = 0;
     passed[0] = 0;
     // Unrolled, the loop's counting no longer holds back its three memory
-    // accesses: 6% of a whole layout of 1,000 nodes (bench_layered).
+    // accesses: about 7% of a whole layout of 1,000 nodes (bench_layered).
 #pragma GCC unroll 4
     for (std::size_t e = 0; e < count; ++e) {
         const std::int64_t f = field[ends[e].side];
