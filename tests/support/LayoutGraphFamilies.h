@@ -305,7 +305,8 @@ inline std::vector<NamedGraph> GivenLayerFamilies() {
         out.push_back({g.name + "_Labels", WithRandomLabels(g.graph, seed++, 0.4)});
         out.push_back({g.name + "_BandsLabels", WithRandomLabels(WithBands(g.graph, 0), seed++, 0.4)});
     }
-    for (const auto& [name, count, flatShare] : {std::tuple{"HubBandsFew", 8, 0.3}, std::tuple{"HubBandsMany", 30, 0.15}}) {
+    for (const auto& [name, count, flatShare] :
+         {std::tuple{"HubBandsFew", 8, 0.3}, std::tuple{"HubBandsMany", 30, 0.15}}) {
         const Graph g = HubBands(static_cast<std::size_t>(count), flatShare, seed++);
         out.push_back({name, g});
         out.push_back({std::string(name) + "_Labels", WithRandomLabels(g, seed++, 0.8)});

@@ -4,12 +4,12 @@
 
 namespace qor::layout {
 
-DummyAligner::DummyAligner(const LayeredGraph& g) : lines_(g.nodes.size()) {
+DummyAligner::DummyAligner(const LayeredGraph& g) : _Lines(g.nodes.size()) {
     for (std::size_t top = 0; top < g.nodes.size(); ++top) {
         if (g.nodes[top].IsDummy()) continue;
         for (const Arc& first : g.down[top]) {
             const std::size_t bottom = g.LineEnd(first.node);
-            for (std::size_t d = first.node; d != bottom; d = g.Next(d)) lines_[d] = Line{top, bottom};
+            for (std::size_t d = first.node; d != bottom; d = g.Next(d)) _Lines[d] = Line{top, bottom};
         }
     }
 }
@@ -19,26 +19,26 @@ void DummyAligner::AlignLayer(LayeredGraph& g, std::size_t k) {
         return (static_cast<double>(g.position[v]) + 0.5) / static_cast<double>(g.layers[g.nodes[v].layer].size());
     };
     std::vector<std::size_t>& layer = g.layers[k];
-    boxes_.clear();
-    dummies_.clear();
+    _Boxes.clear();
+    _Dummies.clear();
     for (std::size_t v : layer) {
         if (!g.nodes[v].IsDummy()) {
-            boxes_.emplace_back(fraction(v), v);
+            _Boxes.emplace_back(fraction(v), v);
             continue;
         }
-        const Line& line = lines_[v];
+        const Line& line = _Lines[v];
         const double top = fraction(line.top);
         const double t = static_cast<double>(k - g.nodes[line.top].layer) /
                          static_cast<double>(g.nodes[line.bottom].layer - g.nodes[line.top].layer);
-        dummies_.emplace_back(top + t * (fraction(line.bottom) - top), v);
+        _Dummies.emplace_back(top + t * (fraction(line.bottom) - top), v);
     }
-    if (dummies_.empty()) return;
-    std::stable_sort(dummies_.begin(), dummies_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (_Dummies.empty()) return;
+    std::stable_sort(_Dummies.begin(), _Dummies.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::size_t i = 0;
     std::size_t j = 0;
     for (std::size_t& slot : layer) {
-        const bool takeBox = j == dummies_.size() || (i < boxes_.size() && boxes_[i].first <= dummies_[j].first);
-        slot = takeBox ? boxes_[i++].second : dummies_[j++].second;
+        const bool takeBox = j == _Dummies.size() || (i < _Boxes.size() && _Boxes[i].first <= _Dummies[j].first);
+        slot = takeBox ? _Boxes[i++].second : _Dummies[j++].second;
     }
     g.Renumber(k);
 }

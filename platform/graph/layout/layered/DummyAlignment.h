@@ -38,9 +38,9 @@ private:
         std::size_t top;     // the boxes the dummy's edge joins
         std::size_t bottom;
     };
-    std::vector<Line> lines_;  // by node, for the dummies
-    std::vector<std::pair<double, std::size_t>> boxes_;    // fraction, node
-    std::vector<std::pair<double, std::size_t>> dummies_;  // fraction, node
+    std::vector<Line> _Lines;  // by node, for the dummies
+    std::vector<std::pair<double, std::size_t>> _Boxes;    // fraction, node
+    std::vector<std::pair<double, std::size_t>> _Dummies;  // fraction, node
 };
 
 }  // namespace qor::layout

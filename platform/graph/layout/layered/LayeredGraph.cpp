@@ -16,7 +16,8 @@ std::size_t LayeredGraph::LineEnd(std::size_t below) const {
     return below;
 }
 
-LayeredGraph MakeLayeredGraph(const Graph& graph, const std::vector<Edge>& edges, const std::vector<std::size_t>& layer) {
+LayeredGraph MakeLayeredGraph(const Graph& graph, const std::vector<Edge>& edges,
+                              const std::vector<std::size_t>& layer) {
     LayeredGraph g;
     g.nodes.reserve(graph.boxes.size());
     std::size_t layerCount = 0;

@@ -59,6 +59,7 @@ struct LayeredGraph {
     std::size_t Next(std::size_t dummy) const { return down[dummy].front().node; }
 };
 
-LayeredGraph MakeLayeredGraph(const Graph& graph, const std::vector<Edge>& edges, const std::vector<std::size_t>& layer);
+LayeredGraph MakeLayeredGraph(const Graph& graph, const std::vector<Edge>& edges,
+                              const std::vector<std::size_t>& layer);
 
 }  // namespace qor::layout

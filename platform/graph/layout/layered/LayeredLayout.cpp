@@ -1,9 +1,11 @@
 #include "layered/LayeredLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -23,37 +25,53 @@ namespace qor::layout {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-// Ordering by arcs adds longer sweeps, sifting of the dummies, a second
-// sifting against phase 4's points and two more phase 4s, so it is tried only
-// where a sifting pass over every node costs at most this many steps
-// (SiftingCost): graphs of up to a few hundred nodes (300 nodes and 450 edges
-// cost 180,000, 1,000 nodes and 1,500 edges 2.1 million).
-constexpr std::uint64_t kBothWaysPassCost = 250'000;
 
-// A component laid out by lines and, where that is cheap, by arcs too, where
-// the boxes are sifted again against the points phase 4 gave the dummies; the
-// drawing of least DrawingCost stays (the first on ties). A later layout of a
-// view (anchored boxes) keeps to the one way, which moves few of them.
-LayeredGraph LayoutComponent(const RoutePlan& plan, const LayeredOptions& options) {
-    LayeredGraph best = MakeLayeredGraph(plan.graph, plan.oriented, plan.layer);
+// One way to draw a component: phase 3 with one strategy, then phase 4, from
+// the layered graph or from the drawing the way before left.
+struct Way {
+    Ordering ordering;
+    bool fromWayBefore;
+};
+// By lines first, for it wins ties; sifting again after by arcs, against the
+// points phase 4 gave the dummies.
+constexpr std::array<Way, 3> kWays{{
+    {Ordering::ByLines, false},
+    {Ordering::ByArcs, false},
+    {Ordering::SiftingOnly, true},
+}};
+// The other ways are tried only where a sifting pass over every node
+// (SiftingCost) costs at most this: up to a few hundred nodes
+// (bench/layout/LAYERED_NOTES.md).
+constexpr std::uint64_t kCheapSiftingPass = 250'000;
+
+// All ways where they are cheap; by lines alone on larger graphs, and in a
+// later layout of a view (anchored boxes), where one way moves few of them.
+std::span<const Way> WaysFor(const LayeredGraph& graph) {
     const bool anchored =
-        std::any_of(best.nodes.begin(), best.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
-    const bool bothWays = !anchored && SiftingCost(best, true) <= kBothWaysPassCost;
-    LayeredGraph byArcs = bothWays ? best : LayeredGraph();
-    OrderLayers(best, DummyOrder::ByLines);
-    const std::optional<double> byLinesCost = AssignCoordinates(best, options);
-    if (!bothWays) return best;
-    double bestCost = byLinesCost ? *byLinesCost : DrawingCost(best);
-    auto keep = [&](const LayeredGraph& drawing, std::optional<double> drawn) {
-        const double cost = drawn ? *drawn : DrawingCost(drawing);
-        if (cost >= bestCost) return;
-        bestCost = cost;
-        best = drawing;
-    };
-    OrderLayers(byArcs, DummyOrder::ByArcs);
-    keep(byArcs, AssignCoordinates(byArcs, options));
-    SiftLayers(byArcs, kSiftingBudget);
-    keep(byArcs, AssignCoordinates(byArcs, options));
+        std::any_of(graph.nodes.begin(), graph.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
+    const bool all = !anchored && SiftingCost(graph, true) <= kCheapSiftingPass;
+    return std::span(kWays).first(all ? kWays.size() : 1);
+}
+
+// The drawing of least DrawingCost over the ways tried, the first on ties.
+LayeredGraph LayoutComponent(const RoutePlan& plan, const LayeredOptions& options) {
+    const LayeredGraph layered = MakeLayeredGraph(plan.graph, plan.oriented, plan.layer);
+    const std::span<const Way> ways = WaysFor(layered);
+    LayeredGraph drawing;
+    LayeredGraph best;
+    double bestCost = kInfinity;
+    for (const Way& way : ways) {
+        if (!way.fromWayBefore) drawing = layered;
+        OrderLayers(drawing, way.ordering);
+        const std::optional<double> placedCost = AssignCoordinates(drawing, options);
+        // One way needs no cost, and counting one costs a large graph dearly.
+        if (ways.size() == 1) return drawing;
+        const double cost = placedCost ? *placedCost : DrawingCost(drawing);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = drawing;
+        }
+    }
     return best;
 }
 

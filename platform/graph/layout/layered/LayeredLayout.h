@@ -14,11 +14,11 @@
 //                         turning points and label boxes there; a flat edge turns below its
 //                         layer, or above it in a layer above the focus (LayeredOptions)
 //   (LayeredGraph)        dummy nodes on long edges, parallel edges merged
-//   P3Ordering            barycentre sweeps with transposition, two starts, best kept, sifted
+//   P3Ordering            barycentre sweeps from two starts, best kept, sifted (by lines)
 //   P4Coordinates         layer stacking; Brandes-Köpf x, long edges straightened, corners
 //                         cleared, the way with the fewest line crossings and box hits kept
-//   (again)               without anchors: phase 3's sifting from the order phase 4 left (its
-//                         dummies where their lines pass), phase 4 again, the better drawing kept
+//   (other ways)          on small graphs without anchors, phases 3 and 4 also by arcs and
+//                         then sifted again from phase 4's points; the best drawing kept
 //   (Routes)              every edge's route through its dummies, clear of the boxes, ends
 //                         spread along the boxes' edges; label positions
 //

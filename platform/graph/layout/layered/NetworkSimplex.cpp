@@ -50,7 +50,7 @@ struct Arcs {
 class Simplex {
 public:
     Simplex(std::size_t n, const std::vector<Edge>& edges, const std::vector<std::size_t>& start, std::uint64_t budget)
-        : n_(n), budget_(budget), rank_(start.begin(), start.end()) {
+        : _N(n), _Budget(budget), _Rank(start.begin(), start.end()) {
         // Parallel edges become one edge of their multiplicity.
         std::vector<std::pair<std::size_t, std::size_t>> ends;
         ends.reserve(edges.size());
@@ -59,34 +59,34 @@ public:
         for (std::size_t i = 0; i < ends.size();) {
             std::size_t j = i;
             while (j < ends.size() && ends[j] == ends[i]) ++j;
-            edges_.push_back(WeightedEdge{ends[i].first, ends[i].second, static_cast<long long>(j - i)});
+            _Edges.push_back(WeightedEdge{ends[i].first, ends[i].second, static_cast<long long>(j - i)});
             i = j;
         }
-        balance_.assign(n, 0);
-        for (const WeightedEdge& e : edges_) {
-            balance_[e.from] += e.weight;
-            balance_[e.to] -= e.weight;
+        _Balance.assign(n, 0);
+        for (const WeightedEdge& e : _Edges) {
+            _Balance[e.from] += e.weight;
+            _Balance[e.to] -= e.weight;
         }
-        out_.Build(n, edges_, &WeightedEdge::from, &WeightedEdge::to);
-        in_.Build(n, edges_, &WeightedEdge::to, &WeightedEdge::from);
-        onSide_.assign(n, 0);
-        climbedFromU_.assign(n, 0);
-        climbedFromW_.assign(n, 0);
+        _Out.Build(n, _Edges, &WeightedEdge::from, &WeightedEdge::to);
+        _In.Build(n, _Edges, &WeightedEdge::to, &WeightedEdge::from);
+        _OnSide.assign(n, 0);
+        _ClimbedFromU.assign(n, 0);
+        _ClimbedFromW.assign(n, 0);
     }
 
     // False only when the budget ran out before the tree spanned the graph;
-    // `optimal_` tells whether the pivots then ran to the end.
+    // `_Optimal` tells whether the pivots then ran to the end.
     bool Run() {
         if (!FeasibleTree()) return false;
         Hang();
         std::size_t cursor = 0;
-        while (budget_ > 0) {
+        while (_Budget > 0) {
             const std::size_t slot = LeavingSlot(cursor);
             if (slot == kNone) {
-                optimal_ = true;
+                _Optimal = true;
                 break;
             }
-            const std::size_t entering = EnteringEdge(treeEdges_[slot]);
+            const std::size_t entering = EnteringEdge(_TreeEdges[slot]);
             if (entering == kNone) break;  // cannot happen on a feasible tree; stay safe
             Exchange(slot, entering);
         }
@@ -96,27 +96,27 @@ public:
         return true;
     }
 
-    bool Optimal() const { return optimal_; }
+    bool Optimal() const { return _Optimal; }
 
     std::vector<std::size_t> Layers() const {
-        std::vector<std::size_t> out(n_);
-        for (std::size_t v = 0; v < n_; ++v) out[v] = static_cast<std::size_t>(rank_[v]);
+        std::vector<std::size_t> out(_N);
+        for (std::size_t v = 0; v < _N; ++v) out[v] = static_cast<std::size_t>(_Rank[v]);
         return out;
     }
 
 private:
-    long long Slack(const WeightedEdge& e) const { return rank_[e.to] - rank_[e.from] - 1; }
+    long long Slack(const WeightedEdge& e) const { return _Rank[e.to] - _Rank[e.from] - 1; }
     std::size_t Other(std::size_t edge, std::size_t v) const {
-        return edges_[edge].from == v ? edges_[edge].to : edges_[edge].from;
+        return _Edges[edge].from == v ? _Edges[edge].to : _Edges[edge].from;
     }
 
     // Charges work; once the budget is spent it stays at 0 and Run gives up.
     bool Spend(std::uint64_t steps) {
-        if (steps > budget_) {
-            budget_ = 0;
+        if (steps > _Budget) {
+            _Budget = 0;
             return false;
         }
-        budget_ -= steps;
+        _Budget -= steps;
         return true;
     }
 
@@ -132,31 +132,31 @@ private:
     bool FeasibleTree() {
         using Entry = std::pair<long long, std::size_t>;  // key, edge
         using Heap = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
-        std::vector<bool> reached(n_, false);
+        std::vector<bool> reached(_N, false);
         std::vector<std::size_t> members;
         long long offset = 0;
         Heap leaving;
         Heap entering;
         auto join = [&](std::size_t v) {
             reached[v] = true;
-            rank_[v] -= offset;
+            _Rank[v] -= offset;
             members.push_back(v);
-            for (const Arc& arc : out_.At(v)) {
-                if (!reached[arc.other]) leaving.emplace(rank_[arc.other] - rank_[v] - 1, arc.edge);
+            for (const Arc& arc : _Out.At(v)) {
+                if (!reached[arc.other]) leaving.emplace(_Rank[arc.other] - _Rank[v] - 1, arc.edge);
             }
-            for (const Arc& arc : in_.At(v)) {
-                if (!reached[arc.other]) entering.emplace(rank_[v] - rank_[arc.other] - 1, arc.edge);
+            for (const Arc& arc : _In.At(v)) {
+                if (!reached[arc.other]) entering.emplace(_Rank[v] - _Rank[arc.other] - 1, arc.edge);
             }
-            return Spend(1 + out_.At(v).size() + in_.At(v).size());
+            return Spend(1 + _Out.At(v).size() + _In.At(v).size());
         };
         auto dropJoined = [&](Heap& heap) {
-            while (!heap.empty() && reached[edges_[heap.top().second].from] && reached[edges_[heap.top().second].to]) {
+            while (!heap.empty() && reached[_Edges[heap.top().second].from] && reached[_Edges[heap.top().second].to]) {
                 heap.pop();
                 if (!Spend(1)) return false;
             }
             return true;
         };
-        for (std::size_t root = 0; root < n_; ++root) {
+        for (std::size_t root = 0; root < _N; ++root) {
             if (reached[root]) continue;
             offset = 0;
             members.clear();
@@ -177,10 +177,10 @@ private:
                 // Moving the tree towards the newcomer by the least slack
                 // keeps every other boundary edge feasible.
                 offset += out ? slack : -slack;
-                treeEdges_.push_back(e);
-                if (!join(out ? edges_[e].to : edges_[e].from)) return false;
+                _TreeEdges.push_back(e);
+                if (!join(out ? _Edges[e].to : _Edges[e].from)) return false;
             }
-            for (std::size_t v : members) rank_[v] += offset;
+            for (std::size_t v : members) _Rank[v] += offset;
             if (!Spend(members.size())) return false;
         }
         return true;
@@ -189,30 +189,30 @@ private:
     // Parent edges, component roots and the balance and size of every
     // node's subtree, by one walk of each component's tree from its root.
     void Hang() {
-        std::vector<std::vector<std::size_t>> adjacency(n_);
-        for (std::size_t e : treeEdges_) {
-            adjacency[edges_[e].from].push_back(e);
-            adjacency[edges_[e].to].push_back(e);
+        std::vector<std::vector<std::size_t>> adjacency(_N);
+        for (std::size_t e : _TreeEdges) {
+            adjacency[_Edges[e].from].push_back(e);
+            adjacency[_Edges[e].to].push_back(e);
         }
-        firstChild_.assign(n_, kNone);
-        nextSibling_.assign(n_, kNone);
-        previousSibling_.assign(n_, kNone);
-        parentEdge_.assign(n_, kNone);
-        root_.assign(n_, kNone);
-        subtree_ = balance_;
-        size_.assign(n_, 1);
+        _FirstChild.assign(_N, kNone);
+        _NextSibling.assign(_N, kNone);
+        _PreviousSibling.assign(_N, kNone);
+        _ParentEdge.assign(_N, kNone);
+        _Root.assign(_N, kNone);
+        _Subtree = _Balance;
+        _Size.assign(_N, 1);
         std::vector<std::size_t> order;
-        for (std::size_t top = 0; top < n_; ++top) {
-            if (root_[top] != kNone) continue;
+        for (std::size_t top = 0; top < _N; ++top) {
+            if (_Root[top] != kNone) continue;
             order.assign(1, top);
-            root_[top] = top;
+            _Root[top] = top;
             for (std::size_t i = 0; i < order.size(); ++i) {
                 const std::size_t v = order[i];
                 for (std::size_t e : adjacency[v]) {
-                    if (e == parentEdge_[v]) continue;
+                    if (e == _ParentEdge[v]) continue;
                     const std::size_t w = Other(e, v);
-                    parentEdge_[w] = e;
-                    root_[w] = top;
+                    _ParentEdge[w] = e;
+                    _Root[w] = top;
                     Attach(w, v);
                     order.push_back(w);
                 }
@@ -220,34 +220,34 @@ private:
             // Children come after their parents in `order`.
             for (std::size_t i = order.size(); i-- > 1;) {
                 const std::size_t v = order[i];
-                subtree_[Parent(v)] += subtree_[v];
-                size_[Parent(v)] += size_[v];
+                _Subtree[Parent(v)] += _Subtree[v];
+                _Size[Parent(v)] += _Size[v];
             }
         }
     }
 
-    std::size_t Parent(std::size_t v) const { return Other(parentEdge_[v], v); }
+    std::size_t Parent(std::size_t v) const { return Other(_ParentEdge[v], v); }
 
     void Attach(std::size_t v, std::size_t parent) {
-        nextSibling_[v] = firstChild_[parent];
-        previousSibling_[v] = kNone;
-        if (firstChild_[parent] != kNone) previousSibling_[firstChild_[parent]] = v;
-        firstChild_[parent] = v;
+        _NextSibling[v] = _FirstChild[parent];
+        _PreviousSibling[v] = kNone;
+        if (_FirstChild[parent] != kNone) _PreviousSibling[_FirstChild[parent]] = v;
+        _FirstChild[parent] = v;
     }
 
     void Detach(std::size_t v, std::size_t parent) {
-        (previousSibling_[v] != kNone ? nextSibling_[previousSibling_[v]] : firstChild_[parent]) = nextSibling_[v];
-        if (nextSibling_[v] != kNone) previousSibling_[nextSibling_[v]] = previousSibling_[v];
+        (_PreviousSibling[v] != kNone ? _NextSibling[_PreviousSibling[v]] : _FirstChild[parent]) = _NextSibling[v];
+        if (_NextSibling[v] != kNone) _PreviousSibling[_NextSibling[v]] = _PreviousSibling[v];
     }
 
     // The node below a tree edge: its subtree is one side of the edge's cut.
     std::size_t Below(std::size_t e) const {
-        return parentEdge_[edges_[e].to] == e ? edges_[e].to : edges_[e].from;
+        return _ParentEdge[_Edges[e].to] == e ? _Edges[e].to : _Edges[e].from;
     }
 
     long long CutValue(std::size_t e) const {
         const std::size_t c = Below(e);
-        return c == edges_[e].from ? subtree_[c] : -subtree_[c];
+        return c == _Edges[e].from ? _Subtree[c] : -_Subtree[c];
     }
 
     // Searches the tree edges cyclically from where the last search stopped,
@@ -255,14 +255,14 @@ private:
     // the first kCandidates negative ones: far fewer pivots than the first
     // negative one, at a bounded cost per search.
     std::size_t LeavingSlot(std::size_t& cursor) {
-        const std::size_t m = treeEdges_.size();
+        const std::size_t m = _TreeEdges.size();
         std::size_t best = kNone;
         long long bestCut = 0;
         std::size_t found = 0;
         std::size_t i = 0;
         for (; i < m && found < kCandidates; ++i) {
             const std::size_t slot = (cursor + i) % m;
-            const long long cut = CutValue(treeEdges_[slot]);
+            const long long cut = CutValue(_TreeEdges[slot]);
             if (cut < 0) {
                 ++found;
                 if (cut < bestCut) {
@@ -276,27 +276,27 @@ private:
         return best;
     }
 
-    // The nodes of the smaller side of a tree edge's cut, into `side_`,
-    // marked with `sideStamp_` in `onSide_`; `sideIsBelow_` tells which side
+    // The nodes of the smaller side of a tree edge's cut, into `_Side`,
+    // marked with `_SideStamp` in `_OnSide`; `_SideIsBelow` tells which side
     // it is. The subtree below the edge is its lower node's descendants, the
     // rest of the component its root's descendants but those.
     void CollectSmallerSide(std::size_t treeEdge) {
         const std::size_t c = Below(treeEdge);
-        sideIsBelow_ = 2 * size_[c] <= size_[root_[c]];
-        ++sideStamp_;
-        side_.assign(1, sideIsBelow_ ? c : root_[c]);
-        for (std::size_t i = 0; i < side_.size(); ++i) {
-            const std::size_t v = side_[i];
-            onSide_[v] = sideStamp_;
-            for (std::size_t w = firstChild_[v]; w != kNone; w = nextSibling_[w]) {
-                if (w != c) side_.push_back(w);
+        _SideIsBelow = 2 * _Size[c] <= _Size[_Root[c]];
+        ++_SideStamp;
+        _Side.assign(1, _SideIsBelow ? c : _Root[c]);
+        for (std::size_t i = 0; i < _Side.size(); ++i) {
+            const std::size_t v = _Side[i];
+            _OnSide[v] = _SideStamp;
+            for (std::size_t w = _FirstChild[v]; w != kNone; w = _NextSibling[w]) {
+                if (w != c) _Side.push_back(w);
             }
         }
-        Spend(2 * side_.size());
+        Spend(2 * _Side.size());
     }
 
     // Whether v lies below the tree edge of the last CollectSmallerSide.
-    bool InBelow(std::size_t v) const { return (onSide_[v] == sideStamp_) == sideIsBelow_; }
+    bool InBelow(std::size_t v) const { return (_OnSide[v] == _SideStamp) == _SideIsBelow; }
 
     // The edge of least slack from the leaving edge's head side to its tail
     // side. Each such edge has one end on either side, so the smaller side's
@@ -305,19 +305,19 @@ private:
     // the top of the side in breadth-first order: on random DAGs that takes
     // a quarter fewer pivots than the least edge index.
     std::size_t EnteringEdge(std::size_t leaving) {
-        const bool belowIsTail = Below(leaving) == edges_[leaving].from;
+        const bool belowIsTail = Below(leaving) == _Edges[leaving].from;
         CollectSmallerSide(leaving);
-        const bool outward = sideIsBelow_ != belowIsTail;
-        const Arcs& arcs = outward ? out_ : in_;
+        const bool outward = _SideIsBelow != belowIsTail;
+        const Arcs& arcs = outward ? _Out : _In;
         std::size_t best = kNone;
         long long bestSlack = std::numeric_limits<long long>::max();
         std::uint64_t steps = 0;
-        for (std::size_t v : side_) {
+        for (std::size_t v : _Side) {
             const std::span<const Arc> at = arcs.At(v);
             steps += at.size();
             for (const Arc& arc : at) {
-                if (onSide_[arc.other] == sideStamp_) continue;
-                const long long slack = outward ? rank_[arc.other] - rank_[v] - 1 : rank_[v] - rank_[arc.other] - 1;
+                if (_OnSide[arc.other] == _SideStamp) continue;
+                const long long slack = outward ? _Rank[arc.other] - _Rank[v] - 1 : _Rank[v] - _Rank[arc.other] - 1;
                 if (slack < bestSlack) {
                     bestSlack = slack;
                     best = arc.edge;
@@ -332,23 +332,23 @@ private:
     // one climb reaches a node the other has passed: the work is the length
     // of the two paths to it, not the depth of the tree.
     std::size_t CommonAncestor(std::size_t u, std::size_t w) {
-        ++climbStamp_;
-        climbedFromU_[u] = climbStamp_;
-        climbedFromW_[w] = climbStamp_;
+        ++_ClimbStamp;
+        _ClimbedFromU[u] = _ClimbStamp;
+        _ClimbedFromW[w] = _ClimbStamp;
         std::uint64_t steps = 1;
         for (;; ++steps) {
-            if (climbedFromW_[u] == climbStamp_) break;
-            if (climbedFromU_[w] == climbStamp_) {
+            if (_ClimbedFromW[u] == _ClimbStamp) break;
+            if (_ClimbedFromU[w] == _ClimbStamp) {
                 u = w;
                 break;
             }
-            if (parentEdge_[u] != kNone) {
+            if (_ParentEdge[u] != kNone) {
                 u = Parent(u);
-                climbedFromU_[u] = climbStamp_;
+                _ClimbedFromU[u] = _ClimbStamp;
             }
-            if (parentEdge_[w] != kNone) {
+            if (_ParentEdge[w] != kNone) {
                 w = Parent(w);
-                climbedFromW_[w] = climbStamp_;
+                _ClimbedFromW[w] = _ClimbStamp;
             }
         }
         Spend(steps);
@@ -360,8 +360,8 @@ private:
     std::uint64_t AddAlongPath(std::size_t v, std::size_t ancestor, long long balance, std::size_t size, bool add) {
         std::uint64_t steps = 0;
         for (; v != ancestor; v = Parent(v), ++steps) {
-            subtree_[v] += add ? balance : -balance;
-            size_[v] = add ? size_[v] + size : size_[v] - size;
+            _Subtree[v] += add ? balance : -balance;
+            _Size[v] = add ? _Size[v] + size : _Size[v] - size;
         }
         return steps;
     }
@@ -377,9 +377,9 @@ private:
     // subtree off the cycle keeps its members and its balance, so beyond the
     // side that moves the update costs the cycle's length.
     void Exchange(std::size_t slot, std::size_t entering) {
-        const std::size_t leaving = treeEdges_[slot];
+        const std::size_t leaving = _TreeEdges[slot];
         const std::size_t c = Below(leaving);
-        const WeightedEdge& g = edges_[entering];
+        const WeightedEdge& g = _Edges[entering];
         const bool headBelow = InBelow(g.to);
         const std::size_t a = headBelow ? g.to : g.from;
         const std::size_t b = headBelow ? g.from : g.to;
@@ -389,78 +389,78 @@ private:
         // component the other way does the same, and layers count from each
         // component's least one in the end.
         const long long slack = Slack(g);
-        const long long delta = (headBelow == sideIsBelow_) ? -slack : slack;
-        for (std::size_t v : side_) rank_[v] += delta;
-        std::uint64_t steps = side_.size();
+        const long long delta = (headBelow == _SideIsBelow) ? -slack : slack;
+        for (std::size_t v : _Side) _Rank[v] += delta;
+        std::uint64_t steps = _Side.size();
 
-        const long long balanceS = subtree_[c];
-        const std::size_t sizeS = size_[c];
+        const long long balanceS = _Subtree[c];
+        const std::size_t sizeS = _Size[c];
         const std::size_t p = Parent(c);
         const std::size_t ancestor = CommonAncestor(p, b);
         steps += AddAlongPath(p, ancestor, balanceS, sizeS, false) + AddAlongPath(b, ancestor, balanceS, sizeS, true);
         // Turn the path from a to c over, from a, which now hangs from b.
-        path_.clear();
+        _Path.clear();
         for (std::size_t v = a;; v = Parent(v)) {
             Detach(v, Parent(v));
-            path_.push_back(v);
+            _Path.push_back(v);
             if (v == c) break;
         }
         std::size_t up = b;
         std::size_t newParentEdge = entering;
         long long balanceBelow = 0;
         std::size_t sizeBelow = 0;
-        for (std::size_t v : path_) {
-            const std::size_t oldParentEdge = parentEdge_[v];
-            const long long oldBalance = subtree_[v];
-            const std::size_t oldSize = size_[v];
-            subtree_[v] = balanceS - balanceBelow;
-            size_[v] = sizeS - sizeBelow;
-            parentEdge_[v] = newParentEdge;
+        for (std::size_t v : _Path) {
+            const std::size_t oldParentEdge = _ParentEdge[v];
+            const long long oldBalance = _Subtree[v];
+            const std::size_t oldSize = _Size[v];
+            _Subtree[v] = balanceS - balanceBelow;
+            _Size[v] = sizeS - sizeBelow;
+            _ParentEdge[v] = newParentEdge;
             Attach(v, up);
             balanceBelow = oldBalance;
             sizeBelow = oldSize;
             newParentEdge = oldParentEdge;
             up = v;
         }
-        steps += 2 * path_.size();
-        treeEdges_[slot] = entering;
+        steps += 2 * _Path.size();
+        _TreeEdges[slot] = entering;
         Spend(steps);
     }
 
     // Each component's least layer becomes 0.
     void Normalise() {
-        std::vector<long long> least(n_, std::numeric_limits<long long>::max());
-        for (std::size_t v = 0; v < n_; ++v) least[root_[v]] = std::min(least[root_[v]], rank_[v]);
-        for (std::size_t v = 0; v < n_; ++v) rank_[v] -= least[root_[v]];
+        std::vector<long long> least(_N, std::numeric_limits<long long>::max());
+        for (std::size_t v = 0; v < _N; ++v) least[_Root[v]] = std::min(least[_Root[v]], _Rank[v]);
+        for (std::size_t v = 0; v < _N; ++v) _Rank[v] -= least[_Root[v]];
     }
 
-    std::size_t n_;
-    std::uint64_t budget_;
-    bool optimal_ = false;
-    std::vector<long long> rank_;
-    std::vector<WeightedEdge> edges_;
-    Arcs out_;  // each node's edges to its successors
-    Arcs in_;   // and from its predecessors
-    std::vector<long long> balance_;
-    std::vector<std::size_t> treeEdges_;
+    std::size_t _N;
+    std::uint64_t _Budget;
+    bool _Optimal = false;
+    std::vector<long long> _Rank;
+    std::vector<WeightedEdge> _Edges;
+    Arcs _Out;  // each node's edges to its successors
+    Arcs _In;   // and from its predecessors
+    std::vector<long long> _Balance;
+    std::vector<std::size_t> _TreeEdges;
     // The tree's children lists, linked through the nodes.
-    std::vector<std::size_t> firstChild_;
-    std::vector<std::size_t> nextSibling_;
-    std::vector<std::size_t> previousSibling_;
-    std::vector<std::size_t> parentEdge_;
-    std::vector<std::size_t> root_;
+    std::vector<std::size_t> _FirstChild;
+    std::vector<std::size_t> _NextSibling;
+    std::vector<std::size_t> _PreviousSibling;
+    std::vector<std::size_t> _ParentEdge;
+    std::vector<std::size_t> _Root;
     // Per node, over its subtree: the sum of balances (the cut value of its
     // parent edge, up to sign) and the number of nodes.
-    std::vector<long long> subtree_;
-    std::vector<std::size_t> size_;
-    std::vector<std::size_t> side_;
-    std::vector<std::size_t> path_;
-    bool sideIsBelow_ = false;
-    std::vector<std::uint64_t> onSide_;
-    std::uint64_t sideStamp_ = 0;
-    std::vector<std::uint64_t> climbedFromU_;
-    std::vector<std::uint64_t> climbedFromW_;
-    std::uint64_t climbStamp_ = 0;
+    std::vector<long long> _Subtree;
+    std::vector<std::size_t> _Size;
+    std::vector<std::size_t> _Side;
+    std::vector<std::size_t> _Path;
+    bool _SideIsBelow = false;
+    std::vector<std::uint64_t> _OnSide;
+    std::uint64_t _SideStamp = 0;
+    std::vector<std::uint64_t> _ClimbedFromU;
+    std::vector<std::uint64_t> _ClimbedFromW;
+    std::uint64_t _ClimbStamp = 0;
 };
 
 }  // namespace

@@ -16,6 +16,11 @@ namespace qor::layout {
 namespace {
 
 constexpr int kSweepsWithoutGain = 6;
+// Steps of the sweeps (one per node and arc visited in a sweep, its
+// transpositions and its count) and of the sifting passes (SiftingCost);
+// both were set on random DAGs (bench/layout/LAYERED_NOTES.md).
+constexpr std::uint64_t kOrderingBudget = 3'000'000;
+constexpr std::uint64_t kSiftingBudget = 225'000'000;
 
 // What each way of ordering spends where: by arcs, long sweeps with several
 // transposition passes and one polishing round of up to four sifting passes;
@@ -289,7 +294,8 @@ std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Se
 // did to dummies). By lines, the crossings after each round count what the
 // drawing will show, near enough, so the best round's order stays; a round
 // without gain is the last. Returns the crossings of the order left.
-std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, std::uint64_t budget, Search& search) {
+std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, Search& search) {
+    std::uint64_t budget = kSiftingBudget;
     const bool lines = search.plan.lines;
     const std::uint64_t cost = SiftingCost(g, !lines);
     search.scratch.slotOf.resize(g.nodes.size());
@@ -321,21 +327,18 @@ std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, std::uint64_t budget, Se
     return bestCrossings;
 }
 
-}  // namespace
-
-void OrderLayers(LayeredGraph& graph, DummyOrder dummies, std::uint64_t budget, std::uint64_t siftingBudget) {
-    const Plan plan = dummies == DummyOrder::ByLines ? kByLines : kByArcs;
+// Two starts, each improved by sweeps; the better is polished, and it wins
+// unless the order the graph came in with has no more crossings.
+void SweepAndPolish(LayeredGraph& graph, const Plan& plan, bool anchors) {
     const std::vector<std::vector<std::size_t>> input = graph.layers;
     const std::uint64_t inputCrossings = CountCrossings(graph);
-    const bool anchors = std::any_of(graph.nodes.begin(), graph.nodes.end(),
-                                     [](const LayeredNode& n) { return n.IsAnchored(); });
     std::uint64_t arcs = 0;
     for (const std::vector<Arc>& a : graph.down) arcs += a.size();
     const std::uint64_t siftCost = SiftingCost(graph, !plan.lines);
-    const bool every = siftCost * kSiftEveryRoundShare <= budget;
+    const bool every = siftCost * kSiftEveryRoundShare <= kOrderingBudget;
     const std::uint64_t roundCost =
         (graph.nodes.size() + arcs) * static_cast<std::uint64_t>(plan.transposePasses + 2) + (every ? siftCost : 0);
-    Search search{plan, {}, {}, {}, budget, roundCost, every};
+    Search search{plan, {}, {}, {}, kOrderingBudget, roundCost, every};
 
     std::vector<std::vector<std::size_t>> best;
     std::uint64_t bestCrossings = std::numeric_limits<std::uint64_t>::max();
@@ -350,7 +353,7 @@ void OrderLayers(LayeredGraph& graph, DummyOrder dummies, std::uint64_t budget, 
     }
     graph.layers = best;
     RenumberAll(graph);
-    bestCrossings = Polish(graph, anchors, siftingBudget, search);
+    bestCrossings = Polish(graph, anchors, search);
     best = graph.layers;
     if (anchors) {
         // The order the caller's points give stays unless dropping it is
@@ -366,11 +369,17 @@ void OrderLayers(LayeredGraph& graph, DummyOrder dummies, std::uint64_t budget, 
     RenumberAll(graph);
 }
 
-void SiftLayers(LayeredGraph& graph, std::uint64_t siftingBudget) {
+}  // namespace
+
+void OrderLayers(LayeredGraph& graph, Ordering ordering) {
     const bool anchors = std::any_of(graph.nodes.begin(), graph.nodes.end(),
                                      [](const LayeredNode& n) { return n.IsAnchored(); });
-    Search search{kByArcs, {}, {}, {}, 0, 0, false};
-    Polish(graph, anchors, siftingBudget, search);
+    if (ordering == Ordering::SiftingOnly) {
+        Search search{kByArcs, {}, {}, {}, 0, 0, false};
+        Polish(graph, anchors, search);
+        return;
+    }
+    SweepAndPolish(graph, ordering == Ordering::ByLines ? kByLines : kByArcs, anchors);
 }
 
 }  // namespace qor::layout

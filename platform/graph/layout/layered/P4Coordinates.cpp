@@ -210,7 +210,8 @@ void StraightenLongEdges(LayeredGraph& g, const LayeredOptions& options, bool fo
     std::vector<double> weight(n);
     std::vector<std::size_t> boxes;
     std::vector<std::size_t> dummies;
-    const bool anchored = std::any_of(g.nodes.begin(), g.nodes.end(), [](const LayeredNode& v) { return v.IsAnchored(); });
+    const bool anchored =
+        std::any_of(g.nodes.begin(), g.nodes.end(), [](const LayeredNode& v) { return v.IsAnchored(); });
     std::vector<double> extra(n, 0.0);
     const std::vector<char> loose = options.looseAnchoredLinks ? LooseDummies(g) : std::vector<char>(n, 0);
     for (int round = 0; round < kStraighteningRounds; ++round) {

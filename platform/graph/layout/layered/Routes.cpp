@@ -27,11 +27,11 @@ std::vector<Band> Bands(const LayeredGraph& g) {
 // edges share one (MakeLayeredGraph merged them).
 class Chains {
 public:
-    explicit Chains(const LayeredGraph& g) : firstBelow_(g.nodes.size()) {
+    explicit Chains(const LayeredGraph& g) : _FirstBelow(g.nodes.size()) {
         for (std::size_t top = 0; top < g.nodes.size(); ++top) {
             if (g.nodes[top].IsDummy()) continue;
-            for (const Arc& a : g.down[top]) firstBelow_[top].emplace_back(g.LineEnd(a.node), a.node);
-            std::sort(firstBelow_[top].begin(), firstBelow_[top].end());
+            for (const Arc& a : g.down[top]) _FirstBelow[top].emplace_back(g.LineEnd(a.node), a.node);
+            std::sort(_FirstBelow[top].begin(), _FirstBelow[top].end());
         }
     }
 
@@ -41,7 +41,7 @@ public:
         const bool down = g.nodes[from].layer < g.nodes[to].layer;
         const std::size_t upper = down ? from : to;
         const std::size_t lower = down ? to : from;
-        const auto& ends = firstBelow_[upper];
+        const auto& ends = _FirstBelow[upper];
         const auto it = std::lower_bound(ends.begin(), ends.end(), std::make_pair(lower, std::size_t{0}));
         const std::size_t start = out.size();
         for (std::size_t d = it->second; d != lower; d = g.Next(d)) out.push_back(d);
@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> firstBelow_;  // (end box, first node) by box
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> _FirstBelow;  // (end box, first node) by box
 };
 
 // A route's end on a box's edge, in the order of the spread.

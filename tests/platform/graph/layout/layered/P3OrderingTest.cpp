@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,14 @@ void ExpectEachLayerPermuted(const std::vector<std::vector<std::size_t>>& before
 }
 
 TEST_P(OrderingOverFamilies, PermutesEachLayerAndNeverAddsCrossings) {
-    for (const DummyOrder dummies : {DummyOrder::ByLines, DummyOrder::ByArcs}) {
-        const char* way = dummies == DummyOrder::ByLines ? "by lines" : "by arcs";
+    const std::pair<Ordering, const char*> orderings[] = {
+        {Ordering::ByLines, "by lines"}, {Ordering::ByArcs, "by arcs"}, {Ordering::SiftingOnly, "sifting only"}};
+    for (const auto& [ordering, way] : orderings) {
         LayeredGraph g = stages::UpToOrdering(GetParam().graph);
         const std::vector<std::vector<std::size_t>> before = g.layers;
         const std::uint64_t crossingsBefore = CountCrossings(g);
 
-        OrderLayers(g, dummies);
+        OrderLayers(g, ordering);
 
         ExpectEachLayerPermuted(before, g, way);
         EXPECT_LE(CountCrossings(g), crossingsBefore) << way;
@@ -49,7 +51,7 @@ TEST_P(OrderingOverFamilies, SiftingAgainAfterCoordinatesNeverAddsCrossings) {
     const std::vector<std::vector<std::size_t>> before = g.layers;
     const std::uint64_t crossingsBefore = CountCrossings(g);
 
-    SiftLayers(g, kSiftingBudget);
+    OrderLayers(g, Ordering::SiftingOnly);
 
     ExpectEachLayerPermuted(before, g, "sifted again");
     EXPECT_LE(CountCrossings(g), crossingsBefore);
