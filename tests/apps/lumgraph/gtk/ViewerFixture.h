@@ -23,10 +23,10 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TempFiles.h"
+#include "WindowEvents.h"
 
 namespace windowtest {
 
@@ -47,15 +47,6 @@ inline int WaitFor(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-inline bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
 }
 
 inline std::vector<std::string> Lines(const std::string& path) {
@@ -129,6 +120,22 @@ private:
     std::string _Display;
 };
 
+// The events of the suite's X server and of the files and processes the
+// tests watch.
+inline WindowEvents& Events() {
+    static WindowEvents events(XServer::Get().Display());
+    return events;
+}
+
+// Whether condition holds within the limit; it is asked again at each event.
+inline bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s) {
+    const auto end = WindowEvents::Clock::now() + limit;
+    while (!condition()) {
+        if (!Events().WaitUntil(end)) return condition();
+    }
+    return true;
+}
+
 // A running `lumgraph view` with its trace.
 class Viewer {
 public:
@@ -138,7 +145,9 @@ public:
         : _Trace(files.PathOf(name + ".trace")) {
         std::vector<std::string> arguments{LUMGRAPH_BINARY, "view", "--trace", _Trace};
         arguments.insert(arguments.end(), options.begin(), options.end());
+        Events().WatchDirectory(std::filesystem::path(_Trace).parent_path());
         _Pid = Spawn(arguments, Environment(renderer));
+        Events().WatchProcess(_Pid);
     }
     ~Viewer() {
         if (_Pid > 0) Close();
@@ -178,14 +187,15 @@ public:
         return frames;
     }
     // The last frame once the window has not repainted for a second, that
-    // is once the scroll towards a new active node has ended; a fixed wait
-    // would cut the animation short on a loaded machine.
+    // is once the scroll towards a new active node has ended (at most 30 s);
+    // a fixed wait would cut the animation short on a loaded machine.
     Frame Settled() const {
+        const auto end = WindowEvents::Clock::now() + 30s;
+        auto quiet = WindowEvents::Clock::now() + 1s;
         std::size_t painted = Frames().size();
-        for (int quiet = 0, polls = 0; quiet < 4 && polls < 120; ++polls) {
-            std::this_thread::sleep_for(250ms);
+        while (Events().WaitUntil(std::min(quiet, end)) || WindowEvents::Clock::now() < std::min(quiet, end)) {
             const std::size_t now = Frames().size();
-            quiet = now == painted ? quiet + 1 : 0;
+            if (now != painted) quiet = WindowEvents::Clock::now() + 1s;
             painted = now;
         }
         return LastFrame();
@@ -302,8 +312,8 @@ private:
     }
 
     std::string WindowId() const {
-        const std::string command = "DISPLAY=" + XServer::Get().Display() + " xdotool search --sync --onlyvisible --pid " +
-                                    std::to_string(_Pid) + " | head -1";
+        const std::string command = "DISPLAY=" + XServer::Get().Display() +
+                                    " xdotool search --sync --onlyvisible --pid " + std::to_string(_Pid) + " | head -1";
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[64] = {};
         const bool read = pipe && std::fgets(buffer, sizeof buffer, pipe);
