@@ -76,30 +76,40 @@ struct AnimationScene {
     GraphViewFixture f{400, 300};
 };
 
-TEST(GraphViewAnimation, AStartWithNothingToDoLeavesARunningAnimationAlone) {
-    AnimationScene s;
-    s.f.view->_StartAnimation(0, 0, 100, 0, 0, 0);
-    s.f.clock.AdvanceBy(120);
-    ASSERT_EQ(16, s.f.view->AnimationProgress());
-    EXPECT_EQ(S_OK, s.f.view->_StartAnimation(5, 5, 5, 5, 0, 0));
-    EXPECT_EQ(16, s.f.view->AnimationProgress());
-    EXPECT_EQ(100, s.f.view->_AnimEndScrollX);
-    s.f.RunAnimation();
-    EXPECT_EQ(100.0f, s.f.view->GetScrollX());
-}
+// A second start while the scroll from 0 to 100 runs: one that has nothing
+// to do leaves it alone, another replaces it; either way one time-out stays.
+struct RestartCase {
+    const char* name;
+    int elapsed;           // ms of the first animation before the second start
+    float scrollBefore;    // at the second start
+    int progressBefore;
+    int startX, startY, endX, endY;  // of the second start
+    int progressAfter;
+    float scrollLater;     // 60 ms later
+    int endScrollX;
+};
 
-TEST(GraphViewAnimation, ANewStartReplacesTheRunningAnimationWithOneTimeOutPending) {
-    AnimationScene s;
-    s.f.view->_StartAnimation(0, 0, 100, 0, 0, 0);
-    s.f.clock.AdvanceBy(60);
-    ASSERT_EQ(4.0f, s.f.view->GetScrollX());
-    s.f.view->_StartAnimation(4, 0, 204, 0, 0, 0);
-    EXPECT_EQ(0, s.f.view->AnimationProgress());
-    EXPECT_EQ(1, s.f.application.CountTimeOuts(s.f.view->Animation()));
-    s.f.clock.AdvanceBy(60);
-    EXPECT_EQ(12.0f, s.f.view->GetScrollX());  // 4 + 4% of 200
-    s.f.RunAnimation();
-    EXPECT_EQ(204.0f, s.f.view->GetScrollX());
+TEST(GraphViewAnimation, ASecondStartLeavesTheRunningAnimationAloneOrReplacesIt) {
+    const RestartCase cases[] = {
+        {"nothing to do: the first goes on", 120, 12.0f, 16, 5, 5, 5, 5, 16, 19.0f, 100},
+        {"another scroll replaces it", 60, 4.0f, 8, 4, 0, 204, 0, 0, 12.0f, 204},  // 4 + 4% of 200
+    };
+    for (const RestartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimationScene s;
+        s.f.view->_StartAnimation(0, 0, 100, 0, 0, 0);
+        s.f.clock.AdvanceBy(c.elapsed);
+        ASSERT_EQ(c.scrollBefore, s.f.view->GetScrollX());
+        ASSERT_EQ(c.progressBefore, s.f.view->AnimationProgress());
+        EXPECT_EQ(S_OK, s.f.view->_StartAnimation(c.startX, c.startY, c.endX, c.endY, 0, 0));
+        EXPECT_EQ(c.progressAfter, s.f.view->AnimationProgress());
+        EXPECT_EQ(c.endScrollX, s.f.view->_AnimEndScrollX);
+        EXPECT_EQ(1, s.f.application.CountTimeOuts(s.f.view->Animation()));
+        s.f.clock.AdvanceBy(60);
+        EXPECT_EQ(c.scrollLater, s.f.view->GetScrollX());
+        s.f.RunAnimation();
+        EXPECT_EQ(static_cast<float>(c.endScrollX), s.f.view->GetScrollX());
+    }
 }
 
 TEST(GraphViewAnimation, ARepaintBetweenTwoFramesMovesTheAnimationOnEarly) {
