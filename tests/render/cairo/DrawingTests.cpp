@@ -232,7 +232,8 @@ protected:
         // Every pixel opaque and different: red from the column, green from the row.
         for (std::uint32_t y = 0; y < 3; ++y) {
             for (std::uint32_t x = 0; x < 4; ++x) {
-                _Image4x3->SetPixel(static_cast<int>(x), static_cast<int>(y), (x * 60) << 24 | (y * 100) << 16 | 0x40FFu);
+                _Image4x3->SetPixel(static_cast<int>(x), static_cast<int>(y),
+                                    (x * 60) << 24 | (y * 100) << 16 | 0x40FFu);
             }
         }
     }

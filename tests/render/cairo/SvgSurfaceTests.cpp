@@ -138,10 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"FractionalCorner", "Type B", "Type B", 30.5f, 20.25f},
                       TextCase{"MarkupCharacters", "<b>&amp; \"x\" 'y' ]]>", "<b>&amp; \"x\" 'y' ]]>", 5.0f, 5.0f},
                       TextCase{"InvalidUtf8", "bad\xFF\xC3 end", "bad\xEF\xBF\xBD\xEF\xBF\xBD end", 5.0f, 5.0f},
-                      TextCase{"ControlsXmlCannotHold", "a\x01" "b\x1F" "c\xEF\xBF\xBE", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD",
-                               5.0f, 5.0f},
+                      TextCase{"ControlsXmlCannotHold", "a\x01" "b\x1F" "c\xEF\xBF\xBE",
+                               "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD", 5.0f, 5.0f},
                       TextCase{"WhitespaceKept", "  two  spaces\tand a tab ", "  two  spaces\tand a tab ", 5.0f, 5.0f},
-                      TextCase{"Accents", "\xC3\x96lpumpe S\xC3\xBC" "d", "\xC3\x96lpumpe S\xC3\xBC" "d", 110.0f, 45.0f}),
+                      TextCase{"Accents", "\xC3\x96lpumpe S\xC3\xBC" "d", "\xC3\x96lpumpe S\xC3\xBC" "d", 110.0f,
+                               45.0f}),
     RowName());
 
 TEST(SvgSurface, TextNamesItsSizeWeightAndColourWhenTheyDifferFromTheDefaults) {

@@ -17,7 +17,9 @@ std::vector<float> Widths(double zoom, const std::vector<std::string>& texts, fl
     std::vector<float> widths;
     {
         QORCairoSurface surface(cr);
-        for (const std::string& text : texts) widths.push_back(surface.GetTextWidth(QORUnicodeString(text.c_str()), size));
+        for (const std::string& text : texts) {
+            widths.push_back(surface.GetTextWidth(QORUnicodeString(text.c_str()), size));
+        }
     }
     cairo_destroy(cr);
     cairo_surface_destroy(image);
