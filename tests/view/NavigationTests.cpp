@@ -280,7 +280,7 @@ struct VisibleCase {
     bool animated;
 };
 
-TEST(GraphViewNavigation, TheNewPositionCentresTheNeighbourhoodAndKeepsNeighboursAndActiveNodeInside) {
+TEST(GraphViewNavigation, TheNewPositionCentresTheNeighbourhoodKeepsNeighboursAndActiveNodeInsideAndIsReached) {
     // The window is 400 by 300; margins 40 and 30.
     const std::vector<VisibleCase> cases = {
         // Centred: x 500 to 900, y 150 to 450; the neighbours' left edge is
@@ -331,29 +331,10 @@ TEST(GraphViewNavigation, TheNewPositionCentresTheNeighbourhoodAndKeepsNeighbour
         EXPECT_EQ(c.endY, f.view->_AnimEndScrollY);
         EXPECT_EQ(c.pendingShiftX, f.view->_AnimShiftX);
         EXPECT_EQ(c.animated ? 0 : -4, f.view->AnimationProgress());
+        f.RunAnimation();
+        EXPECT_EQ(static_cast<float>(c.endX), f.view->GetScrollX());
+        EXPECT_EQ(static_cast<float>(c.endY), f.view->GetScrollY());
     }
-}
-
-TEST(GraphViewNavigation, ANodeWithNeighboursOnBothSidesScrollsTo410And150) {
-    GraphViewFixture f(400, 300);
-    f.model->MarkLaidOut();
-    f.view->SetVirtualWidth(2000);
-    f.view->SetVirtualHeight(2000);
-    auto active = f.AddNode({"active"}, 600, 250, 700, 290);
-    f.model->SetActiveObject(QORBaseUnknown_var(active.get()));
-    QORListValQORBaseUnknown_var around;
-    around.Append(QORBaseUnknown_var(active.get()));
-    around.Append(QORBaseUnknown_var(f.AddNode({"up"}, 500, 200, 550, 220).get()));
-    around.Append(QORBaseUnknown_var(f.AddNode({"down"}, 850, 380, 900, 400).get()));
-    QORListValQORBaseUnknown_var direct;
-    direct.Append(QORBaseUnknown_var(f.AddNode({"left"}, 450, 180, 500, 200).get()));
-    direct.Append(QORBaseUnknown_var(f.AddNode({"right"}, 900, 400, 950, 420).get()));
-    f.model->neighbourhood = around;
-    f.model->neighbours = direct;
-    ASSERT_EQ(S_OK, f.view->_EnsureActiveNodeVisible());
-    f.RunAnimation();
-    EXPECT_EQ(410.0f, f.view->GetScrollX());
-    EXPECT_EQ(150.0f, f.view->GetScrollY());
 }
 
 TEST(GraphViewNavigation, ANewPositionDuringARunningShiftCarriesOnlyWhatIsLeftOfIt) {
