@@ -117,18 +117,12 @@ TEST_F(ViewWindow, HideInTheMenuOfANodeTakesItOffTheCanvas) {
     const std::string name = ChooseInTheMenuOfANeighbour(viewer, 3);
     ASSERT_FALSE(name.empty());
     EXPECT_TRUE(Eventually([&] { return viewer.Traced("menu hide"); })) << viewer.Last("menu ");
-    ASSERT_TRUE(Eventually([&] { return viewer.Traced("filtered "); }));
+    ASSERT_TRUE(Eventually([&] { return !viewer.FilterChanges().empty(); }));
     EXPECT_NE("0", viewer.Last("filtered "));
-    // The nodes traced after the filters changed: the hidden one is not among them.
-    const std::vector<std::string> trace = viewer.Trace();
-    std::size_t at = trace.size();
-    while (at > 0 && trace[at - 1].rfind("filtered ", 0) != 0) --at;
-    bool othersShown = false;
-    for (; at < trace.size() && trace[at].rfind("node ", 0) == 0; ++at) {
-        EXPECT_NE(0u, trace[at].rfind("node " + name + "\t", 0)) << name << " still shown";
-        othersShown = true;
-    }
-    EXPECT_TRUE(othersShown);
+    // The nodes shown after the filters changed: the hidden one is not among them.
+    const std::set<std::string> shown = viewer.FilterChanges().back();
+    EXPECT_EQ(0u, shown.count(name)) << name << " still shown";
+    EXPECT_FALSE(shown.empty());
     EXPECT_EQ(0, viewer.Close());
 }
 

@@ -49,10 +49,11 @@ inline int WaitFor(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The file's whole lines: one the writer has not ended yet is not there.
 inline std::vector<std::string> Lines(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line) && !in.eof();) lines.push_back(line);
     return lines;
 }
 
@@ -206,6 +207,18 @@ public:
     std::vector<std::pair<std::string, Box>> Summaries(const std::string& active) const {
         return Boxes(active, "summary ");
     }
+    // The names of the nodes shown after each change of the filters.
+    std::vector<std::set<std::string>> FilterChanges() const {
+        std::vector<std::set<std::string>> changes;
+        for (const Group& group : Groups()) {
+            if (group.start.rfind("filtered ", 0) != 0) continue;
+            std::set<std::string>& names = changes.emplace_back();
+            for (const std::string& line : group.lines) {
+                if (line.rfind("node ", 0) == 0) names.insert(line.substr(5, line.find('\t') - 5));
+            }
+        }
+        return changes;
+    }
     // Where the node's box stood at the last paint that moved it.
     std::optional<Box> LastBox(const std::string& name) const {
         std::optional<Box> last;
@@ -295,18 +308,40 @@ public:
     }
 
 private:
+    // The node and summary lines traced after an "active" or a "filtered"
+    // line, that line and the lines up to the "shown" that ends them.
+    struct Group {
+        std::string start;
+        std::vector<std::string> lines;
+    };
+    // The groups the trace holds whole.
+    std::vector<Group> Groups() const {
+        std::vector<Group> groups;
+        std::optional<Group> open;
+        for (const std::string& line : Trace()) {
+            if (line.rfind("active ", 0) == 0 || line.rfind("filtered ", 0) == 0) {
+                open = Group{line, {}};
+            } else if (open && line.rfind("shown ", 0) == 0) {
+                groups.push_back(*open);
+                open.reset();
+            } else if (open) {
+                open->lines.push_back(line);
+            }
+        }
+        return groups;
+    }
     std::vector<std::pair<std::string, Box>> Boxes(const std::string& active, const std::string& prefix) const {
         std::vector<std::pair<std::string, Box>> boxes;
-        bool inside = false;
-        for (const std::string& line : Trace()) {
-            if (line.rfind("active ", 0) == 0) inside = line.substr(7) == active;
+        for (const Group& group : Groups()) {
             // The nodes a change of the filters left are not those of the activation.
-            if (line.rfind("filtered ", 0) == 0) inside = false;
-            if (!inside || line.rfind(prefix, 0) != 0) continue;
-            const auto tab = line.find('\t');
-            Box box{};
-            std::istringstream(line.substr(tab + 1)) >> box.x1 >> box.y1 >> box.x2 >> box.y2;
-            boxes.emplace_back(line.substr(prefix.size(), tab - prefix.size()), box);
+            if (group.start != "active " + active) continue;
+            for (const std::string& line : group.lines) {
+                if (line.rfind(prefix, 0) != 0) continue;
+                const auto tab = line.find('\t');
+                Box box{};
+                std::istringstream(line.substr(tab + 1)) >> box.x1 >> box.y1 >> box.x2 >> box.y2;
+                boxes.emplace_back(line.substr(prefix.size(), tab - prefix.size()), box);
+            }
         }
         return boxes;
     }
