@@ -178,9 +178,9 @@ Counts Check(lumgraph::Session& session, QORCairoSurface& metrics) {
         for (const Rect& button : buttons) {
             if (TriangleTouches(link.head, button)) {
                 if (std::getenv("CHECKS_DEBUG")) {
-                    std::fprintf(stderr, "head %.1f,%.1f %.1f,%.1f %.1f,%.1f button %.1f,%.1f-%.1f,%.1f\n", link.head[0].x,
-                                 link.head[0].y, link.head[1].x, link.head[1].y, link.head[2].x, link.head[2].y, button.x1,
-                                 button.y1, button.x2, button.y2);
+                    std::fprintf(stderr, "head %.1f,%.1f %.1f,%.1f %.1f,%.1f button %.1f,%.1f-%.1f,%.1f\n",
+                                 link.head[0].x, link.head[0].y, link.head[1].x, link.head[1].y, link.head[2].x,
+                                 link.head[2].y, button.x1, button.y1, button.x2, button.y2);
                 }
                 ++counts.heads;
                 break;
@@ -262,7 +262,8 @@ int main(int argc, char** argv) {
         for (const std::string& name : actives) {
             const auto index = graph->FindByName(name);
             if (!index) {
-                std::fprintf(stderr, "neighbourhood_checks: %s: \"%s\" is not in the graph\n", graphName.c_str(), name.c_str());
+                std::fprintf(stderr, "neighbourhood_checks: %s: \"%s\" is not in the graph\n", graphName.c_str(),
+                             name.c_str());
                 return 2;
             }
             starts.push_back(*index);
@@ -289,7 +290,9 @@ int main(int argc, char** argv) {
                     total.Add(counts);
                 }
                 std::string shortName = graphName;
-                if (const auto slash = shortName.rfind('/'); slash != std::string::npos) shortName = shortName.substr(slash + 1);
+                if (const auto slash = shortName.rfind('/'); slash != std::string::npos) {
+                    shortName = shortName.substr(slash + 1);
+                }
                 if (!each) Print(shortName + " d" + std::to_string(depth), layout, total);
             }
         }

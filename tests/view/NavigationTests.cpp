@@ -76,30 +76,40 @@ struct AnimationScene {
     GraphViewFixture f{400, 300};
 };
 
-TEST(GraphViewAnimation, AStartWithNothingToDoLeavesARunningAnimationAlone) {
-    AnimationScene s;
-    s.f.view->_StartAnimation(0, 0, 100, 0, 0, 0);
-    s.f.clock.AdvanceBy(120);
-    ASSERT_EQ(16, s.f.view->AnimationProgress());
-    EXPECT_EQ(S_OK, s.f.view->_StartAnimation(5, 5, 5, 5, 0, 0));
-    EXPECT_EQ(16, s.f.view->AnimationProgress());
-    EXPECT_EQ(100, s.f.view->_AnimEndScrollX);
-    s.f.RunAnimation();
-    EXPECT_EQ(100.0f, s.f.view->GetScrollX());
-}
+// A second start while the scroll from 0 to 100 runs: one that has nothing
+// to do leaves it alone, another replaces it; either way one time-out stays.
+struct RestartCase {
+    const char* name;
+    int elapsed;           // ms of the first animation before the second start
+    float scrollBefore;    // at the second start
+    int progressBefore;
+    int startX, startY, endX, endY;  // of the second start
+    int progressAfter;
+    float scrollLater;     // 60 ms later
+    int endScrollX;
+};
 
-TEST(GraphViewAnimation, ANewStartReplacesTheRunningAnimationWithOneTimeOutPending) {
-    AnimationScene s;
-    s.f.view->_StartAnimation(0, 0, 100, 0, 0, 0);
-    s.f.clock.AdvanceBy(60);
-    ASSERT_EQ(4.0f, s.f.view->GetScrollX());
-    s.f.view->_StartAnimation(4, 0, 204, 0, 0, 0);
-    EXPECT_EQ(0, s.f.view->AnimationProgress());
-    EXPECT_EQ(1, s.f.application.CountTimeOuts(s.f.view->Animation()));
-    s.f.clock.AdvanceBy(60);
-    EXPECT_EQ(12.0f, s.f.view->GetScrollX());  // 4 + 4% of 200
-    s.f.RunAnimation();
-    EXPECT_EQ(204.0f, s.f.view->GetScrollX());
+TEST(GraphViewAnimation, ASecondStartLeavesTheRunningAnimationAloneOrReplacesIt) {
+    const RestartCase cases[] = {
+        {"nothing to do: the first goes on", 120, 12.0f, 16, 5, 5, 5, 5, 16, 19.0f, 100},
+        {"another scroll replaces it", 60, 4.0f, 8, 4, 0, 204, 0, 0, 12.0f, 204},  // 4 + 4% of 200
+    };
+    for (const RestartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimationScene s;
+        s.f.view->_StartAnimation(0, 0, 100, 0, 0, 0);
+        s.f.clock.AdvanceBy(c.elapsed);
+        ASSERT_EQ(c.scrollBefore, s.f.view->GetScrollX());
+        ASSERT_EQ(c.progressBefore, s.f.view->AnimationProgress());
+        EXPECT_EQ(S_OK, s.f.view->_StartAnimation(c.startX, c.startY, c.endX, c.endY, 0, 0));
+        EXPECT_EQ(c.progressAfter, s.f.view->AnimationProgress());
+        EXPECT_EQ(c.endScrollX, s.f.view->_AnimEndScrollX);
+        EXPECT_EQ(1, s.f.application.CountTimeOuts(s.f.view->Animation()));
+        s.f.clock.AdvanceBy(60);
+        EXPECT_EQ(c.scrollLater, s.f.view->GetScrollX());
+        s.f.RunAnimation();
+        EXPECT_EQ(static_cast<float>(c.endScrollX), s.f.view->GetScrollX());
+    }
 }
 
 TEST(GraphViewAnimation, ARepaintBetweenTwoFramesMovesTheAnimationOnEarly) {
@@ -270,7 +280,7 @@ struct VisibleCase {
     bool animated;
 };
 
-TEST(GraphViewNavigation, TheNewPositionCentresTheNeighbourhoodAndKeepsNeighboursAndActiveNodeInside) {
+TEST(GraphViewNavigation, TheNewPositionCentresTheNeighbourhoodKeepsNeighboursAndActiveNodeInsideAndIsReached) {
     // The window is 400 by 300; margins 40 and 30.
     const std::vector<VisibleCase> cases = {
         // Centred: x 500 to 900, y 150 to 450; the neighbours' left edge is
@@ -321,29 +331,10 @@ TEST(GraphViewNavigation, TheNewPositionCentresTheNeighbourhoodAndKeepsNeighbour
         EXPECT_EQ(c.endY, f.view->_AnimEndScrollY);
         EXPECT_EQ(c.pendingShiftX, f.view->_AnimShiftX);
         EXPECT_EQ(c.animated ? 0 : -4, f.view->AnimationProgress());
+        f.RunAnimation();
+        EXPECT_EQ(static_cast<float>(c.endX), f.view->GetScrollX());
+        EXPECT_EQ(static_cast<float>(c.endY), f.view->GetScrollY());
     }
-}
-
-TEST(GraphViewNavigation, ANodeWithNeighboursOnBothSidesScrollsTo410And150) {
-    GraphViewFixture f(400, 300);
-    f.model->MarkLaidOut();
-    f.view->SetVirtualWidth(2000);
-    f.view->SetVirtualHeight(2000);
-    auto active = f.AddNode({"active"}, 600, 250, 700, 290);
-    f.model->SetActiveObject(QORBaseUnknown_var(active.get()));
-    QORListValQORBaseUnknown_var around;
-    around.Append(QORBaseUnknown_var(active.get()));
-    around.Append(QORBaseUnknown_var(f.AddNode({"up"}, 500, 200, 550, 220).get()));
-    around.Append(QORBaseUnknown_var(f.AddNode({"down"}, 850, 380, 900, 400).get()));
-    QORListValQORBaseUnknown_var direct;
-    direct.Append(QORBaseUnknown_var(f.AddNode({"left"}, 450, 180, 500, 200).get()));
-    direct.Append(QORBaseUnknown_var(f.AddNode({"right"}, 900, 400, 950, 420).get()));
-    f.model->neighbourhood = around;
-    f.model->neighbours = direct;
-    ASSERT_EQ(S_OK, f.view->_EnsureActiveNodeVisible());
-    f.RunAnimation();
-    EXPECT_EQ(410.0f, f.view->GetScrollX());
-    EXPECT_EQ(150.0f, f.view->GetScrollY());
 }
 
 TEST(GraphViewNavigation, ANewPositionDuringARunningShiftCarriesOnlyWhatIsLeftOfIt) {

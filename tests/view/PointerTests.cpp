@@ -83,17 +83,23 @@ TEST(GraphViewPointer, OnlyNodesVisibleAtTheLastPaintAreHit) {
 
 TEST(GraphViewPointer, TheFlagsOfTheHitTestAreAlwaysZero) {
     PointerScene s;
-    unsigned char a = 7;
-    unsigned char b = 7;
-    QORBaseUnknown_var object(static_cast<QORBaseUnknown*>(s.pump.get()));
-    EXPECT_EQ(S_OK, s.f.view->AnalysePosition(500, 500, object, a, b));
-    EXPECT_EQ(nullptr, object.get());
-    EXPECT_EQ(0, a);
-    EXPECT_EQ(0, b);
-    EXPECT_EQ(S_OK, s.f.view->AnalysePosition(30, 20, object, a, b));
-    EXPECT_NE(nullptr, object.get());
-    EXPECT_EQ(0, a);
-    EXPECT_EQ(0, b);
+    // Each hit starts from the other answer, so that the object is set.
+    const struct {
+        const char* name;
+        int x, y;
+        const char* hit;
+    } cases[] = {{"on the background", 500, 500, "nothing"}, {"on Pump 12", 30, 20, "Pump 12"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned char a = 7;
+        unsigned char b = 7;
+        const bool hits = std::string(c.hit) != "nothing";
+        QORBaseUnknown_var object(hits ? nullptr : static_cast<QORBaseUnknown*>(s.pump.get()));
+        EXPECT_EQ(S_OK, s.f.view->AnalysePosition(c.x, c.y, object, a, b));
+        EXPECT_EQ(c.hit, NameOf(object));
+        EXPECT_EQ(0, a);
+        EXPECT_EQ(0, b);
+    }
 }
 
 TEST(GraphViewPointer, AClickIsRecordedAndHandedToTheControllerEvenOnEmptyCanvas) {

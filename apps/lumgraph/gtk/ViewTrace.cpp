@@ -180,10 +180,12 @@ void ViewTrace::OnAfterPaint(GdkFrameClock*, gpointer self) {
 }
 
 void ViewTrace::TraceNodes(AppModel& model) {
+    std::size_t traced = 0;
     ForEachBox(model, [&](const QORBaseUnknown_var& entry, const std::array<double, 4>& box) {
         const auto index = model.IndexOf(entry);
         const AppObject_var summary = model.SummaryOf(entry);
         if (!index && !summary) return;
+        ++traced;
         std::ostringstream line;
         if (summary) {
             line << "summary " << summary->Side() << " " << summary->Source().lines.front();
@@ -193,6 +195,7 @@ void ViewTrace::TraceNodes(AppModel& model) {
         line << "\t" << box[0] << " " << box[1] << " " << box[2] << " " << box[3];
         Line(line.str());
     });
+    Line("shown " + std::to_string(traced));
 }
 
 }  // namespace lumgraph

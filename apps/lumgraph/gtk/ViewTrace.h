@@ -23,14 +23,16 @@ namespace lumgraph {
 // coordinates, a tab before X1) whenever another node became active;
 // "filtered HIDDEN" (how many of the graph's objects the filters hide) and
 // then the same node and summary lines whenever the filters changed with the
-// same node active; "focus NAME" whenever the keyboard focus went to another
-// node ("-" when none, a summary as "summary SIDE NAME"), "highlight NAME"
-// whenever the paint drew another node highlighted ("-" when none), and "box
-// NAME X1 Y1 X2 Y2" (a tab before X1) per node whose box the paint found
-// moved or new since the last; "zoom MS FACTOR" whenever the zoom changes,
-// and "pan MS begin" and "pan MS end" around a pan by drag or a glide; other
-// parts of the window add lines of their own through Line. The area's size
-// is in pixels, the rest in canvas units.
+// same node active; either group ends with "shown COUNT" (how many node and
+// summary lines it holds), so that a reader of the growing file knows when
+// it has the whole neighbourhood; "focus NAME" whenever the keyboard focus
+// went to another node ("-" when none, a summary as "summary SIDE NAME"),
+// "highlight NAME" whenever the paint drew another node highlighted ("-"
+// when none), and "box NAME X1 Y1 X2 Y2" (a tab before X1) per node whose
+// box the paint found moved or new since the last; "zoom MS FACTOR" whenever
+// the zoom changes, and "pan MS begin" and "pan MS end" around a pan by drag
+// or a glide; other parts of the window add lines of their own through Line.
+// The area's size is in pixels, the rest in canvas units.
 //
 // For timing: "paint MS" after each "frame" line, how long the view took to
 // draw into the canvas (milliseconds, fractions too); "render MS" per frame

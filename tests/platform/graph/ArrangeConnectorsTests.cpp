@@ -40,7 +40,7 @@ void ExpectPositions(const BuiltGraph& built, const std::vector<ExpectedEnd>& ro
 
 // Node 0, the box (100, 100)-(200, 140), links to boxes whose centres lie at
 // x = 300, 150, 0, 150 (attached in that order) and from one centred at x = 50.
-Graph LayeredExample() {
+Graph FanBelowAndOneAbove() {
     Graph g;
     g.boxes = {Box{100, 40, 100, 100}, Box{40, 40, 280, 300}, Box{40, 40, 130, 300},
                Box{40, 40, -20, 300},  Box{20, 40, 140, 300}, Box{40, 40, 30, 0}};
@@ -49,7 +49,7 @@ Graph LayeredExample() {
 }
 
 TEST(ArrangeConnectors, LayeredSpreadsOutgoingEndsAlongTheBottomInTheOrderOfTheFarEnds) {
-    BuiltGraph built = Build(LayeredExample());
+    BuiltGraph built = Build(FanBelowAndOneAbove());
     ASSERT_EQ(S_OK, built.nodes[0]->ArrangeConnectors(QORMdgArrangeLayered, nullptr));
     // Four bottom slots at width * i / 5; the two far ends at x = 150 keep
     // their order of attachment.
@@ -88,7 +88,7 @@ TEST(ArrangeConnectors, LayeredOrdersAHubsManyEndsByTheFarEndsWithTiesInAttachme
 }
 
 TEST(ArrangeConnectors, ModeZeroKeepsTheLastStyleAfterTheBoxMoved) {
-    BuiltGraph built = Build(LayeredExample());
+    BuiltGraph built = Build(FanBelowAndOneAbove());
     QORIMdgNode* node = built.nodes[0];
     node->ArrangeConnectors(QORMdgArrangeLayered, nullptr);
     node->SetPoints(QORMathPoint2D(0, 0), QORMathPoint2D(50, 10));
@@ -97,7 +97,7 @@ TEST(ArrangeConnectors, ModeZeroKeepsTheLastStyleAfterTheBoxMoved) {
 }
 
 // Node 0, the box (100, 100)-(200, 140) centred at (150, 120).
-Graph CentreLineExample() {
+Graph LinksOnFourSides() {
     Graph g;
     g.boxes = {Box{100, 40, 100, 100}, Box{40, 40, 330, 100}, Box{40, 40, 30, 300}, Box{40, 40, 130, -20}, Box{}};
     g.edges = {Edge{0, 1}, Edge{0, 2}, Edge{3, 0}, Edge{0, 4}};
@@ -105,7 +105,7 @@ Graph CentreLineExample() {
 }
 
 TEST(ArrangeConnectors, CentreLinesEndWhereTheLineBetweenTheCentresLeavesTheBox) {
-    BuiltGraph built = Build(CentreLineExample());
+    BuiltGraph built = Build(LinksOnFourSides());
     for (std::size_t i : {0u, 1u})
         ASSERT_EQ(S_OK, built.nodes[i]->ArrangeConnectors(QORMdgArrangeCentreLines, nullptr));
     ExpectPositions(built, {{"right, through the side", 0, QORMdgFrom, {200, 120}},
@@ -116,7 +116,7 @@ TEST(ArrangeConnectors, CentreLinesEndWhereTheLineBetweenTheCentresLeavesTheBox)
 }
 
 TEST(ArrangeConnectors, NodesStartInTheCentreLineStyle) {
-    BuiltGraph built = Build(CentreLineExample());
+    BuiltGraph built = Build(LinksOnFourSides());
     ASSERT_EQ(S_OK, built.nodes[0]->ArrangeConnectors(QORMdgArrangeAsBefore, nullptr));
     ExpectPositions(built, {{"right", 0, QORMdgFrom, {200, 120}}});
 }

@@ -336,7 +336,9 @@ TEST(KeepsPlace, ANodeItTurnsDownIsPlacedAnewAndTheOthersKeepTheirPlaces) {
             EXPECT_EQ(after[i].x1 == before[i].x1, turnedDown) << "box " << i;
         }
         for (std::size_t i = 0; i < after.size(); ++i) {
-            for (std::size_t j = i + 1; j < after.size(); ++j) EXPECT_FALSE(Overlap(after[i], after[j])) << i << "," << j;
+            for (std::size_t j = i + 1; j < after.size(); ++j) {
+                EXPECT_FALSE(Overlap(after[i], after[j])) << i << "," << j;
+            }
         }
     }
 }

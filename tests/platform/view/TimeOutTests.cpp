@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,59 +51,120 @@ protected:
     QORApplication app{clock};
 };
 
-TEST_F(TimeOuts, FireInDueOrderWithTiesInInsertionOrder) {
-    LoggingCommand* a = Make("a");
-    LoggingCommand* b = Make("b");
-    ASSERT_EQ(S_OK, Add(30, a));
-    ASSERT_EQ(S_OK, Add(10, b));
-    ASSERT_EQ(S_OK, Add(30, b));
-    ASSERT_EQ(S_OK, Add(10, a));
-    EXPECT_EQ(10, clock.GetWakeUp());
-
-    clock.AdvanceBy(9);
-    EXPECT_TRUE(log.empty());
-    clock.AdvanceBy(25);
-    EXPECT_EQ((std::vector<std::string>{"b@10", "a@10", "a@30", "b@30"}), log);
-    EXPECT_EQ(34, clock.Now());
-    a->Release();
-    b->Release();
-}
-
 // Each firing re-arms a time-out of 60 ms, like an animation's next frame.
 void Rearm(QORCommand* command, void* data) {
     LoggingCommand::Fire(command, data);
     QORApplication::MainApplication()->AddTimeOut(60, command, data, &Rearm);
 }
 
-TEST_F(TimeOuts, TimeOutsAddedByACallbackFireWithinTheSameAdvance) {
-    LoggingCommand* a = Make("a");
-    LoggingCommand* b = Make("b");
-    Add(60, a, &Rearm);
-    Add(100, b);
-    clock.AdvanceBy(200);
-    EXPECT_EQ((std::vector<std::string>{"a@60", "b@100", "a@120", "a@180"}), log);
-    EXPECT_EQ(1, app.CountTimeOuts(a));
-    std::int64_t due = 0;
-    ASSERT_TRUE(app.GetNextDueTime(due));
-    EXPECT_EQ(240, due);
-    a->RequestDelayedDestruction();
-    b->Release();
+// A callback that ends its own command and then, in the same call, asks for
+// another time-out that must never arrive.
+void EndItself(QORCommand* command, void* data) {
+    LoggingCommand::Fire(command, data);
+    command->RequestDelayedDestruction();
+    QORApplication::MainApplication()->AddTimeOut(0, command, data, &LoggingCommand::Fire);
 }
 
-TEST_F(TimeOuts, RemoveTimeOutDropsOnlyThatCommandsTimeOutsOfThatDelay) {
+// Time-outs of the commands a and b asked for, some taken back, then the
+// clock moved on: what fired when, and what is left.
+struct ScheduleCase {
+    struct Request {
+        int delay;
+        char command;  // 'a' or 'b'
+        QORApplication::Callback callback = &LoggingCommand::Fire;
+    };
+    struct Removal {
+        int delay;
+        char command;
+        int removed;  // how many time-outs RemoveTimeOut gives
+    };
+    const char* name;  // of the test
+    std::vector<Request> requests;
+    std::vector<Removal> removals;
+    int quiet;     // ms during which nothing fires
+    int advance;   // ms after those
+    std::vector<std::string> log;
+    int pendingOfA;                   // time-outs of a left
+    std::optional<std::int64_t> due;  // the next one's, none when none is left
+    bool aEndsItself;
+};
+
+void PrintTo(const ScheduleCase& c, std::ostream* out) { *out << c.name; }
+
+class Schedules : public TimeOuts, public ::testing::WithParamInterface<ScheduleCase> {};
+
+TEST_P(Schedules, FireInDueOrderAsAskedForAndTakenBack) {
+    const ScheduleCase& c = GetParam();
     LoggingCommand* a = Make("a");
     LoggingCommand* b = Make("b");
-    Add(60, a);
-    Add(60, a);
-    Add(20, a);
-    Add(60, b);
-    EXPECT_EQ(2, app.RemoveTimeOut(60, a));
-    EXPECT_EQ(0, app.RemoveTimeOut(60, a));
-    clock.AdvanceBy(100);
-    EXPECT_EQ((std::vector<std::string>{"a@20", "b@60"}), log);
-    a->Release();
-    b->Release();
+    const auto command = [&](char name) { return name == 'a' ? a : b; };
+    int first = c.requests.front().delay;
+    for (const ScheduleCase::Request& request : c.requests) {
+        ASSERT_EQ(S_OK, Add(request.delay, command(request.command), request.callback));
+        first = std::min(first, request.delay);
+    }
+    for (const ScheduleCase::Removal& removal : c.removals) {
+        EXPECT_EQ(removal.removed, app.RemoveTimeOut(removal.delay, command(removal.command)));
+    }
+    EXPECT_EQ(first, clock.GetWakeUp());
+    clock.AdvanceBy(c.quiet);
+    EXPECT_TRUE(log.empty());
+    clock.AdvanceBy(c.advance);
+    EXPECT_EQ(c.log, log);
+    EXPECT_EQ(c.quiet + c.advance, clock.Now());
+    std::int64_t due = -1;
+    EXPECT_EQ(c.due.has_value(), app.GetNextDueTime(due));
+    EXPECT_EQ(c.due.value_or(-1), due);
+    EXPECT_EQ(c.aEndsItself ? 1 : 2, alive);
+    if (!c.aEndsItself) {
+        EXPECT_EQ(c.pendingOfA, app.CountTimeOuts(a));
+        a->RequestDelayedDestruction();
+    }
+    b->RequestDelayedDestruction();
+    clock.AdvanceBy(0);
+    EXPECT_EQ(0, alive);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Schedules,
+    ::testing::Values(
+        ScheduleCase{"DueOrderWithTiesInInsertionOrder",
+                     {{30, 'a'}, {10, 'b'}, {30, 'b'}, {10, 'a'}},
+                     {},
+                     9,
+                     25,
+                     {"b@10", "a@10", "a@30", "b@30"},
+                     0,
+                     std::nullopt,
+                     false},
+        ScheduleCase{"TimeOutsAddedByACallbackFireWithinTheSameAdvance",
+                     {{60, 'a', &Rearm}, {100, 'b'}},
+                     {},
+                     59,
+                     141,
+                     {"a@60", "b@100", "a@120", "a@180"},
+                     1,
+                     240,
+                     false},
+        ScheduleCase{"RemoveTimeOutDropsOnlyThatCommandsTimeOutsOfThatDelay",
+                     {{60, 'a'}, {60, 'a'}, {20, 'a'}, {60, 'b'}},
+                     {{60, 'a', 2}, {60, 'a', 0}},
+                     19,
+                     81,
+                     {"a@20", "b@60"},
+                     0,
+                     std::nullopt,
+                     false},
+        ScheduleCase{"ACommandEndingItselfInItsCallbackGetsNoFurtherCallback",
+                     {{10, 'a', &EndItself}, {10, 'a'}},
+                     {},
+                     9,
+                     41,
+                     {"a@10"},
+                     0,
+                     std::nullopt,
+                     true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TimeOuts, InvalidRequestsAreRefused) {
     LoggingCommand* a = Make("a");
@@ -126,23 +191,6 @@ TEST_F(TimeOuts, DelayedDestructionDropsPendingTimeOutsAtOnceAndDestroysAtTheIdl
     EXPECT_EQ((std::vector<std::string>{"b@20"}), log);
     EXPECT_EQ(1, alive);
     b->Release();
-    EXPECT_EQ(0, alive);
-}
-
-// A callback that ends its own command and then, in the same call, asks for
-// another time-out that must never arrive.
-void EndItself(QORCommand* command, void* data) {
-    LoggingCommand::Fire(command, data);
-    command->RequestDelayedDestruction();
-    QORApplication::MainApplication()->AddTimeOut(0, command, data, &LoggingCommand::Fire);
-}
-
-TEST_F(TimeOuts, ACommandEndingItselfInItsCallbackGetsNoFurtherCallback) {
-    LoggingCommand* a = Make("a");
-    Add(10, a, &EndItself);
-    Add(10, a);
-    clock.AdvanceBy(50);
-    EXPECT_EQ((std::vector<std::string>{"a@10"}), log);
     EXPECT_EQ(0, alive);
 }
 

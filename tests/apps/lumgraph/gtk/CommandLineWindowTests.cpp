@@ -12,7 +12,10 @@ using namespace windowtest;
 pid_t SpawnView(const std::vector<std::string>& arguments, const std::string& errors) {
     std::vector<std::string> command{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>'" + errors + "'", LUMGRAPH_BINARY, "view"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return Spawn(command, Viewer::Environment());
+    Events().WatchDirectory(std::filesystem::path(errors).parent_path());
+    const pid_t pid = Spawn(command, Viewer::Environment());
+    Events().WatchProcess(pid);
+    return pid;
 }
 
 // The exit status once the process has ended within the limit, else -2 (it

@@ -21,6 +21,28 @@ std::pair<std::string, std::pair<double, double>> ANeighbourInSight(const Viewer
     return {};
 }
 
+// Opens the menu of a neighbour in sight once the window has settled, and
+// chooses the item downs presses below the first; gives the node's name.
+std::string ChooseInTheMenuOfANeighbour(const Viewer& viewer, int downs) {
+    if (!Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); })) {
+        ADD_FAILURE() << "no nodes traced";
+        return "";
+    }
+    const auto [name, middle] = ANeighbourInSight(viewer);
+    if (name.empty()) return "";
+    viewer.PointAt(middle.first, middle.second);
+    Viewer::Xdotool({"click", "3"});
+    if (!Eventually([&] { return viewer.Traced("menu node " + name); })) {
+        ADD_FAILURE() << "no menu on " << name;
+        return "";
+    }
+    std::vector<std::string> keys{"key"};
+    keys.insert(keys.end(), downs, "Down");
+    keys.push_back("Return");
+    Viewer::Xdotool(keys);
+    return name;
+}
+
 TEST_F(ViewWindow, TheContextMenuOfANodeDoesWhatItsItemsSay) {
     struct Case {
         int downs;           // key presses from the first item
@@ -37,15 +59,8 @@ TEST_F(ViewWindow, TheContextMenuOfANodeDoesWhatItsItemsSay) {
         SCOPED_TRACE(c.action);
         TempFiles files;
         Viewer viewer(files, "menu", WindowOptions());
-        ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
-        const auto [name, middle] = ANeighbourInSight(viewer);
-        viewer.PointAt(middle.first, middle.second);
-        Viewer::Xdotool({"click", "3"});
-        ASSERT_TRUE(Eventually([&] { return viewer.Traced("menu node " + name); }));
-        std::vector<std::string> keys{"key"};
-        keys.insert(keys.end(), c.downs, "Down");
-        keys.push_back("Return");
-        Viewer::Xdotool(keys);
+        const std::string name = ChooseInTheMenuOfANeighbour(viewer, c.downs);
+        ASSERT_FALSE(name.empty());
         EXPECT_TRUE(Eventually([&] { return viewer.Traced("menu " + c.action); })) << viewer.Last("menu ");
         EXPECT_TRUE(Eventually([&] { return viewer.Traced(c.expected(name)); })) << viewer.Last("clipboard ");
         EXPECT_EQ(0, viewer.Close());
@@ -55,12 +70,7 @@ TEST_F(ViewWindow, TheContextMenuOfANodeDoesWhatItsItemsSay) {
 TEST_F(ViewWindow, TheCopiedNeighbourhoodHoldsTheShownNodes) {
     TempFiles files;
     Viewer viewer(files, "dot", WindowOptions());
-    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
-    const auto [name, middle] = ANeighbourInSight(viewer);
-    viewer.PointAt(middle.first, middle.second);
-    Viewer::Xdotool({"click", "3"});
-    ASSERT_TRUE(Eventually([&] { return viewer.Traced("menu node " + name); }));
-    Viewer::Xdotool({"key", "Down", "Down", "Down", "Down", "Down", "Return"});
+    ASSERT_FALSE(ChooseInTheMenuOfANeighbour(viewer, 5).empty());
     ASSERT_TRUE(Eventually([&] { return viewer.Traced("clipboard "); }));
     const std::string dot = viewer.Last("clipboard ");
     for (const auto& [shown, box] : viewer.Nodes("Reactor 1")) {
@@ -104,25 +114,15 @@ TEST_F(ViewWindow, TheBackgroundHasAMenuOfItsOwn) {
 TEST_F(ViewWindow, HideInTheMenuOfANodeTakesItOffTheCanvas) {
     TempFiles files;
     Viewer viewer(files, "hide", WindowOptions());
-    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && !viewer.Nodes("Reactor 1").empty(); }));
-    const auto [name, middle] = ANeighbourInSight(viewer);
-    viewer.PointAt(middle.first, middle.second);
-    Viewer::Xdotool({"click", "3"});
-    ASSERT_TRUE(Eventually([&] { return viewer.Traced("menu node " + name); }));
-    Viewer::Xdotool({"key", "Down", "Down", "Down", "Return"});
+    const std::string name = ChooseInTheMenuOfANeighbour(viewer, 3);
+    ASSERT_FALSE(name.empty());
     EXPECT_TRUE(Eventually([&] { return viewer.Traced("menu hide"); })) << viewer.Last("menu ");
-    ASSERT_TRUE(Eventually([&] { return viewer.Traced("filtered "); }));
+    ASSERT_TRUE(Eventually([&] { return !viewer.FilterChanges().empty(); }));
     EXPECT_NE("0", viewer.Last("filtered "));
-    // The nodes traced after the filters changed: the hidden one is not among them.
-    const std::vector<std::string> trace = viewer.Trace();
-    std::size_t at = trace.size();
-    while (at > 0 && trace[at - 1].rfind("filtered ", 0) != 0) --at;
-    bool othersShown = false;
-    for (; at < trace.size() && trace[at].rfind("node ", 0) == 0; ++at) {
-        EXPECT_NE(0u, trace[at].rfind("node " + name + "\t", 0)) << name << " still shown";
-        othersShown = true;
-    }
-    EXPECT_TRUE(othersShown);
+    // The nodes shown after the filters changed: the hidden one is not among them.
+    const std::set<std::string> shown = viewer.FilterChanges().back();
+    EXPECT_EQ(0u, shown.count(name)) << name << " still shown";
+    EXPECT_FALSE(shown.empty());
     EXPECT_EQ(0, viewer.Close());
 }
 

@@ -13,12 +13,20 @@ std::vector<std::string> ValveOptions(const TempFiles& files, const std::string&
     return {"--active", "Valve 3", "--size", "420x500", "--record", files.PathOf(name + ".journal")};
 }
 
+// Whether the window traced the node's box; box is where it stands once the
+// window has settled.
+bool SettledBox(const Viewer& viewer, const std::string& name, Box& box) {
+    if (!Eventually([&] { return viewer.Traced("area ") && viewer.LastBox(name); })) return false;
+    viewer.Settled();
+    box = *viewer.LastBox(name);
+    return true;
+}
+
 TEST_F(ViewWindow, AnExpandButtonShowsItsNeighboursAtOnceAndGlidesThemIntoTheWindow) {
     TempFiles files;
     Viewer viewer(files, "expand", ValveOptions(files, "expand"));
-    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && viewer.LastBox("Pipe 2"); }));
-    viewer.Settled();
-    const Box pipe = *viewer.LastBox("Pipe 2");
+    Box pipe{};
+    ASSERT_TRUE(SettledBox(viewer, "Pipe 2", pipe));
     // The outgoing button hangs on the bottom edge, one unit right of the middle.
     const Frame before = viewer.LastFrame();
     const double windowX = (pipe.x1 + pipe.x2) / 2 + 1 - before.scrollX;
@@ -51,9 +59,8 @@ TEST_F(ViewWindow, AnExpandButtonShowsItsNeighboursAtOnceAndGlidesThemIntoTheWin
 TEST_F(ViewWindow, ARightClickNeitherClicksNorLeavesAHighlight) {
     TempFiles files;
     Viewer viewer(files, "right", ValveOptions(files, "right"));
-    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && viewer.LastBox("Pump 12"); }));
-    viewer.Settled();
-    const Box pump = *viewer.LastBox("Pump 12");
+    Box pump{};
+    ASSERT_TRUE(SettledBox(viewer, "Pump 12", pump));
     viewer.PointAt((pump.x1 + pump.x2) / 2, (pump.y1 + pump.y2) / 2);
     ASSERT_TRUE(Eventually([&] { return viewer.Last("highlight ") == "Pump 12"; }, 10s));
     Viewer::Xdotool({"click", "3"});
@@ -68,10 +75,9 @@ TEST_F(ViewWindow, ARightClickNeitherClicksNorLeavesAHighlight) {
 TEST_F(ViewWindow, TheArrowsMoveARingedFocusThatEnterMakesActive) {
     TempFiles files;
     Viewer viewer(files, "keys", ValveOptions(files, "keys"));
-    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && viewer.LastBox("Valve 3"); }));
-    viewer.Settled();
     // The keys go to the window under the pointer.
-    const Box valve = *viewer.LastBox("Valve 3");
+    Box valve{};
+    ASSERT_TRUE(SettledBox(viewer, "Valve 3", valve));
     viewer.PointAt(valve.x2 + 150, valve.y1);
     Viewer::Key("Down");
     // The first arrow focuses the active node.
@@ -89,9 +95,8 @@ TEST_F(ViewWindow, TheArrowsMoveARingedFocusThatEnterMakesActive) {
 TEST_F(ViewWindow, PlusShowsTheFocusedNodesNeighboursInTheWindow) {
     TempFiles files;
     Viewer viewer(files, "plus", ValveOptions(files, "plus"));
-    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && viewer.LastBox("Valve 3"); }));
-    viewer.Settled();
-    const Box valve = *viewer.LastBox("Valve 3");
+    Box valve{};
+    ASSERT_TRUE(SettledBox(viewer, "Valve 3", valve));
     viewer.PointAt(valve.x2 + 150, valve.y1);
     Viewer::Key("Down");
     Viewer::Key("Down");

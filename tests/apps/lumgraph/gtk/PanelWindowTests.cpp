@@ -8,13 +8,13 @@ namespace {
 
 using namespace windowtest;
 
-// The names of the nodes traced after the last "filtered" line.
+// The names of the nodes shown after the last change of the filters; before
+// any, those shown with Reactor 1 active.
 std::set<std::string> FilteredNodes(const Viewer& viewer) {
+    const std::vector<std::set<std::string>> changes = viewer.FilterChanges();
+    if (!changes.empty()) return changes.back();
     std::set<std::string> names;
-    for (const std::string& line : viewer.Trace()) {
-        if (line.rfind("filtered ", 0) == 0) names.clear();
-        if (line.rfind("node ", 0) == 0) names.insert(line.substr(5, line.find('\t') - 5));
-    }
+    for (const auto& [name, box] : viewer.Nodes("Reactor 1")) names.insert(name);
     return names;
 }
 
@@ -51,18 +51,18 @@ TEST_F(ViewWindow, ThePanelsPatternAndKindChecksHideNodes) {
     // Alt+H goes to the pattern entry.
     Viewer::Xdotool({"key", "alt+h"});
     Viewer::Xdotool({"type", "VALVE*"});
-    ASSERT_TRUE(
-        Eventually([&] { return Count(viewer, "filtered ") > 0 && !AnyStartsWith(FilteredNodes(viewer), "Valve "); }));
+    ASSERT_TRUE(Eventually(
+        [&] { return !viewer.FilterChanges().empty() && !AnyStartsWith(FilteredNodes(viewer), "Valve "); }));
     std::set<std::string> shown = FilteredNodes(viewer);
     EXPECT_EQ(shown.count("Reactor 1"), 1u);
     EXPECT_LT(shown.size(), all);
     ASSERT_TRUE(AnyStartsWith(shown, "Controller "));
-    const std::size_t filtered = Count(viewer, "filtered ");
+    const std::size_t filtered = viewer.FilterChanges().size();
 
     // Then the first kind's check: the sample's kinds in order start with controller.
     Viewer::Xdotool({"key", "Tab"});
     Viewer::Xdotool({"key", "space"});
-    ASSERT_TRUE(Eventually([&] { return Count(viewer, "filtered ") > filtered; }));
+    ASSERT_TRUE(Eventually([&] { return viewer.FilterChanges().size() > filtered; }));
     shown = FilteredNodes(viewer);
     EXPECT_FALSE(AnyStartsWith(shown, "Controller "));
     EXPECT_FALSE(AnyStartsWith(shown, "Valve "));

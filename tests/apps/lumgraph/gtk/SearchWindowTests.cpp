@@ -65,7 +65,9 @@ TEST_F(ViewWindow, EnterOnAnEmptySearchDoesNothing) {
     // A search after it shows that the empty one has been handled.
     Search("Tank 3");
     ASSERT_TRUE(Eventually([&] { return viewer.Traced("active Tank 3"); }));
-    for (const std::string& line : viewer.Trace()) EXPECT_TRUE(line.rfind("status ", 0) != 0 || line == "status ") << line;
+    for (const std::string& line : viewer.Trace()) {
+        EXPECT_TRUE(line.rfind("status ", 0) != 0 || line == "status ") << line;
+    }
     EXPECT_EQ(0, viewer.Close());
 }
 

@@ -122,13 +122,16 @@ TEST_F(ViewWindow, AGraphFileOpensAgainOrTheGraphStaysAndTheStatusSaysWhy) {
         PointInto(viewer);
         Viewer::Xdotool({"key", "ctrl+o"});
         ASSERT_TRUE(Eventually([] { return WindowNamed("Open a graph file"); }));
-        Viewer::Xdotool({"search", "--onlyvisible", "--name", "Open a graph file", "mousemove", "--window", "%1", "40", "40"});
+        Viewer::Xdotool(
+            {"search", "--onlyvisible", "--name", "Open a graph file", "mousemove", "--window", "%1", "40", "40"});
         // The chooser takes Enter once it has the focus and has selected the
-        // file, and shows no sign of either: Enter again while it stays open.
-        ASSERT_TRUE(Eventually([&] {
-            if (!viewer.Traced("status ") && WindowNamed("Open a graph file")) Viewer::Xdotool({"key", "Return"});
-            return viewer.Traced("status ");
-        }));
+        // file, and shows no sign of either: Enter again each second it
+        // stays open without the window's answer.
+        for (int tries = 0; tries < 30 && !viewer.Traced("status "); ++tries) {
+            if (WindowNamed("Open a graph file")) Viewer::Xdotool({"key", "Return"});
+            Eventually([&] { return viewer.Traced("status "); }, 1s);
+        }
+        ASSERT_TRUE(viewer.Traced("status "));
         const std::string status = viewer.Last("status ");
         if (c.opens) {
             EXPECT_EQ("Opened " + path, status);

@@ -78,28 +78,84 @@ TEST_F(ViewWindow, AReplayedJournalEndsWhereTheRecordedSessionEnded) {
     EXPECT_EQ(0, replay.Close());
 }
 
-TEST_F(ViewWindow, TheWindowsSnapshotIsNotBlank) {
+// The pixels from x1, y1 up to x2, y2 (not included).
+struct Span {
+    int x1, y1, x2, y2;
+    int Size() const { return std::max(x2 - x1, 0) * std::max(y2 - y1, 0); }
+};
+
+// A PNG file's pixels, 0xRRGGBB each (the window's are opaque).
+class Picture {
+public:
+    explicit Picture(const std::string& path) : _Image(cairo_image_surface_create_from_png(path.c_str())) {
+        cairo_surface_flush(_Image);
+    }
+    ~Picture() { cairo_surface_destroy(_Image); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool Read() const { return cairo_surface_status(_Image) == CAIRO_STATUS_SUCCESS; }
+    int Width() const { return cairo_image_surface_get_width(_Image); }
+    int Height() const { return cairo_image_surface_get_height(_Image); }
+    std::uint32_t At(int x, int y) const {
+        const unsigned char* row = cairo_image_surface_get_data(_Image) + y * cairo_image_surface_get_stride(_Image);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
+    }
+    // How many of the span's pixels are colour.
+    int Count(const Span& span, std::uint32_t colour) const {
+        int count = 0;
+        for (int y = std::max(span.y1, 0); y < std::min(span.y2, Height()); ++y) {
+            for (int x = std::max(span.x1, 0); x < std::min(span.x2, Width()); ++x) count += At(x, y) == colour;
+        }
+        return count;
+    }
+
+private:
+    cairo_surface_t* _Image;
+};
+
+// The canvas's background and the active node's fill, as the module draws
+// them in each theme (0xRRGGBB).
+struct Theme {
+    const char* name;
+    std::uint32_t background;
+    std::uint32_t activeFill;
+};
+constexpr Theme kThemes[] = {{"light", 0xFFFFFFu, 0xDDF3E6u}, {"dark", 0x1E2328u, 0xC4EBD3u}};
+
+TEST_F(ViewWindow, TheSnapshotShowsTheActiveNodeFilledInItsColourWhereItsBoxIsAndTheBackgroundAroundIt) {
     TempFiles files;
     const std::string png = files.PathOf("window.png");
     std::vector<std::string> options = SampleOptions(files, "shot");
     options.insert(options.end(), {"--snapshot", png});
     Viewer viewer(files, "shot", options);
-    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area "); }));
+    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && viewer.LastBox("Reactor 1"); }));
     viewer.Settled();
+    const Box box = *viewer.LastBox("Reactor 1");
+    ASSERT_TRUE(viewer.InWindow(box, viewer.LastFrame()));
+    const auto [left, top] = viewer.PixelOf(box.x1, box.y1);
+    const auto [right, bottom] = viewer.PixelOf(box.x2, box.y2);
     ASSERT_EQ(0, viewer.Close());
-    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-    ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(image));
-    cairo_surface_flush(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < cairo_image_surface_get_height(image); y += 2) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < cairo_image_surface_get_width(image); x += 2) colours.insert(row[x]);
-    }
-    cairo_surface_destroy(image);
-    // Node boxes, their text and the links take many colours; a blank window one or two.
-    EXPECT_GT(colours.size(), 20u);
+    const Picture picture(png);
+    ASSERT_TRUE(picture.Read());
+    // The border (3 pixels) and a little more lie between the traced box
+    // and the inner part, whose fill the label and its mark leave two thirds of.
+    const Span inner{left + 8, top + 8, right - 8, bottom - 8};
+    // Around the box, past its border, only the links cross the background.
+    const Span around{left - 14, top - 14, right + 14, bottom + 14};
+    const Span near{left - 10, top - 10, right + 10, bottom + 10};
+    const auto ring = [&](std::uint32_t colour) {
+        return picture.Count(around, colour) - picture.Count(near, colour);
+    };
+    const Theme& theme = *std::max_element(std::begin(kThemes), std::end(kThemes), [&](const Theme& a, const Theme& b) {
+        return ring(a.background) < ring(b.background);
+    });
+    SCOPED_TRACE(theme.name);
+    EXPECT_GT(picture.Count(inner, theme.activeFill), inner.Size() / 2)
+        << "the active node's fill is not inside its box at " << left << "," << top;
+    EXPECT_GT(ring(theme.background), (around.Size() - near.Size()) * 9 / 10)
+        << "no background around the active node's box";
+    EXPECT_EQ(0, ring(theme.activeFill)) << "the active node's fill spills out of its box";
 }
 
 TEST_F(ViewWindow, TheWheelScrollsTheCanvasDownAndUp) {

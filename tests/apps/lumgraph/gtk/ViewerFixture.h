@@ -23,10 +23,10 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TempFiles.h"
+#include "WindowEvents.h"
 
 namespace windowtest {
 
@@ -49,19 +49,11 @@ inline int WaitFor(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-inline bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
-
+// The file's whole lines: one the writer has not ended yet is not there.
 inline std::vector<std::string> Lines(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line) && !in.eof();) lines.push_back(line);
     return lines;
 }
 
@@ -129,6 +121,22 @@ private:
     std::string _Display;
 };
 
+// The events of the suite's X server and of the files and processes the
+// tests watch.
+inline WindowEvents& Events() {
+    static WindowEvents events(XServer::Get().Display());
+    return events;
+}
+
+// Whether condition holds within the limit; it is asked again at each event.
+inline bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s) {
+    const auto end = WindowEvents::Clock::now() + limit;
+    while (!condition()) {
+        if (!Events().WaitUntil(end)) return condition();
+    }
+    return true;
+}
+
 // A running `lumgraph view` with its trace.
 class Viewer {
 public:
@@ -138,7 +146,9 @@ public:
         : _Trace(files.PathOf(name + ".trace")) {
         std::vector<std::string> arguments{LUMGRAPH_BINARY, "view", "--trace", _Trace};
         arguments.insert(arguments.end(), options.begin(), options.end());
+        Events().WatchDirectory(std::filesystem::path(_Trace).parent_path());
         _Pid = Spawn(arguments, Environment(renderer));
+        Events().WatchProcess(_Pid);
     }
     ~Viewer() {
         if (_Pid > 0) Close();
@@ -178,14 +188,15 @@ public:
         return frames;
     }
     // The last frame once the window has not repainted for a second, that
-    // is once the scroll towards a new active node has ended; a fixed wait
-    // would cut the animation short on a loaded machine.
+    // is once the scroll towards a new active node has ended (at most 30 s);
+    // a fixed wait would cut the animation short on a loaded machine.
     Frame Settled() const {
+        const auto end = WindowEvents::Clock::now() + 30s;
+        auto quiet = WindowEvents::Clock::now() + 1s;
         std::size_t painted = Frames().size();
-        for (int quiet = 0, polls = 0; quiet < 4 && polls < 120; ++polls) {
-            std::this_thread::sleep_for(250ms);
+        while (Events().WaitUntil(std::min(quiet, end)) || WindowEvents::Clock::now() < std::min(quiet, end)) {
             const std::size_t now = Frames().size();
-            quiet = now == painted ? quiet + 1 : 0;
+            if (now != painted) quiet = WindowEvents::Clock::now() + 1s;
             painted = now;
         }
         return LastFrame();
@@ -195,6 +206,18 @@ public:
     // Likewise the summaries' boxes, each named "SIDE OWNER".
     std::vector<std::pair<std::string, Box>> Summaries(const std::string& active) const {
         return Boxes(active, "summary ");
+    }
+    // The names of the nodes shown after each change of the filters.
+    std::vector<std::set<std::string>> FilterChanges() const {
+        std::vector<std::set<std::string>> changes;
+        for (const Group& group : Groups()) {
+            if (group.start.rfind("filtered ", 0) != 0) continue;
+            std::set<std::string>& names = changes.emplace_back();
+            for (const std::string& line : group.lines) {
+                if (line.rfind("node ", 0) == 0) names.insert(line.substr(5, line.find('\t') - 5));
+            }
+        }
+        return changes;
     }
     // Where the node's box stood at the last paint that moved it.
     std::optional<Box> LastBox(const std::string& name) const {
@@ -285,25 +308,47 @@ public:
     }
 
 private:
+    // The node and summary lines traced after an "active" or a "filtered"
+    // line, that line and the lines up to the "shown" that ends them.
+    struct Group {
+        std::string start;
+        std::vector<std::string> lines;
+    };
+    // The groups the trace holds whole.
+    std::vector<Group> Groups() const {
+        std::vector<Group> groups;
+        std::optional<Group> open;
+        for (const std::string& line : Trace()) {
+            if (line.rfind("active ", 0) == 0 || line.rfind("filtered ", 0) == 0) {
+                open = Group{line, {}};
+            } else if (open && line.rfind("shown ", 0) == 0) {
+                groups.push_back(*open);
+                open.reset();
+            } else if (open) {
+                open->lines.push_back(line);
+            }
+        }
+        return groups;
+    }
     std::vector<std::pair<std::string, Box>> Boxes(const std::string& active, const std::string& prefix) const {
         std::vector<std::pair<std::string, Box>> boxes;
-        bool inside = false;
-        for (const std::string& line : Trace()) {
-            if (line.rfind("active ", 0) == 0) inside = line.substr(7) == active;
+        for (const Group& group : Groups()) {
             // The nodes a change of the filters left are not those of the activation.
-            if (line.rfind("filtered ", 0) == 0) inside = false;
-            if (!inside || line.rfind(prefix, 0) != 0) continue;
-            const auto tab = line.find('\t');
-            Box box{};
-            std::istringstream(line.substr(tab + 1)) >> box.x1 >> box.y1 >> box.x2 >> box.y2;
-            boxes.emplace_back(line.substr(prefix.size(), tab - prefix.size()), box);
+            if (group.start != "active " + active) continue;
+            for (const std::string& line : group.lines) {
+                if (line.rfind(prefix, 0) != 0) continue;
+                const auto tab = line.find('\t');
+                Box box{};
+                std::istringstream(line.substr(tab + 1)) >> box.x1 >> box.y1 >> box.x2 >> box.y2;
+                boxes.emplace_back(line.substr(prefix.size(), tab - prefix.size()), box);
+            }
         }
         return boxes;
     }
 
     std::string WindowId() const {
-        const std::string command = "DISPLAY=" + XServer::Get().Display() + " xdotool search --sync --onlyvisible --pid " +
-                                    std::to_string(_Pid) + " | head -1";
+        const std::string command = "DISPLAY=" + XServer::Get().Display() +
+                                    " xdotool search --sync --onlyvisible --pid " + std::to_string(_Pid) + " | head -1";
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[64] = {};
         const bool read = pipe && std::fgets(buffer, sizeof buffer, pipe);

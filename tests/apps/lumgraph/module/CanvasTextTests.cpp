@@ -18,7 +18,8 @@ double Luminance(std::uint32_t rgba) {
         const double c = value / 255.0;
         return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(rgba >> 24 & 0xFF) + 0.7152 * channel(rgba >> 16 & 0xFF) + 0.0722 * channel(rgba >> 8 & 0xFF);
+    return 0.2126 * channel(rgba >> 24 & 0xFF) + 0.7152 * channel(rgba >> 16 & 0xFF) +
+           0.0722 * channel(rgba >> 8 & 0xFF);
 }
 
 // The contrast ratio of the web's accessibility guidelines, 1 to 21.

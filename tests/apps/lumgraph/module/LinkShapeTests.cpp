@@ -113,7 +113,9 @@ TEST(ClipToBox, KeepsWhatLiesInTheBoxAsPiecesInOrder) {
         ASSERT_EQ(c.pieces.size(), pieces.size());
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             ASSERT_EQ(c.pieces[i].size(), pieces[i].size()) << "piece " << i;
-            for (std::size_t k = 0; k < pieces[i].size(); ++k) ExpectPoint(pieces[i][k], c.pieces[i][k].x, c.pieces[i][k].y);
+            for (std::size_t k = 0; k < pieces[i].size(); ++k) {
+                ExpectPoint(pieces[i][k], c.pieces[i][k].x, c.pieces[i][k].y);
+            }
         }
     }
 }

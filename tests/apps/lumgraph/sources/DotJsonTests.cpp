@@ -136,7 +136,8 @@ TEST(DotGraphs, UndirectedEdgesBecomeLinksInTheOrderWritten)
 TEST(DotGraphs, FlattenNestedSubgraphsKeepingEachNodeOnce)
 {
     const SourceGraph graph = lumgraph::LoadDotText(
-        "digraph { subgraph s1 { a -> b; subgraph cluster_s2 { b -> c; a } } c -> a; subgraph s3 { c } }", "nested.dot");
+        "digraph { subgraph s1 { a -> b; subgraph cluster_s2 { b -> c; a } } c -> a; subgraph s3 { c } }",
+        "nested.dot");
     ASSERT_EQ(graph.Objects().size(), 3u);
     EXPECT_EQ(graph.Object(0).id, "a");
     EXPECT_EQ(graph.Object(2).id, "c");
@@ -155,6 +156,7 @@ TEST(JsonGraphs, FillLeftOutFieldsWithDefaults)
     ASSERT_EQ(graph.Objects().size(), 2u);
     EXPECT_EQ(graph.Object(0), (SourceObject{"a", {"a"}, "", ""}));
     EXPECT_TRUE(graph.Links().empty());
-    const SourceGraph utf8 = lumgraph::LoadJsonText(R"({"nodes": [{"id": "ü", "lines": ["Pumpe \u00fc"]}]})", "u.json");
+    const SourceGraph utf8 =
+        lumgraph::LoadJsonText(R"({"nodes": [{"id": "ü", "lines": ["Pumpe \u00fc"]}]})", "u.json");
     EXPECT_EQ(utf8.Object(0).lines.front(), "Pumpe \xc3\xbc");
 }

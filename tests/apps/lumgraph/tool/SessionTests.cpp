@@ -50,7 +50,8 @@ TEST_P(Layouts, NoTwoDrawnNodeBoxesOverlap) {
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                 const Box& a = boxes[i];
                 const Box& b = boxes[j];
-                EXPECT_FALSE(a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2) << active << " " << i << "," << j;
+                EXPECT_FALSE(a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2)
+                    << active << " " << i << "," << j;
             }
         }
         QORRecordingSurface surface;

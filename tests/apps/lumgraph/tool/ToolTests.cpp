@@ -91,12 +91,12 @@ TEST(Render, PdfHoldsTheTextOfTheActiveNodeAndItsNeighbours) {
     const std::size_t pump = *sample.FindByName("Pump 12");
     EXPECT_NE(std::string::npos, text.find("Pump 12"));
     EXPECT_NE(std::string::npos, text.find("Type B"));
-    for (const std::size_t link : sample.Incoming(pump)) {
-        const std::string& name = sample.Object(sample.Link(link).from).lines.front();
-        EXPECT_NE(std::string::npos, text.find(name)) << name;
-    }
-    for (const std::size_t link : sample.Outgoing(pump)) {
-        const std::string& name = sample.Object(sample.Link(link).to).lines.front();
+    std::vector<std::size_t> neighbours;
+    for (const std::size_t link : sample.Incoming(pump)) neighbours.push_back(sample.Link(link).from);
+    for (const std::size_t link : sample.Outgoing(pump)) neighbours.push_back(sample.Link(link).to);
+    ASSERT_FALSE(neighbours.empty());
+    for (const std::size_t neighbour : neighbours) {
+        const std::string& name = sample.Object(neighbour).lines.front();
         EXPECT_NE(std::string::npos, text.find(name)) << name;
     }
 }
@@ -235,7 +235,8 @@ std::vector<PlainNode> PlainNodes(const std::string& plain) {
         std::istringstream fields(line);
         std::string kind;
         PlainNode node;
-        if (fields >> kind && kind == "node" && fields >> std::quoted(node.name) >> node.x >> node.y >> node.width >> node.height) {
+        if (fields >> kind && kind == "node" &&
+            fields >> std::quoted(node.name) >> node.x >> node.y >> node.width >> node.height) {
             nodes.push_back(node);
         }
     }
@@ -447,17 +448,20 @@ TEST(Options, DiagnosticsAreWrittenOnlyWithVerbose) {
     EXPECT_EQ(0u, first.output.rfind("DoLayout() minX:", 0)) << "--verbose before the command: " << first.output;
 }
 
-TEST(Help, NamesTheCommandsAndExitsZero) {
-    const ToolRun run = Lumgraph("--help");
-    EXPECT_EQ(0, run.status);
-    for (const char* word : {"render", "replay", "layout", "@sample", "@debian"}) {
-        EXPECT_NE(std::string::npos, run.output.find(word)) << word;
-    }
-    const ToolRun renderHelp = Lumgraph("render --help");
-    EXPECT_EQ(0, renderHelp.status);
-    for (const char* word :
-         {"--active", "--depth", "--layout", "--dark", "--output", "--click", "--record", "--verbose"}) {
-        EXPECT_NE(std::string::npos, renderHelp.output.find(word)) << word;
+TEST(Help, NamesTheCommandsAndTheirOptionsAndExitsZero) {
+    const struct {
+        const char* arguments;
+        std::vector<const char*> words;
+    } cases[] = {
+        {"--help", {"render", "replay", "layout", "@sample", "@debian"}},
+        {"render --help",
+         {"--active", "--depth", "--layout", "--dark", "--output", "--click", "--record", "--verbose"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = Lumgraph(c.arguments);
+        EXPECT_EQ(0, run.status);
+        for (const char* word : c.words) EXPECT_NE(std::string::npos, run.output.find(word)) << word;
     }
 }
 
