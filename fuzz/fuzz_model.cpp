@@ -36,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 6; ++i) objects.push_back(MakeObject(std::to_string(i)));
     std::vector<ModelNode_var> nodes;  // every node ever made, in the model or not
     ModelTestModel_var model = ModelTestModel_var::Adopt(new ModelTestModel);
-    auto node = [&]() -> QORIMdgNode* {
-        return nodes.empty() ? nullptr : nodes[bytes.Next() % nodes.size()].get();
-    };
+    auto node = [&]() -> QORIMdgNode* { return nodes.empty() ? nullptr : nodes[bytes.Next() % nodes.size()].get(); };
     QORListValQORBaseUnknown_var list;
     for (int step = 0; step < 200 && !bytes.Empty(); ++step) {
         switch (bytes.Next() % 9) {
@@ -74,9 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 5:
-                model->_Cleanup();
-                break;
+            case 5: model->_Cleanup(); break;
             case 6: {
                 ModelTestModel copy(*model);
                 copy.GetConnectedNodes(list, 0);

@@ -370,7 +370,7 @@ QORIMdgLink_var QORLumGraphViewModelBase::CreateNewLink(const QORIMdgNode_var&, 
 }
 
 unsigned char QORLumGraphViewModelBase::IsExpanded(const QORIMdgNode_var& node,
-                                                    QORILumGraphNode::GraphDirection direction) {
+                                                   QORILumGraphNode::GraphDirection direction) {
     const QORILumGraphNode_var graphNode(node);
     return graphNode ? graphNode->IsExpanded(direction) : 1;
 }
@@ -436,8 +436,8 @@ HRESULT QORLumGraphViewModelBase::PerformLayout() {
     } else {
         QORApplicationFrame::SetBusyCursor();
         const auto force = QORVar<QORMdgAlgoLayoutSEMAdapter>::Adopt(new QORMdgAlgoLayoutSEMAdapter);
-        force->SetValues(kForceValues.linkGap, kForceValues.distantWeight, kForceValues.pivots,
-                         kForceValues.keptDrift, kForceValues.iterations);
+        force->SetValues(kForceValues.linkGap, kForceValues.distantWeight, kForceValues.pivots, kForceValues.keptDrift,
+                         kForceValues.iterations);
         algorithm = force;
         // Unplaced nodes start on a diagonal, 20 apart in the sorted order,
         // each keeping its size; the offset counts skipped entries too.

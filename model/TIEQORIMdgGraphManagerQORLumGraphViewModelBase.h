@@ -17,5 +17,5 @@ public:
 // The tie's creation function, entered in the dictionary at load: the live
 // tie of implementation, or a new one, with one reference for the caller;
 // null when implementation is not a model or memory runs out.
-QORLUM_EXPORT QORBaseUnknown* CreateTIEQORIMdgGraphManagerQORLumGraphViewModelBase(
-    QORBaseUnknown* implementation, QORBaseUnknown* other);
+QORLUM_EXPORT QORBaseUnknown* CreateTIEQORIMdgGraphManagerQORLumGraphViewModelBase(QORBaseUnknown* implementation,
+                                                                                   QORBaseUnknown* other);

@@ -142,8 +142,8 @@ protected:
     // The nodes' bounding box as they will stand once the pending shift is
     // applied; -1.0 for all four when no node has a box. Always 0. A view
     // that draws beyond the boxes (routed links, labels) widens it.
-    virtual HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY,
-                                          double& maxX, double& maxY);
+    virtual HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY, double& maxX,
+                                          double& maxY);
     // Moves every node box of nodes by (dx, dy) canvas units, then places
     // their connectors again.
     HRESULT _TranslateAllNodes(const QORListValQORBaseUnknown_var& nodes, double dx, double dy);

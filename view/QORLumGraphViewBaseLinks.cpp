@@ -59,8 +59,7 @@ void ArrowBase(const WindowPoint& tail, const WindowPoint& head, float base[4]) 
 
 }  // namespace
 
-bool QORLumGraphViewBase::_GetLinkBounds(const QORIMdgLink_var& link, double& x1, double& y1, double& x2,
-                                         double& y2) {
+bool QORLumGraphViewBase::_GetLinkBounds(const QORIMdgLink_var& link, double& x1, double& y1, double& x2, double& y2) {
     if (!link) return false;
     QORIMdgConnector* fromEnd = nullptr;
     link->GetConnector(QORMdgFrom, fromEnd);

@@ -47,8 +47,8 @@ BENCHMARK(BM_LayoutLayered)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMi
 // link.
 void BM_LayoutLayeredBands(benchmark::State& state) {
     const auto nodes = static_cast<std::size_t>(state.range(0));
-    Graph input = families::WithBands(
-        families::WithRandomSizes(families::RandomDigraph(nodes, 1.5, 2024), 7, 20.0, 120.0), 0);
+    Graph input =
+        families::WithBands(families::WithRandomSizes(families::RandomDigraph(nodes, 1.5, 2024), 7, 20.0, 120.0), 0);
     if (state.range(1) == 1) input = families::WithRandomLabels(input, 9, 0.25);
     std::size_t routePoints = 0;
     for (auto _ : state) {
@@ -138,8 +138,6 @@ void BM_LayoutLayeredNeighbourhood(benchmark::State& state) {
     state.counters["hub_offset"] = offset;
     state.counters["hub_offset_share"] = std::abs(offset) / (bandHigh - bandLow);
 }
-BENCHMARK(BM_LayoutLayeredNeighbourhood)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutLayeredNeighbourhood)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,7 +30,9 @@ struct BenchGraph {
             // Random sparse graphs get half as many links again, in both directions.
             if (shape == RandomSparse && i % 2 == 0) {
                 const int other = std::uniform_int_distribution<int>(0, n - 1)(random);
-                if (other != i) model->AddLink(nodes[static_cast<std::size_t>(i)].get(), nodes[static_cast<std::size_t>(other)].get(), "");
+                if (other != i)
+                    model->AddLink(nodes[static_cast<std::size_t>(i)].get(),
+                                   nodes[static_cast<std::size_t>(other)].get(), "");
             }
         }
     }

@@ -138,27 +138,27 @@ Counts Check(lumgraph::Session& session, QORCairoSurface& metrics) {
     for (const QORSurfaceCall& call : calls) {
         const std::vector<float>& a = call.Arguments;
         switch (call.What) {
-        case QORSurfaceCall::DrawImage:
-            inNodes = true;
-            if (call.ImageWidth == 32 && call.ImageHeight == 32) {
-                buttons.push_back({a[0] + 11.0, a[1] + 11.0, a[0] + 22.0, a[1] + 22.0});
-            }
-            break;
-        case QORSurfaceCall::DrawLines:
-            if (inNodes) break;
-            links.emplace_back();
-            for (std::size_t i = 0; i + 1 < a.size(); i += 2) links.back().line.push_back({a[i], a[i + 1]});
-            break;
-        case QORSurfaceCall::FillPolygon:
-            if (inNodes || links.empty() || a.size() < 6) break;
-            for (int i = 0; i < 3; ++i) links.back().head[i] = {a[2 * i], a[2 * i + 1]};
-            break;
-        case QORSurfaceCall::DrawText:
-            if (inNodes) break;
-            labels.push_back({a[0], a[1], a[0] + metrics.GetTextWidth(call.Text, 0.0f), a[1] + metrics.GetTextSize()});
-            break;
-        default:
-            break;
+            case QORSurfaceCall::DrawImage:
+                inNodes = true;
+                if (call.ImageWidth == 32 && call.ImageHeight == 32) {
+                    buttons.push_back({a[0] + 11.0, a[1] + 11.0, a[0] + 22.0, a[1] + 22.0});
+                }
+                break;
+            case QORSurfaceCall::DrawLines:
+                if (inNodes) break;
+                links.emplace_back();
+                for (std::size_t i = 0; i + 1 < a.size(); i += 2) links.back().line.push_back({a[i], a[i + 1]});
+                break;
+            case QORSurfaceCall::FillPolygon:
+                if (inNodes || links.empty() || a.size() < 6) break;
+                for (int i = 0; i < 3; ++i) links.back().head[i] = {a[2 * i], a[2 * i + 1]};
+                break;
+            case QORSurfaceCall::DrawText:
+                if (inNodes) break;
+                labels.push_back(
+                    {a[0], a[1], a[0] + metrics.GetTextWidth(call.Text, 0.0f), a[1] + metrics.GetTextSize()});
+                break;
+            default: break;
         }
     }
     for (const Link& link : links) {
@@ -203,9 +203,8 @@ void Print(const std::string& what, const std::string& layout, const Counts& c) 
 
 int Usage(const char* problem) {
     std::fprintf(stderr, "neighbourhood_checks: %s\n", problem);
-    std::fprintf(stderr,
-                 "usage: neighbourhood_checks [--each] [--header] [--depth N] [--layout layered|force|both] "
-                 "[--limit N] [--from NAME] GRAPH [--active NAME ...]\n");
+    std::fprintf(stderr, "usage: neighbourhood_checks [--each] [--header] [--depth N] [--layout layered|force|both] "
+                         "[--limit N] [--from NAME] GRAPH [--active NAME ...]\n");
     return 2;
 }
 

@@ -15,8 +15,7 @@ bool IsEnd(int end) { return end == QORMdgFrom || end == QORMdgTo; }
 
 }  // namespace
 
-QORMdgLinkImpl::QORMdgLinkImpl(const QORUnicodeString& name, int flag)
-    : _Name(name), _Activated(flag == 1 ? 1 : 0) {}
+QORMdgLinkImpl::QORMdgLinkImpl(const QORUnicodeString& name, int flag) : _Name(name), _Activated(flag == 1 ? 1 : 0) {}
 
 QORMdgLinkImpl::~QORMdgLinkImpl() {
     Disconnect();

@@ -69,7 +69,7 @@ protected:
         //@{
         double rank;
         QORIMdgConnector* connector;
-    //@}
+        //@}
     };
     // One edge's connectors, as OrderByRank sorts them.
     using RankedConnectors = std::vector<RankedConnector>;

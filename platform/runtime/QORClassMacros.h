@@ -20,56 +20,54 @@
 #include "QORDictionary.h"
 #include "QORMetaClass.h"
 
-#define QOR_DECLARE_CLASS(Class)                       \
-public:                                                \
-    static QORMetaClass* MetaObject();                 \
-    static const char* ClassName();                    \
-    static const GUID& ClassId();                      \
-    static QORBaseUnknown* CreateItself();             \
-    QORMetaClass* GetMetaObject() const override;      \
-    const char* IsA() const override;                  \
-    int IsAKindOf(const char* kindName) const override;\
-                                                       \
+#define QOR_DECLARE_CLASS(Class)                        \
+public:                                                 \
+    static QORMetaClass* MetaObject();                  \
+    static const char* ClassName();                     \
+    static const GUID& ClassId();                       \
+    static QORBaseUnknown* CreateItself();              \
+    QORMetaClass* GetMetaObject() const override;       \
+    const char* IsA() const override;                   \
+    int IsAKindOf(const char* kindName) const override; \
+                                                        \
 private:
 
-#define QOR_IMPLEMENT_CLASS(Class, Base, FrameworkName)                                                      \
-    QORMetaClass* Class::MetaObject() {                                                                      \
-        static QORMetaClass* meta = [] {                                                                     \
-            QORMetaClass* m = fct_RetrieveMetaObject(#Class, QORMetaClass::KindImplementation,                \
-                                                     Base::MetaObject(), "QORNull", FrameworkName,           \
-                                                     sizeof(Class));                                         \
-            QORRegisterInterfaceCast(m->GetClassId(), &QORInterfaceCast<Class>);                             \
-            return m;                                                                                        \
-        }();                                                                                                 \
-        return meta;                                                                                         \
-    }                                                                                                        \
-    const char* Class::ClassName() { return MetaObject()->GetName(); }                                      \
-    const GUID& Class::ClassId() { return MetaObject()->GetClassId(); }                                     \
-    QORBaseUnknown* Class::CreateItself() { return nullptr; }                                               \
-    QORMetaClass* Class::GetMetaObject() const { return MetaObject(); }                                     \
-    const char* Class::IsA() const { return MetaObject()->GetName(); }                                      \
+#define QOR_IMPLEMENT_CLASS(Class, Base, FrameworkName)                                                            \
+    QORMetaClass* Class::MetaObject() {                                                                            \
+        static QORMetaClass* meta = [] {                                                                           \
+            QORMetaClass* m = fct_RetrieveMetaObject(#Class, QORMetaClass::KindImplementation, Base::MetaObject(), \
+                                                     "QORNull", FrameworkName, sizeof(Class));                     \
+            QORRegisterInterfaceCast(m->GetClassId(), &QORInterfaceCast<Class>);                                   \
+            return m;                                                                                              \
+        }();                                                                                                       \
+        return meta;                                                                                               \
+    }                                                                                                              \
+    const char* Class::ClassName() { return MetaObject()->GetName(); }                                             \
+    const GUID& Class::ClassId() { return MetaObject()->GetClassId(); }                                            \
+    QORBaseUnknown* Class::CreateItself() { return nullptr; }                                                      \
+    QORMetaClass* Class::GetMetaObject() const { return MetaObject(); }                                            \
+    const char* Class::IsA() const { return MetaObject()->GetName(); }                                             \
     int Class::IsAKindOf(const char* kindName) const { return MetaObject()->IsAKindOf(kindName); }
 
-#define QOR_DECLARE_INTERFACE(Interface)   \
-public:                                    \
-    static QORMetaClass* MetaObject();     \
-    static const char* ClassName();        \
-    static const GUID& ClassId();          \
-                                           \
+#define QOR_DECLARE_INTERFACE(Interface) \
+public:                                  \
+    static QORMetaClass* MetaObject();   \
+    static const char* ClassName();      \
+    static const GUID& ClassId();        \
+                                         \
 private:
 
-#define QOR_IMPLEMENT_INTERFACE(Interface, Base, Iid, FrameworkName)                                         \
-    QORMetaClass* Interface::MetaObject() {                                                                  \
-        static QORMetaClass* meta = [] {                                                                     \
-            auto* m = new QORMetaClass(Iid, #Interface, Base::MetaObject(), nullptr,                         \
-                                       QORMetaClass::KindInterface);                                         \
-            AddDictionary(Iid, CLSID_QORMetaClass, #Interface, "MetaObject", m, 1, 0, 2);                    \
-            m->SetFWname(FrameworkName);                                                                     \
-            QORRegisterInterfaceCast(Iid, &QORInterfaceCast<Interface>);                                     \
-            return m;                                                                                        \
-        }();                                                                                                 \
-        return meta;                                                                                         \
-    }                                                                                                        \
-    const char* Interface::ClassName() { return MetaObject()->GetName(); }                                  \
-    const GUID& Interface::ClassId() { return MetaObject()->GetClassId(); }                                 \
+#define QOR_IMPLEMENT_INTERFACE(Interface, Base, Iid, FrameworkName)                                               \
+    QORMetaClass* Interface::MetaObject() {                                                                        \
+        static QORMetaClass* meta = [] {                                                                           \
+            auto* m = new QORMetaClass(Iid, #Interface, Base::MetaObject(), nullptr, QORMetaClass::KindInterface); \
+            AddDictionary(Iid, CLSID_QORMetaClass, #Interface, "MetaObject", m, 1, 0, 2);                          \
+            m->SetFWname(FrameworkName);                                                                           \
+            QORRegisterInterfaceCast(Iid, &QORInterfaceCast<Interface>);                                           \
+            return m;                                                                                              \
+        }();                                                                                                       \
+        return meta;                                                                                               \
+    }                                                                                                              \
+    const char* Interface::ClassName() { return MetaObject()->GetName(); }                                         \
+    const GUID& Interface::ClassId() { return MetaObject()->GetClassId(); }                                        \
     static const QORFillDictionary Interface##_DictionaryEntry(Iid, CLSID_QORMetaClass, Interface::MetaObject())

@@ -21,8 +21,8 @@ using QORTieCreateFunction = QORBaseUnknown* (*)(QORBaseUnknown* implementation,
 // replaces the earlier one. The flags and the two trailing arguments are kept
 // for diagnostics; lookups do not depend on them.
 QOR_PLATFORM_EXPORT HRESULT AddDictionary(const GUID& identifier, const GUID& category, const char* name,
-                                          const char* entryName, QORMetaClass* meta, int flag1, int flag2,
-                                          int flag3, void* reserved1 = nullptr, void* reserved2 = nullptr);
+                                          const char* entryName, QORMetaClass* meta, int flag1, int flag2, int flag3,
+                                          void* reserved1 = nullptr, void* reserved2 = nullptr);
 
 // The metaclass entered under (identifier, category), or null.
 QOR_PLATFORM_EXPORT QORMetaClass* QORDictionaryFind(const GUID& identifier, const GUID& category);
@@ -38,6 +38,6 @@ public:
     QORFillDictionary(const GUID& identifier, const GUID& category, QORMetaClass* meta);
     // Enters that objects of classMeta's class offer interfaceMeta's interface
     // through create.
-    QORFillDictionary(QORMetaClass* classMeta, QORMetaClass* interfaceMeta, QORTieCreateFunction create,
-                      void* reserved, int flags);
+    QORFillDictionary(QORMetaClass* classMeta, QORMetaClass* interfaceMeta, QORTieCreateFunction create, void* reserved,
+                      int flags);
 };

@@ -60,9 +60,8 @@ bool QORParseGuid(std::string_view text, GUID& guid) {
 std::string QORGuidToString(const GUID& g) {
     char buffer[39];
     std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  static_cast<unsigned>(g.Data1), static_cast<unsigned>(g.Data2),
-                  static_cast<unsigned>(g.Data3), g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3],
-                  g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+                  static_cast<unsigned>(g.Data1), static_cast<unsigned>(g.Data2), static_cast<unsigned>(g.Data3),
+                  g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
     return buffer;
 }
 
@@ -86,8 +85,8 @@ GUID QORGuidFromName(std::string_view name) {
 }
 
 std::size_t QORGuidHash::operator()(const GUID& g) const noexcept {
-    std::uint64_t h =
-        (static_cast<std::uint64_t>(g.Data1) << 32) ^ (static_cast<std::uint64_t>(g.Data2) << 16) ^ g.Data3;
+    std::uint64_t h = (static_cast<std::uint64_t>(g.Data1) << 32) ^ (static_cast<std::uint64_t>(g.Data2) << 16) ^
+                      g.Data3;
     for (const std::uint8_t b : g.Data4) h = (h ^ b) * 0x100000001b3ull;
     return static_cast<std::size_t>(h);
 }

@@ -50,11 +50,10 @@ public:
     // Sorts in place by a three-way compare (negative: a before b). Stable, so
     // entries that compare equal keep their order and a sort is deterministic.
     void QuickSort(Compare compare) {
-        std::stable_sort(_Items.begin(), _Items.end(),
-                         // The host's compare takes non-const pointers; it only reads.
-                         [compare](const T& a, const T& b) {
-                             return compare(const_cast<T*>(&a), const_cast<T*>(&b)) < 0;
-                         });
+        std::stable_sort(
+            _Items.begin(), _Items.end(),
+            // The host's compare takes non-const pointers; it only reads.
+            [compare](const T& a, const T& b) { return compare(const_cast<T*>(&a), const_cast<T*>(&b)) < 0; });
     }
 
     // Iteration over the items in position order, for range-for.
@@ -63,7 +62,7 @@ public:
     auto end() { return _Items.end(); }
     auto begin() const { return _Items.begin(); }
     auto end() const { return _Items.end(); }
-//@}
+    //@}
 
 private:
     std::size_t Index(int position) const {

@@ -26,8 +26,7 @@ public:
 
     // A metaclass that is not entered anywhere; fct_RetrieveMetaObject and the
     // class macros make the ones the runtime looks up.
-    QORMetaClass(const GUID& identifier, const char* name, QORMetaClass* base, QORMetaClass* secondBase,
-                 int classKind);
+    QORMetaClass(const GUID& identifier, const char* name, QORMetaClass* base, QORMetaClass* secondBase, int classKind);
     QORMetaClass(const QORMetaClass&) = delete;
     QORMetaClass& operator=(const QORMetaClass&) = delete;
 

@@ -56,8 +56,8 @@ void* Tie_Construct(QORBaseUnknown* tie, QORMetaClass* tieMeta, QORBaseUnknown**
                     void** tieRecord) {
     *implementationField = implementation;
     if (implementation) implementation->AddRef();
-    auto* record = new TieRecord{TieKey{implementation ? implementation->GetImpl(0) : nullptr, tieMeta->GetClassId()},
-                                 tie};
+    auto* record =
+        new TieRecord{TieKey{implementation ? implementation->GetImpl(0) : nullptr, tieMeta->GetClassId()}, tie};
     Live().byKey[record->key] = record;
     *tieRecord = record;
     return &Live();

@@ -31,10 +31,9 @@ QOR_PLATFORM_EXPORT QORBaseUnknown* Tie_Link(QORBaseUnknown* implementation, QOR
 // tieMeta, and stores the record in *tieRecord. Gives the module's bookkeeping
 // pointer, to be passed back in at the next construction.
 QOR_PLATFORM_EXPORT void* Tie_Construct(QORBaseUnknown* tie, QORMetaClass* tieMeta,
-                                        QORBaseUnknown** implementationField, int mode,
-                                        QORBaseUnknown* implementation, const GUID& classId, int classKind,
-                                        void* modulePointer, QORMetaClass::Factory createItself,
-                                        QORBaseUnknown* other, void** tieRecord);
+                                        QORBaseUnknown** implementationField, int mode, QORBaseUnknown* implementation,
+                                        const GUID& classId, int classKind, void* modulePointer,
+                                        QORMetaClass::Factory createItself, QORBaseUnknown* other, void** tieRecord);
 
 // Answers the tie's own interface with the tie, everything else through the
 // implementation, so a tie never hides what its object offers.
@@ -96,12 +95,11 @@ protected:
     // Binds the tie to implementation (taking one reference on it) and enters it
     // as the implementation's live tie for Interface; other is passed through to
     // the runtime's bookkeeping.
-    QORTie(QORBaseUnknown* implementation, QORBaseUnknown* other)
-        : _Target(dynamic_cast<Impl*>(implementation)) {
+    QORTie(QORBaseUnknown* implementation, QORBaseUnknown* other) : _Target(dynamic_cast<Impl*>(implementation)) {
         static void* modulePointer = nullptr;
-        modulePointer = Tie_Construct(this, TieMetaObject(), &_Implementation, 1, implementation,
-                                      Impl::ClassId(), QORMetaClass::KindImplementation, modulePointer,
-                                      &Impl::CreateItself, other, &_Record);
+        modulePointer = Tie_Construct(this, TieMetaObject(), &_Implementation, 1, implementation, Impl::ClassId(),
+                                      QORMetaClass::KindImplementation, modulePointer, &Impl::CreateItself, other,
+                                      &_Record);
     }
     ~QORTie() override { Tie_Destruct(this, &_Implementation, QORMetaClass::KindTie, _Count); }
 
@@ -129,6 +127,6 @@ QORBaseUnknown* QORCreateTie(QORBaseUnknown* implementation, QORBaseUnknown* oth
 // Enters at load time that objects of Impl (and of classes derived from it
 // that keep its metaclass or descend from it) offer Interface through
 // TIE<Interface><Impl>.
-#define QOR_TIE_INTERFACE(Interface, Impl)                                                          \
-    static const QORFillDictionary QOR_TIE_CONCAT(qorTieEntry_, __LINE__)(                          \
+#define QOR_TIE_INTERFACE(Interface, Impl)                                 \
+    static const QORFillDictionary QOR_TIE_CONCAT(qorTieEntry_, __LINE__)( \
         Impl::MetaObject(), Interface::MetaObject(), &QORCreateTie<TIE##Interface<Impl>>, nullptr, 1)

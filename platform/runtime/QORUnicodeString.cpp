@@ -88,10 +88,7 @@ void QORUnicodeString::Strip(int mode, QORUnicodeChar c) {
             _Text = _Text.substr(begin, end - begin);
             break;
         }
-        case StripAll:
-            ReplaceSubString(QORUnicodeString(unit), QORUnicodeString());
-            break;
-        default:
-            break;
+        case StripAll: ReplaceSubString(QORUnicodeString(unit), QORUnicodeString()); break;
+        default: break;
     }
 }

@@ -61,7 +61,7 @@ public:
     //@{
     friend bool operator==(const QORUnicodeString&, const QORUnicodeString&) = default;
     friend auto operator<=>(const QORUnicodeString&, const QORUnicodeString&) = default;
-//@}
+    //@}
 
 private:
     std::string _Text;

@@ -88,7 +88,7 @@ public:
     //@{
     operator Interface*() const noexcept { return _Object; }
     Interface* get() const noexcept { return _Object; }
-//@}
+    //@}
 
 private:
     Interface* _Object = nullptr;

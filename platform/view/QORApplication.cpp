@@ -37,9 +37,8 @@ HRESULT QORApplication::AddTimeOut(int delayMs, QORCommand* command, void* data,
 }
 
 int QORApplication::RemoveTimeOut(int delayMs, QORCommand* command) {
-    const auto removed = std::erase_if(_TimeOuts, [&](const auto& entry) {
-        return entry.second.command == command && entry.second.delay == delayMs;
-    });
+    const auto removed = std::erase_if(
+        _TimeOuts, [&](const auto& entry) { return entry.second.command == command && entry.second.delay == delayMs; });
     return static_cast<int>(removed);
 }
 

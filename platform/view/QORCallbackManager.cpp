@@ -9,9 +9,8 @@ QORCallbackManager::~QORCallbackManager() {
 }
 
 bool QORCallbackManager::IsSubscribed(const QOREventSubscriber* subscriber, const QORString& event) const {
-    return std::any_of(_Subscriptions.begin(), _Subscriptions.end(), [&](const Subscription& s) {
-        return s.subscriber == subscriber && s.event == event;
-    });
+    return std::any_of(_Subscriptions.begin(), _Subscriptions.end(),
+                       [&](const Subscription& s) { return s.subscriber == subscriber && s.event == event; });
 }
 
 void QORCallbackManager::AddCallback(QOREventSubscriber* subscriber, const QORString& event) {

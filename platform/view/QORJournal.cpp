@@ -19,8 +19,8 @@ constexpr int kFields = 4;
 std::string OpenFailure(const std::string& path, int number, const char* purpose) {
     std::error_code ignored;
     const char* reason = std::filesystem::is_directory(path, ignored) ? "it is a directory"
-                         : number != 0                                  ? std::strerror(number)
-                                                                        : "unknown reason";
+                         : number != 0                                ? std::strerror(number)
+                                                                      : "unknown reason";
     return path + ": cannot open it" + purpose + ": " + reason;
 }
 
@@ -90,9 +90,7 @@ bool Unescape(const std::string& field, std::string& text, std::string& problem)
             case 't': text += '\t'; break;
             case 'n': text += '\n'; break;
             case 'r': text += '\r'; break;
-            default:
-                problem = std::string("has the unknown escape \\") + field[i];
-                return false;
+            default: problem = std::string("has the unknown escape \\") + field[i]; return false;
         }
     }
     if (!IsValidUtf8(text)) {
@@ -132,8 +130,8 @@ const char* const kFieldNames[kFields] = {"time", "name", "record id", "extra"};
 void QORJournal::Write(std::ostream& out) const {
     out << kHeader << '\n';
     for (const QORJournalEntry& e : _Entries) {
-        out << e.TimeMs << '\t' << Escape(e.Name) << '\t' << Escape(e.RecordId.Utf8()) << '\t'
-            << Escape(e.Extra.Utf8()) << '\n';
+        out << e.TimeMs << '\t' << Escape(e.Name) << '\t' << Escape(e.RecordId.Utf8()) << '\t' << Escape(e.Extra.Utf8())
+            << '\n';
     }
 }
 

@@ -41,7 +41,7 @@ public:
     // line and what is wrong with it when its text is broken.
     bool Save(const std::string& path, std::string& error) const;
     bool Load(const std::string& path, std::string& error);
-//@}
+    //@}
 
 private:
     std::vector<QORJournalEntry> _Entries;

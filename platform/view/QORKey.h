@@ -7,4 +7,4 @@
 namespace QORKey {
 // The keys, in the order above.
 enum Key : int { KeyUp = 1, KeyDown, KeyLeft, KeyRight, KeyEnter, KeyPlus, KeyMinus, KeyEscape };
-}
+}  // namespace QORKey

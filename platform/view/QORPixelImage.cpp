@@ -17,9 +17,7 @@ Rgba Premultiply(std::uint32_t p) {
 }
 
 std::uint32_t Unpremultiply(const Rgba& c) {
-    const auto byte = [](float v) {
-        return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L));
-    };
+    const auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
     const std::uint32_t a = byte(c[3]);
     if (a == 0) return 0;
     const float scale = 255.0f / c[3];
@@ -42,10 +40,9 @@ std::vector<Sample> Samples(int outputSize, int sourceSize) {
         const float f = (static_cast<float>(i) + 0.5f) * scale - 0.5f;
         const int lower = static_cast<int>(std::floor(f));
         const int nearest = static_cast<int>(std::floor(f + 0.5f));
-        samples[static_cast<std::size_t>(i)] = Sample{std::clamp(lower, 0, sourceSize - 1),
-                                                      std::clamp(lower + 1, 0, sourceSize - 1),
-                                                      f - static_cast<float>(lower),
-                                                      std::clamp(nearest, 0, sourceSize - 1)};
+        samples[static_cast<std::size_t>(i)] =
+            Sample{std::clamp(lower, 0, sourceSize - 1), std::clamp(lower + 1, 0, sourceSize - 1),
+                   f - static_cast<float>(lower), std::clamp(nearest, 0, sourceSize - 1)};
     }
     return samples;
 }

@@ -74,8 +74,8 @@ bool QORScrollableView::FitRectangle(float x1, float y1, float x2, float y2, flo
     const float width = x2 - x1 + 2.0f * margin;
     const float height = y2 - y1 + 2.0f * margin;
     if (_PixelWidth <= 0 || _PixelHeight <= 0 || !(width > 0.0f) || !(height > 0.0f)) return false;
-    const float zoom = std::min({static_cast<float>(_PixelWidth) / width, static_cast<float>(_PixelHeight) / height,
-                                 ClampZoom(maxZoom)});
+    const float zoom = std::min(
+        {static_cast<float>(_PixelWidth) / width, static_cast<float>(_PixelHeight) / height, ClampZoom(maxZoom)});
     _DrawingMovedX = 0.0f;
     _DrawingMovedY = 0.0f;
     SetZoom(zoom);

@@ -134,7 +134,6 @@ int QORViewBase::OnKey(int key) {
             if (!_Focused) return 0;
             SetFocusedObject(nullptr);
             return 1;
-        default:
-            return 0;
+        default: return 0;
     }
 }

@@ -64,14 +64,14 @@ public:
     HRESULT GetMousePosition(float& x, float& y) const;
 
     // Events, called by the host. The base implementations:
-    virtual void UpdateState() {}                                 // nothing
-    virtual void UpdateHightlight(QORBaseUnknown* object);        // nothing
+    virtual void UpdateState() {}                           // nothing
+    virtual void UpdateHightlight(QORBaseUnknown* object);  // nothing
     // object: what lies at window point (x, y); the base finds nothing.
     virtual HRESULT AnalysePosition(float x, float y, QORBaseUnknown_var& object);
     // Hit-tests, records "OnClick" and hands the object to the controller.
     virtual void OnClick(float x, float y);
     // The pointer left the window; the base does nothing.
-    virtual void OnLeave() {}                                     // nothing
+    virtual void OnLeave() {}  // nothing
     // The text of the tooltip at the pointer; the base's is empty.
     virtual QORUnicodeString GetTooltip() { return QORUnicodeString(); }
 
@@ -101,8 +101,8 @@ public:
     // (name, id) to the main application's journal while it records; S_FALSE
     // when nothing was recorded.
     HRESULT Record(const char* name, const QORBaseUnknown_var& object);
-    virtual QORUnicodeString GetRecordId(QORBaseUnknown_var object);          // the empty id
-    virtual QORBaseUnknown_var GetReplayObject(const QORUnicodeString& id);   // null
+    virtual QORUnicodeString GetRecordId(QORBaseUnknown_var object);         // the empty id
+    virtual QORBaseUnknown_var GetReplayObject(const QORUnicodeString& id);  // null
     // "OnClick" hands object (null or not) to the controller's HandleClick and
     // gives its result, E_FAIL without a controller; other names E_NOTIMPL.
     virtual HRESULT Replay(const char* name, QORBaseUnknown_var object);

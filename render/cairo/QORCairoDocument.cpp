@@ -19,9 +19,8 @@ void RemoveFile(const std::string& path) {
 bool EndsWith(const std::string& text, const char* suffix) {
     const std::size_t length = std::strlen(suffix);
     if (text.size() < length) return false;
-    return std::equal(text.end() - static_cast<std::ptrdiff_t>(length), text.end(), suffix, [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return std::equal(text.end() - static_cast<std::ptrdiff_t>(length), text.end(), suffix,
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 // Rec. 709 luma of the colour, 0 to 1.
@@ -34,10 +33,14 @@ bool IsDark(std::uint32_t rgba) {
 }  // namespace
 
 bool QORCairoDocument::FormatForPath(const std::string& path, Format& format) {
-    if (EndsWith(path, ".png")) format = Png;
-    else if (EndsWith(path, ".svg")) format = Svg;
-    else if (EndsWith(path, ".pdf")) format = Pdf;
-    else return false;
+    if (EndsWith(path, ".png"))
+        format = Png;
+    else if (EndsWith(path, ".svg"))
+        format = Svg;
+    else if (EndsWith(path, ".pdf"))
+        format = Pdf;
+    else
+        return false;
     return true;
 }
 

@@ -91,8 +91,8 @@ HRESULT QORCairoSurface::SetGAS(const QORGraphicAttributeSet& attributes) {
 
 void QORCairoSurface::UseColour() {
     const double alpha = (_Current.Colour & 0xFFu) / 255.0 * (_Current.GetOpacity() / 255.0);
-    cairo_set_source_rgba(_Cairo, _Current.GetRed() / 255.0, _Current.GetGreen() / 255.0,
-                          _Current.GetBlue() / 255.0, alpha);
+    cairo_set_source_rgba(_Cairo, _Current.GetRed() / 255.0, _Current.GetGreen() / 255.0, _Current.GetBlue() / 255.0,
+                          alpha);
 }
 
 void QORCairoSurface::UseLine() {
@@ -252,8 +252,8 @@ double QORCairoSurface::GetFontPixelSize(float size) {
 float QORCairoSurface::GetTextBaseline(const QORUnicodeString& text, float size) {
     const int index = QORCairoFontTable::IndexForSize(size);
     const std::string& utf8 = text.Utf8();
-    const bool ascii =
-        !utf8.empty() && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    const bool ascii = !utf8.empty() &&
+                       std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
     const long key = static_cast<long>(index) * 2000 + FontWeight();
     if (ascii) {
         if (const auto known = _AsciiBaselines.find(key); known != _AsciiBaselines.end()) return known->second;
@@ -305,8 +305,10 @@ QORUnicodeString QORCairoSurface::CropString(const QORUnicodeString& text, int f
     std::size_t low = 0, high = ends.size();
     while (high - low > 1) {
         const std::size_t middle = (low + high) / 2;
-        if (fits(ends[middle])) low = middle;
-        else high = middle;
+        if (fits(ends[middle]))
+            low = middle;
+        else
+            high = middle;
     }
     return QORUnicodeString(measured.substr(0, ends[low]) + kEllipsis);
 }

@@ -81,16 +81,16 @@ void AppendEscaped(std::string& out, const std::string& text) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         switch (c) {
-        case '&': out += "&amp;"; continue;
-        case '<': out += "&lt;"; continue;
-        case '>': out += "&gt;"; continue;
-        case '"': out += "&quot;"; continue;
-        case '\'': out += "&apos;"; continue;
-        // As references, so that attribute values keep them.
-        case '\t': out += "&#9;"; continue;
-        case '\n': out += "&#10;"; continue;
-        case '\r': out += "&#13;"; continue;
-        default: break;
+            case '&': out += "&amp;"; continue;
+            case '<': out += "&lt;"; continue;
+            case '>': out += "&gt;"; continue;
+            case '"': out += "&quot;"; continue;
+            case '\'': out += "&apos;"; continue;
+            // As references, so that attribute values keep them.
+            case '\t': out += "&#9;"; continue;
+            case '\n': out += "&#10;"; continue;
+            case '\r': out += "&#13;"; continue;
+            default: break;
         }
         if (c < 0x20) {
             out += kReplacement;

@@ -70,9 +70,7 @@ public:
 
     float GetTextSize() override { return _Measure->GetTextSize(); }
     int GetTextFontIndex(float size) override { return _Measure->GetTextFontIndex(size); }
-    float GetTextWidth(const QORUnicodeString& text, float size) override {
-        return _Measure->GetTextWidth(text, size);
-    }
+    float GetTextWidth(const QORUnicodeString& text, float size) override { return _Measure->GetTextWidth(text, size); }
     QORUnicodeString CropString(const QORUnicodeString& text, int font, float width) override {
         return _Measure->CropString(text, font, width);
     }

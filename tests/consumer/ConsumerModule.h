@@ -52,8 +52,7 @@ public:
     HRESULT GetNodeTexts(const QORIMdgNode_var& node, QORListValQORUnicodeString& lines);
     HRESULT GetNodeTooltip(const QORIMdgNode_var& node, QORUnicodeString& text);
     // No background image: the view draws the box itself.
-    QORPixelImage* GetNodeBackground(const QORIMdgNode_var& node, int highlighted, int selected, int width,
-                                     int height);
+    QORPixelImage* GetNodeBackground(const QORIMdgNode_var& node, int highlighted, int selected, int width, int height);
     HRESULT GetLinkAttributes(const QORIMdgLink_var& link, int darkBackground, QORGraphicAttributeSet& attributes);
 
     const Object_var& ObjectAt(std::size_t index) const { return _Nodes.at(index)->GetObject(); }

@@ -97,7 +97,7 @@ TEST_F(LayoutDriver, SeedingLeavesPlacedAndHalfPlacedNodesAlone) {
                reinterpret_cast<std::uintptr_t>(y->underlying->GetImpl(0));
     });
     sorted[0]->SetPoints(QORMathPoint2D(0, 5), QORMathPoint2D(40, 25));  // placed, though near the origin
-    sorted[1]->halfPoints = true;                                          // top-left only
+    sorted[1]->halfPoints = true;                                        // top-left only
     model->SetLayoutAlgorithm(static_cast<QORILumGraphViewModel::LayoutAlgorithm>(7));  // any nonzero value
     model->recordLayoutView = true;
     model->PerformLayout();

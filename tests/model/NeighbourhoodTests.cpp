@@ -169,16 +169,15 @@ TEST_P(SetActiveObject, ChangesOnlyForAnotherApplicationObject) {
     EXPECT_EQ(c.changes ? 1 : 0, model->_ActiveChanged);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SetActiveObject,
-    ::testing::Values(ActiveCase{"same_application_object", "a", "object:a", false},
-                      ActiveCase{"another_node_for_the_same_object", "a", "node:a", false},
-                      ActiveCase{"another_node", "a", "node:b", true},
-                      ActiveCase{"object_that_is_no_node_clears_it", "a", "object:stranger", true},
-                      ActiveCase{"null_while_none", "", "null", false},
-                      ActiveCase{"null_clears_it", "a", "null", true},
-                      ActiveCase{"first_node", "", "node:b", true}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SetActiveObject,
+                         ::testing::Values(ActiveCase{"same_application_object", "a", "object:a", false},
+                                           ActiveCase{"another_node_for_the_same_object", "a", "node:a", false},
+                                           ActiveCase{"another_node", "a", "node:b", true},
+                                           ActiveCase{"object_that_is_no_node_clears_it", "a", "object:stranger", true},
+                                           ActiveCase{"null_while_none", "", "null", false},
+                                           ActiveCase{"null_clears_it", "a", "null", true},
+                                           ActiveCase{"first_node", "", "node:b", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Neighbourhood, ObjectThatIsNoNodeLeavesBothTablesAbsent) {
     Links({"a>b"});

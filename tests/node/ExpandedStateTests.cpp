@@ -30,13 +30,12 @@ TEST_P(ExpandedState, IsExpandedWhenTheLinksMatchTheNeighbourCount) {
     EXPECT_EQ(row.outgoingExpanded, g.probe->IsExpanded(kOut));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ExpandedState,
-    ::testing::Values(ExpandedRow{"DefaultCount", 2, 3, kDefault, kDefault, 1, 1},
-                      ExpandedRow{"NoLinksCountZero", 0, 0, 0, 0, 1, 1},
-                      ExpandedRow{"ThreeOutgoingCountTwo", 0, 3, kDefault, 2, 1, 0},
-                      ExpandedRow{"MoreNeighboursThanLinks", 1, 0, 4, kDefault, 0, 1}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ExpandedState,
+                         ::testing::Values(ExpandedRow{"DefaultCount", 2, 3, kDefault, kDefault, 1, 1},
+                                           ExpandedRow{"NoLinksCountZero", 0, 0, 0, 0, 1, 1},
+                                           ExpandedRow{"ThreeOutgoingCountTwo", 0, 3, kDefault, 2, 1, 0},
+                                           ExpandedRow{"MoreNeighboursThanLinks", 1, 0, 4, kDefault, 0, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ExpandedCache, AnyNonzeroDirectionFillsTheOutgoingCellAndAsksForOutgoing) {
     ProbeGraph g;

@@ -83,8 +83,7 @@ public:
 
     HRESULT GetNodeTexts(const QORIMdgNode_var& node, QORListValQORUnicodeString& lines);
     HRESULT GetNodeTooltip(const QORIMdgNode_var& node, QORUnicodeString& text);
-    QORPixelImage* GetNodeBackground(const QORIMdgNode_var& node, int highlighted, int selected, int width,
-                                     int height);
+    QORPixelImage* GetNodeBackground(const QORIMdgNode_var& node, int highlighted, int selected, int width, int height);
     HRESULT GetLinkAttributes(const QORIMdgLink_var& link, int darkBackground, QORGraphicAttributeSet& attributes);
 
     // Protected parts of the base, opened for tests.

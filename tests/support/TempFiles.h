@@ -10,23 +10,20 @@
 // tests write themselves.
 class TempFiles {
 public:
-    TempFiles()
-    {
+    TempFiles() {
         static int counter = 0;
         _Dir = std::filesystem::temp_directory_path() /
                ("lumgraph-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::create_directories(_Dir);
     }
-    ~TempFiles()
-    {
+    ~TempFiles() {
         std::error_code ignored;
         std::filesystem::remove_all(_Dir, ignored);
     }
     TempFiles(const TempFiles&) = delete;
     TempFiles& operator=(const TempFiles&) = delete;
 
-    std::string Write(const std::string& name, const std::string& content) const
-    {
+    std::string Write(const std::string& name, const std::string& content) const {
         const std::filesystem::path path = _Dir / name;
         std::ofstream(path, std::ios::binary) << content;
         return path.string();

@@ -21,9 +21,9 @@ TEST(GraphViewFrame, StartsWithItsAnimationCommandAndTheDocumentedState) {
     EXPECT_EQ(1, view->_VisibleNodesDirty);
     EXPECT_EQ(nullptr, view->_PlusIcon);
     EXPECT_EQ(nullptr, view->_PlusGrayedIcon);
-    for (const int field : {view->_AnimStartScrollX, view->_AnimStartScrollY, view->_AnimEndScrollX,
-                            view->_AnimEndScrollY, view->_AnimShiftX, view->_AnimShiftDoneX, view->_AnimShiftY,
-                            view->_AnimShiftDoneY}) {
+    for (const int field :
+         {view->_AnimStartScrollX, view->_AnimStartScrollY, view->_AnimEndScrollX, view->_AnimEndScrollY,
+          view->_AnimShiftX, view->_AnimShiftDoneX, view->_AnimShiftY, view->_AnimShiftDoneY}) {
         EXPECT_EQ(0, field);
     }
 

@@ -60,8 +60,8 @@ TEST(GraphViewAnimation, SevenFramesScrollAndShiftSlowlyAtBothEndsAndFastInTheMi
         f.view->Invalidate();
         EXPECT_EQ(c.scrollX.back(), f.view->GetScrollX());
         EXPECT_EQ(c.shiftX, LeftOf(node));
-        for (const int field : {f.view->_AnimShiftX, f.view->_AnimShiftDoneX, f.view->_AnimShiftY,
-                                f.view->_AnimShiftDoneY}) {
+        for (const int field :
+             {f.view->_AnimShiftX, f.view->_AnimShiftDoneX, f.view->_AnimShiftY, f.view->_AnimShiftDoneY}) {
             EXPECT_EQ(0, field);
         }
     }
@@ -80,12 +80,12 @@ struct AnimationScene {
 // to do leaves it alone, another replaces it; either way one time-out stays.
 struct RestartCase {
     const char* name;
-    int elapsed;           // ms of the first animation before the second start
-    float scrollBefore;    // at the second start
+    int elapsed;         // ms of the first animation before the second start
+    float scrollBefore;  // at the second start
     int progressBefore;
     int startX, startY, endX, endY;  // of the second start
     int progressAfter;
-    float scrollLater;     // 60 ms later
+    float scrollLater;  // 60 ms later
     int endScrollX;
 };
 
@@ -286,19 +286,39 @@ TEST(GraphViewNavigation, TheNewPositionCentresTheNeighbourhoodKeepsNeighboursAn
         // Centred: x 500 to 900, y 150 to 450; the neighbours' left edge is
         // within 40 (90 more); their top edge is exactly 30 in, which is enough.
         {"a node with neighbours on both sides",
-         0, 0,
+         0,
+         0,
          {600, 250, 700, 290},
          {{600, 250, 700, 290}, {500, 200, 550, 220}, {850, 380, 900, 400}},
          {{450, 180, 500, 200}, {900, 400, 950, 420}},
-         0, 410, 150, true},
+         0,
+         410,
+         150,
+         true},
         {"nothing around and well inside: stays", 0, 0, {100, 100, 150, 130}, {}, {}, 0, 0, 0, false},
         {"centred on the neighbourhood", 0, 0, {600, 500, 650, 530}, {{600, 500, 650, 530}}, {}, 0, 425, 365, true},
-        {"left of the window and beyond its right edge: 40 from the left", 500, 0, {300, 100, 1000, 150}, {}, {},
-         0, 260, 0, true},
+        {"left of the window and beyond its right edge: 40 from the left",
+         500,
+         0,
+         {300, 100, 1000, 150},
+         {},
+         {},
+         0,
+         260,
+         0,
+         true},
         {"beyond the right edge", 0, 0, {500, 100, 600, 130}, {}, {}, 0, 240, 0, true},
         {"below the bottom edge", 0, 0, {100, 400, 150, 430}, {}, {}, 0, 0, 160, true},
-        {"neighbours wider than the window: the left edge wins", 500, 0, {150, 100, 200, 130}, {},
-         {{100, 100, 1000, 130}}, 0, 60, 0, true},
+        {"neighbours wider than the window: the left edge wins",
+         500,
+         0,
+         {150, 100, 200, 130},
+         {},
+         {{100, 100, 1000, 130}},
+         0,
+         60,
+         0,
+         true},
         // At (-200, 100) now, at (100, 100) once shifted: inside.
         {"a pending shift counts", 0, 0, {-200, 100, -150, 120}, {}, {}, 300, 0, 0, true},
     };

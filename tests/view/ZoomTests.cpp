@@ -51,12 +51,12 @@ TEST(GraphViewZoom, APixelIsMappedThroughTheZoomToTheNodeOrButtonItShows) {
         const char* hit;
     };
     const std::vector<Row> rows = {
-        {2.0f, 130, 60, "Pump 12"},   // pixel (60, 40)
-        {2.0f, 215, 85, "Pump 12"},   // near the far corner: pixel (230, 90)
-        {2.0f, 225, 60, "nothing"},   // just right of the box
-        {2.0f, 171, 46, "Pump 12"},   // the incoming button, above the box
-        {2.0f, 130, 46, "nothing"},   // above the box, beside the button
-        {0.5f, 130, 60, "Pump 12"},   // pixel (15, 10)
+        {2.0f, 130, 60, "Pump 12"},  // pixel (60, 40)
+        {2.0f, 215, 85, "Pump 12"},  // near the far corner: pixel (230, 90)
+        {2.0f, 225, 60, "nothing"},  // just right of the box
+        {2.0f, 171, 46, "Pump 12"},  // the incoming button, above the box
+        {2.0f, 130, 46, "nothing"},  // above the box, beside the button
+        {0.5f, 130, 60, "Pump 12"},  // pixel (15, 10)
         {0.5f, 171, 46, "Pump 12"},
         {0.5f, 230, 60, "nothing"},
         // Out of the window at zoom 1 (400 x 300 from (100, 40)), in it at 0.5.

@@ -23,13 +23,20 @@ void SetSourceColour(cairo_t* cr, std::uint32_t rgba) {
 int CanvasKey(guint keyval, GdkModifierType state) {
     if (state & (GDK_CONTROL_MASK | GDK_ALT_MASK)) return 0;
     switch (keyval) {
-        case GDK_KEY_Up: case GDK_KEY_KP_Up: return QORKey::KeyUp;
-        case GDK_KEY_Down: case GDK_KEY_KP_Down: return QORKey::KeyDown;
-        case GDK_KEY_Left: case GDK_KEY_KP_Left: return QORKey::KeyLeft;
-        case GDK_KEY_Right: case GDK_KEY_KP_Right: return QORKey::KeyRight;
-        case GDK_KEY_Return: case GDK_KEY_KP_Enter: return QORKey::KeyEnter;
-        case GDK_KEY_plus: case GDK_KEY_KP_Add: return QORKey::KeyPlus;
-        case GDK_KEY_minus: case GDK_KEY_KP_Subtract: return QORKey::KeyMinus;
+        case GDK_KEY_Up:
+        case GDK_KEY_KP_Up: return QORKey::KeyUp;
+        case GDK_KEY_Down:
+        case GDK_KEY_KP_Down: return QORKey::KeyDown;
+        case GDK_KEY_Left:
+        case GDK_KEY_KP_Left: return QORKey::KeyLeft;
+        case GDK_KEY_Right:
+        case GDK_KEY_KP_Right: return QORKey::KeyRight;
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter: return QORKey::KeyEnter;
+        case GDK_KEY_plus:
+        case GDK_KEY_KP_Add: return QORKey::KeyPlus;
+        case GDK_KEY_minus:
+        case GDK_KEY_KP_Subtract: return QORKey::KeyMinus;
         case GDK_KEY_Escape: return QORKey::KeyEscape;
         default: return 0;
     }
@@ -99,11 +106,11 @@ GtkViewHost::~GtkViewHost() {
     StopGlide();
     // The key bindings' actions call this host.
     gtk_widget_remove_controller(_Area, _Keys);
-    for (gpointer instance : {static_cast<gpointer>(_Area), static_cast<gpointer>(_Motion),
-                              static_cast<gpointer>(_ClickGesture), static_cast<gpointer>(_Wheel),
-                              static_cast<gpointer>(_DragGesture), static_cast<gpointer>(_PinchGesture),
-                              static_cast<gpointer>(_FocusKeys),
-                              static_cast<gpointer>(_HAdjustment), static_cast<gpointer>(_VAdjustment)}) {
+    for (gpointer instance :
+         {static_cast<gpointer>(_Area), static_cast<gpointer>(_Motion), static_cast<gpointer>(_ClickGesture),
+          static_cast<gpointer>(_Wheel), static_cast<gpointer>(_DragGesture), static_cast<gpointer>(_PinchGesture),
+          static_cast<gpointer>(_FocusKeys), static_cast<gpointer>(_HAdjustment),
+          static_cast<gpointer>(_VAdjustment)}) {
         g_signal_handlers_disconnect_by_data(instance, this);
     }
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(_Area), nullptr, nullptr, nullptr);
@@ -226,8 +233,7 @@ gboolean GtkViewHost::OnKeyPressed(GtkEventControllerKey*, guint keyval, guint, 
     return TRUE;
 }
 
-gboolean GtkViewHost::OnQueryTooltip(GtkWidget*, int x, int y, gboolean keyboard, GtkTooltip* tooltip,
-                                     gpointer self) {
+gboolean GtkViewHost::OnQueryTooltip(GtkWidget*, int x, int y, gboolean keyboard, GtkTooltip* tooltip, gpointer self) {
     auto* host = static_cast<GtkViewHost*>(self);
     if (keyboard) return FALSE;
     host->MovePointer(static_cast<float>(x), static_cast<float>(y));

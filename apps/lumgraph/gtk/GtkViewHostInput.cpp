@@ -46,8 +46,8 @@ void GtkViewHost::AddInputControllers() {
     _Keys = gtk_shortcut_controller_new();
     const auto bind = [this](std::initializer_list<const char*> triggers, void (GtkViewHost::*operation)()) {
         auto* call = new std::function<void()>([this, operation] { (this->*operation)(); });
-        GtkShortcutAction* action =
-            gtk_callback_action_new(&Act, call, +[](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        GtkShortcutAction* action = gtk_callback_action_new(
+            &Act, call, +[](gpointer data) { delete static_cast<std::function<void()>*>(data); });
         GtkShortcutTrigger* trigger = nullptr;
         for (const char* text : triggers) {
             GtkShortcutTrigger* one = gtk_shortcut_trigger_parse_string(text);

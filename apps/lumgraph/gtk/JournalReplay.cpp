@@ -45,12 +45,15 @@ void JournalReplay::PlayDue() {
         return;
     }
     const std::int64_t wait = _Start + entries[_Next].TimeMs - _Clock.Now();
-    _Source = g_timeout_add(static_cast<guint>(std::max<std::int64_t>(wait, 0)), +[](gpointer self) -> gboolean {
-        auto* replay = static_cast<JournalReplay*>(self);
-        replay->_Source = 0;
-        replay->PlayDue();
-        return G_SOURCE_REMOVE;
-    }, this);
+    _Source = g_timeout_add(
+        static_cast<guint>(std::max<std::int64_t>(wait, 0)),
+        +[](gpointer self) -> gboolean {
+            auto* replay = static_cast<JournalReplay*>(self);
+            replay->_Source = 0;
+            replay->PlayDue();
+            return G_SOURCE_REMOVE;
+        },
+        this);
 }
 
 }  // namespace lumgraph

@@ -40,7 +40,9 @@ LayoutControls::~LayoutControls() {
     g_object_unref(_Box);
 }
 
-void LayoutControls::StepDepth(int step) { gtk_spin_button_spin(GTK_SPIN_BUTTON(_Depth), step > 0 ? GTK_SPIN_STEP_FORWARD : GTK_SPIN_STEP_BACKWARD, 1); }
+void LayoutControls::StepDepth(int step) {
+    gtk_spin_button_spin(GTK_SPIN_BUTTON(_Depth), step > 0 ? GTK_SPIN_STEP_FORWARD : GTK_SPIN_STEP_BACKWARD, 1);
+}
 
 void LayoutControls::SwitchLayout() {
     const bool force = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(_Force));

@@ -79,36 +79,42 @@ NeighbourPicker::NeighbourPicker(GtkWidget* anchor, PickHook onPick, ReportHook 
     gtk_popover_set_child(GTK_POPOVER(_Popover), column);
     gtk_widget_set_parent(_Popover, anchor);
 
-    Connect(_Entry, "search-changed", +[](GtkSearchEntry*, gpointer self) {
-        static_cast<NeighbourPicker*>(self)->Filter();
-    }, this);
-    Connect(_Entry, "activate", +[](GtkSearchEntry*, gpointer self) {
-        auto* picker = static_cast<NeighbourPicker*>(self);
-        // The entry's last change may not have reached the filter yet.
-        picker->Filter();
-        picker->Pick(0);
-    }, this);
-    Connect(_Entry, "stop-search", +[](GtkSearchEntry*, gpointer self) {
-        static_cast<NeighbourPicker*>(self)->Close();
-    }, this);
+    Connect(
+        _Entry, "search-changed",
+        +[](GtkSearchEntry*, gpointer self) { static_cast<NeighbourPicker*>(self)->Filter(); }, this);
+    Connect(
+        _Entry, "activate",
+        +[](GtkSearchEntry*, gpointer self) {
+            auto* picker = static_cast<NeighbourPicker*>(self);
+            // The entry's last change may not have reached the filter yet.
+            picker->Filter();
+            picker->Pick(0);
+        },
+        this);
+    Connect(
+        _Entry, "stop-search", +[](GtkSearchEntry*, gpointer self) { static_cast<NeighbourPicker*>(self)->Close(); },
+        this);
     // Down from the entry goes on into the list, at its first row; the
     // entry's text would take it first.
     GtkEventController* keys = gtk_event_controller_key_new();
     gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
-    Connect(keys, "key-pressed",
-            +[](GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer self) -> gboolean {
-                auto* picker = static_cast<NeighbourPicker*>(self);
-                if (key != GDK_KEY_Down || g_list_model_get_n_items(G_LIST_MODEL(picker->_Left)) == 0) return FALSE;
-                gtk_widget_child_focus(picker->_List, GTK_DIR_TAB_FORWARD);
-                return TRUE;
-            }, this);
+    Connect(
+        keys, "key-pressed",
+        +[](GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer self) -> gboolean {
+            auto* picker = static_cast<NeighbourPicker*>(self);
+            if (key != GDK_KEY_Down || g_list_model_get_n_items(G_LIST_MODEL(picker->_Left)) == 0) return FALSE;
+            gtk_widget_child_focus(picker->_List, GTK_DIR_TAB_FORWARD);
+            return TRUE;
+        },
+        this);
     gtk_widget_add_controller(_Entry, keys);
-    Connect(_List, "activate", +[](GtkListView*, guint position, gpointer self) {
-        static_cast<NeighbourPicker*>(self)->Pick(position);
-    }, this);
-    Connect(_Popover, "closed", +[](GtkPopover*, gpointer self) {
-        static_cast<NeighbourPicker*>(self)->_OnReport("picker-closed");
-    }, this);
+    Connect(
+        _List, "activate",
+        +[](GtkListView*, guint position, gpointer self) { static_cast<NeighbourPicker*>(self)->Pick(position); },
+        this);
+    Connect(
+        _Popover, "closed",
+        +[](GtkPopover*, gpointer self) { static_cast<NeighbourPicker*>(self)->_OnReport("picker-closed"); }, this);
 }
 
 NeighbourPicker::~NeighbourPicker() {
@@ -211,8 +217,8 @@ void NeighbourPicker::Filter() {
 }
 
 void NeighbourPicker::Count() {
-    const std::string text = std::to_string(g_list_model_get_n_items(G_LIST_MODEL(_Left))) + " of " +
-                             std::to_string(_Rows.size());
+    const std::string text =
+        std::to_string(g_list_model_get_n_items(G_LIST_MODEL(_Left))) + " of " + std::to_string(_Rows.size());
     gtk_label_set_text(GTK_LABEL(_Counter), text.c_str());
 }
 

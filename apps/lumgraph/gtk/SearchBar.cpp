@@ -13,10 +13,9 @@ SearchBar::SearchBar(GoHook onGo, TextHook onError, TextHook onReport)
     gtk_editable_set_width_chars(GTK_EDITABLE(_Entry), 14);
     g_signal_connect(_Entry, "activate",
                      G_CALLBACK(+[](GtkEntry*, gpointer self) { static_cast<SearchBar*>(self)->Search(); }), this);
-    g_signal_connect(_Entry, "changed", G_CALLBACK(+[](GtkEditable*, gpointer self) {
-                         static_cast<SearchBar*>(self)->ReportSuggestions();
-                     }),
-                     this);
+    g_signal_connect(
+        _Entry, "changed",
+        G_CALLBACK(+[](GtkEditable*, gpointer self) { static_cast<SearchBar*>(self)->ReportSuggestions(); }), this);
 }
 
 SearchBar::~SearchBar() {

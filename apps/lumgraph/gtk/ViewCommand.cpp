@@ -38,8 +38,9 @@ int RunView(const WindowOptions& options) {
         window.trace = options.trace;
         window.snapshot = options.snapshot;
         const bool file = !options.graph.empty() && options.graph.front() != '@';
-        window.graphName = file ? std::filesystem::path(options.graph).filename().string()
-                                : options.graph == "@debian" ? "installed packages" : "sample";
+        window.graphName = file                         ? std::filesystem::path(options.graph).filename().string()
+                           : options.graph == "@debian" ? "installed packages"
+                                                        : "sample";
         if (file) window.graphPath = options.graph;
         if (!options.replay.empty()) {
             QORJournal journal;

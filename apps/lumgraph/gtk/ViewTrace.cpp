@@ -125,8 +125,8 @@ void ViewTrace::TraceBoxes(AppModel& model) {
         if (!added && traced->second == box) return;
         traced->second = box;
         std::ostringstream line;
-        line << "box " << model.Graph().Object(*index).lines.front() << "\t" << box[0] << " " << box[1] << " "
-             << box[2] << " " << box[3];
+        line << "box " << model.Graph().Object(*index).lines.front() << "\t" << box[0] << " " << box[1] << " " << box[2]
+             << " " << box[3];
         Line(line.str());
     });
 }
@@ -138,7 +138,8 @@ bool ViewTrace::TraceArea(GtkWidget* window, GtkWidget* canvas, AppView& view) {
     if (!gtk_widget_compute_point(canvas, window, graphene_point_zero(), &origin)) return false;
     gtk_native_get_surface_transform(GTK_NATIVE(window), &dx, &dy);
     std::ostringstream line;
-    line << "area " << origin.x + dx << " " << origin.y + dy << " " << view.GetPixelWidth() << " " << view.GetPixelHeight();
+    line << "area " << origin.x + dx << " " << origin.y + dy << " " << view.GetPixelWidth() << " "
+         << view.GetPixelHeight();
     Line(line.str());
     // GTK falls back to another renderer when the one asked for cannot
     // start: a test of the GL path must know which it got.

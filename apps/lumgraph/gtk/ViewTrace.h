@@ -81,7 +81,7 @@ private:
     std::string _TracedFocus = "-";
     std::string _TracedHighlight = "-";
     std::unordered_map<std::size_t, std::array<double, 4>> _TracedBoxes;  // by object: its box as traced
-    GdkFrameClock* _FrameClock = nullptr;  // one reference, while watched
+    GdkFrameClock* _FrameClock = nullptr;                                 // one reference, while watched
     std::int64_t _FrameStartUs = 0;
 };
 

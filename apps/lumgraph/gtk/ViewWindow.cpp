@@ -62,21 +62,20 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
         _Host->Widget(), [this](std::size_t index) { Activate(index); },
         [this](const std::string& line) { _Trace.Line(line); });
     _Menu = std::make_unique<ContextMenu>(
-        _Host->Area(),
-        ContextMenu::Hooks{
-            [this](double x, double y) { return ObjectAt(x, y); },
-            [this](std::size_t object) { return _Model->Graph().Object(object).lines.front(); },
-            [this](std::size_t object) { Activate(object); },
-            [this](std::size_t object, int side) { Expand(object, side); },
-            [this](std::size_t object) {
-                if (_Model->Hide(object)) Refilter();
-            },
-            [this](const std::string& text) { Copy(text); },
-            [this] { return NeighbourhoodDot(*_Model); },
-            [this] { _Host->FitToWindow(); },
-            [this] { Export(); },
-            [this](const std::string& line) { _Trace.Line(line); },
-        });
+        _Host->Area(), ContextMenu::Hooks{
+                           [this](double x, double y) { return ObjectAt(x, y); },
+                           [this](std::size_t object) { return _Model->Graph().Object(object).lines.front(); },
+                           [this](std::size_t object) { Activate(object); },
+                           [this](std::size_t object, int side) { Expand(object, side); },
+                           [this](std::size_t object) {
+                               if (_Model->Hide(object)) Refilter();
+                           },
+                           [this](const std::string& text) { Copy(text); },
+                           [this] { return NeighbourhoodDot(*_Model); },
+                           [this] { _Host->FitToWindow(); },
+                           [this] { Export(); },
+                           [this](const std::string& line) { _Trace.Line(line); },
+                       });
     ShowGraph(std::move(graph), start, options.graphName);
     _GraphPath = options.graphPath;
     if (_Options.replay) {
@@ -148,8 +147,10 @@ void ViewWindow::BuildWidgets() {
     gtk_widget_set_tooltip_text(_Back, "Back (Alt+Left)");
     _Forward = gtk_button_new_from_icon_name("go-next-symbolic");
     gtk_widget_set_tooltip_text(_Forward, "Forward (Alt+Right)");
-    OnClicked(_Back, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Navigate(-1); }, this);
-    OnClicked(_Forward, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Navigate(1); }, this);
+    OnClicked(
+        _Back, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Navigate(-1); }, this);
+    OnClicked(
+        _Forward, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Navigate(1); }, this);
 
     _Animate = gtk_check_button_new_with_label("Animate");
     gtk_check_button_set_active(GTK_CHECK_BUTTON(_Animate), _Options.animate);
@@ -169,23 +170,28 @@ void ViewWindow::BuildWidgets() {
     };
     GtkWidget* zoom = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_widget_add_css_class(zoom, "linked");
-    gtk_box_append(GTK_BOX(zoom), button("zoom-out-symbolic", "Zoom out (Ctrl+minus)", +[](GtkButton*, gpointer self) {
-                       static_cast<ViewWindow*>(self)->_Host->ZoomOut();
-                   }));
-    gtk_box_append(GTK_BOX(zoom), button("zoom-fit-best-symbolic", "Fit the drawing to the window (F)",
-                                         +[](GtkButton*, gpointer self) {
-                                             static_cast<ViewWindow*>(self)->_Host->FitToWindow();
-                                         }));
-    gtk_box_append(GTK_BOX(zoom), button("zoom-in-symbolic", "Zoom in (Ctrl+plus)", +[](GtkButton*, gpointer self) {
-                       static_cast<ViewWindow*>(self)->_Host->ZoomIn();
-                   }));
-    GtkWidget* openButton = button("document-open-symbolic", "Open another graph file (Ctrl+O)",
-                                   +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Open(); });
-    GtkWidget* exportButton = button("document-save-as-symbolic", "Export the canvas (Ctrl+E)",
-                                     +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Export(); });
+    gtk_box_append(GTK_BOX(zoom), button(
+                                      "zoom-out-symbolic", "Zoom out (Ctrl+minus)", +[](GtkButton*, gpointer self) {
+                                          static_cast<ViewWindow*>(self)->_Host->ZoomOut();
+                                      }));
+    gtk_box_append(GTK_BOX(zoom),
+                   button(
+                       "zoom-fit-best-symbolic", "Fit the drawing to the window (F)",
+                       +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->_Host->FitToWindow(); }));
+    gtk_box_append(GTK_BOX(zoom), button(
+                                      "zoom-in-symbolic", "Zoom in (Ctrl+plus)", +[](GtkButton*, gpointer self) {
+                                          static_cast<ViewWindow*>(self)->_Host->ZoomIn();
+                                      }));
+    GtkWidget* openButton = button(
+        "document-open-symbolic", "Open another graph file (Ctrl+O)",
+        +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Open(); });
+    GtkWidget* exportButton = button(
+        "document-save-as-symbolic", "Export the canvas (Ctrl+E)",
+        +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->Export(); });
     GtkWidget* helpButton = gtk_button_new_with_label("?");
     gtk_widget_set_tooltip_text(helpButton, "Keys and mouse (F1)");
-    OnClicked(helpButton, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->ShowHelp(); }, this);
+    OnClicked(
+        helpButton, +[](GtkButton*, gpointer self) { static_cast<ViewWindow*>(self)->ShowHelp(); }, this);
 
     for (GtkWidget* widget :
          {_Back, _Forward, _Search.Widget(), _Layout->Widget(), zoom, _Animate, openButton, exportButton, helpButton}) {
@@ -222,68 +228,80 @@ void ViewWindow::AddShortcuts() {
     GtkEventController* keys = gtk_shortcut_controller_new();
     gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(keys), GTK_SHORTCUT_SCOPE_GLOBAL);
     const auto shortcut = [&](const char* accelerator, GtkShortcutFunc function) {
-        gtk_shortcut_controller_add_shortcut(
-            GTK_SHORTCUT_CONTROLLER(keys),
-            gtk_shortcut_new(gtk_shortcut_trigger_parse_string(accelerator),
-                             gtk_callback_action_new(function, this, nullptr)));
+        gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(keys),
+                                             gtk_shortcut_new(gtk_shortcut_trigger_parse_string(accelerator),
+                                                              gtk_callback_action_new(function, this, nullptr)));
     };
-    shortcut("<Alt>Left", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->Navigate(-1);
-        return TRUE;
-    });
-    shortcut("<Alt>Right", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->Navigate(1);
-        return TRUE;
-    });
-    shortcut("<Control>f", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->_Search.Focus();
-        return TRUE;
-    });
-    shortcut("<Control>q", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->Quit();
-        return TRUE;
-    });
-    shortcut("<Control>o", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->Open();
-        return TRUE;
-    });
-    shortcut("<Control>e", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->Export();
-        return TRUE;
-    });
-    for (const char* help : {"F1", "question"}) {
-        shortcut(help, +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-            static_cast<ViewWindow*>(self)->ShowHelp();
+    shortcut(
+        "<Alt>Left", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->Navigate(-1);
             return TRUE;
         });
+    shortcut(
+        "<Alt>Right", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->Navigate(1);
+            return TRUE;
+        });
+    shortcut(
+        "<Control>f", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->_Search.Focus();
+            return TRUE;
+        });
+    shortcut(
+        "<Control>q", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->Quit();
+            return TRUE;
+        });
+    shortcut(
+        "<Control>o", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->Open();
+            return TRUE;
+        });
+    shortcut(
+        "<Control>e", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->Export();
+            return TRUE;
+        });
+    for (const char* help : {"F1", "question"}) {
+        shortcut(
+            help, +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+                static_cast<ViewWindow*>(self)->ShowHelp();
+                return TRUE;
+            });
     }
     // The canvas's keys; a text entry with the focus takes its keys first.
-    shortcut("bracketright", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->_Layout->StepDepth(1);
-        return TRUE;
-    });
-    shortcut("bracketleft", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->_Layout->StepDepth(-1);
-        return TRUE;
-    });
-    shortcut("l", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->_Layout->SwitchLayout();
-        return TRUE;
-    });
-    shortcut("a", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        GtkCheckButton* animate = GTK_CHECK_BUTTON(static_cast<ViewWindow*>(self)->_Animate);
-        gtk_check_button_set_active(animate, !gtk_check_button_get_active(animate));
-        return TRUE;
-    });
+    shortcut(
+        "bracketright", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->_Layout->StepDepth(1);
+            return TRUE;
+        });
+    shortcut(
+        "bracketleft", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->_Layout->StepDepth(-1);
+            return TRUE;
+        });
+    shortcut(
+        "l", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->_Layout->SwitchLayout();
+            return TRUE;
+        });
+    shortcut(
+        "a", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            GtkCheckButton* animate = GTK_CHECK_BUTTON(static_cast<ViewWindow*>(self)->_Animate);
+            gtk_check_button_set_active(animate, !gtk_check_button_get_active(animate));
+            return TRUE;
+        });
     // An entry with the focus takes a typed M for itself first.
-    shortcut("F9", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->_Panel->Toggle();
-        return TRUE;
-    });
-    shortcut("m", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
-        static_cast<ViewWindow*>(self)->_Minimap->Toggle();
-        return TRUE;
-    });
+    shortcut(
+        "F9", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->_Panel->Toggle();
+            return TRUE;
+        });
+    shortcut(
+        "m", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->_Minimap->Toggle();
+            return TRUE;
+        });
     gtk_widget_add_controller(_Window, keys);
 }
 

@@ -32,18 +32,12 @@ struct BoxLook {
     bool dashed = false;
 };
 enum Look { kNormal, kHighlighted, kSelected, kActive, kSummary, kSummaryHighlighted, kLooks };
-constexpr BoxLook kLight[kLooks] = {{0xF5F8FCFFu, 0x90A4AEFFu},
-                                    {0xFFF6D9FFu, 0xF2A900FFu},
-                                    {0xDCEBFFFFu, 0x1E6FD9FFu},
-                                    {0xDDF3E6FFu, 0x1B7F4CFFu, 3},
-                                    {0xFFFFFFFFu, 0x78909CFFu, 1, true},
-                                    {0xFFF6D9FFu, 0xF2A900FFu, 1, true}};
-constexpr BoxLook kDark[kLooks] = {{0xD9DEE4FFu, 0x5F6B75FFu},
-                                   {0xFFE9A8FFu, 0xF2A900FFu},
-                                   {0xBFD9FFFFu, 0x5AA0FFFFu},
-                                   {0xC4EBD3FFu, 0x3DDC84FFu, 3},
-                                   {0xAEB8C2FFu, 0xECEFF1FFu, 1, true},
-                                   {0xFFE9A8FFu, 0xF2A900FFu, 1, true}};
+constexpr BoxLook kLight[kLooks] = {{0xF5F8FCFFu, 0x90A4AEFFu},          {0xFFF6D9FFu, 0xF2A900FFu},
+                                    {0xDCEBFFFFu, 0x1E6FD9FFu},          {0xDDF3E6FFu, 0x1B7F4CFFu, 3},
+                                    {0xFFFFFFFFu, 0x78909CFFu, 1, true}, {0xFFF6D9FFu, 0xF2A900FFu, 1, true}};
+constexpr BoxLook kDark[kLooks] = {{0xD9DEE4FFu, 0x5F6B75FFu},          {0xFFE9A8FFu, 0xF2A900FFu},
+                                   {0xBFD9FFFFu, 0x5AA0FFFFu},          {0xC4EBD3FFu, 0x3DDC84FFu, 3},
+                                   {0xAEB8C2FFu, 0xECEFF1FFu, 1, true}, {0xFFE9A8FFu, 0xF2A900FFu, 1, true}};
 
 // A rounded rectangle filling the image, with its border.
 QORPixelImage* DrawBox(int width, int height, const BoxLook& look) {
@@ -145,8 +139,8 @@ HRESULT AppModel::SetActiveObject(const QORBaseUnknown_var& object) {
     // The node of the object, so the base finds a graph node even when given
     // the application object itself.
     const std::optional<std::size_t> index = IndexOf(object);
-    const HRESULT rc = QORLumGraphViewModelBase::SetActiveObject(
-        index ? QORBaseUnknown_var(NodeAt(*index).get()) : object);
+    const HRESULT rc =
+        QORLumGraphViewModelBase::SetActiveObject(index ? QORBaseUnknown_var(NodeAt(*index).get()) : object);
     if (index != _Active) {
         // Where the user saw the active node: a new one that was not shown
         // takes that place, so the view keeps the focus where it was and
@@ -348,8 +342,7 @@ void AppModel::CloseHoles(const std::vector<std::size_t>& staying) {
         QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
         node->GetPoints(p1, p2, p3);
         if (!p1 || !p2) continue;
-        items.push_back({QORIMdgNode_var(node.get()), p1->x, p2->x - p1->x, p2->y - p1->y,
-                         _Shown.layers.at(slot)});
+        items.push_back({QORIMdgNode_var(node.get()), p1->x, p2->x - p1->x, p2->y - p1->y, _Shown.layers.at(slot)});
     }
     if (items.empty()) return;
     // Left to right as they stood, each box moves left until it meets the
@@ -504,7 +497,8 @@ HRESULT AppModel::Update() {
             const SourceLink& l = _Graph->Link(link);
             // A second link between the same two objects is refused by
             // AddLink: the view draws each pair once.
-            if (_Shown.layers.count(l.to)) AddLink(NodeAt(l.from).get(), NodeAt(l.to).get(), QORUnicodeString(l.name.c_str()));
+            if (_Shown.layers.count(l.to))
+                AddLink(NodeAt(l.from).get(), NodeAt(l.to).get(), QORUnicodeString(l.name.c_str()));
         }
     }
     _LayoutNeeded = 1;
@@ -613,8 +607,8 @@ const std::vector<std::string>& AppModel::LabelLines(std::size_t object) {
     auto found = _Labels.find(object);
     if (found != _Labels.end()) return found->second;
     const std::string& label = _Graph->Object(object).lines.front();
-    std::vector<std::string> lines =
-        _Measure ? WrapLabel(label, _TextWidth, kLabelLines, _Measure) : std::vector<std::string>{label};
+    std::vector<std::string> lines = _Measure ? WrapLabel(label, _TextWidth, kLabelLines, _Measure)
+                                              : std::vector<std::string>{label};
     return _Labels.emplace(object, std::move(lines)).first->second;
 }
 

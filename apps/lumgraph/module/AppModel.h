@@ -73,8 +73,7 @@ public:
 
     HRESULT GetNodeTexts(const QORIMdgNode_var& node, QORListValQORUnicodeString& lines);
     HRESULT GetNodeTooltip(const QORIMdgNode_var& node, QORUnicodeString& text);
-    QORPixelImage* GetNodeBackground(const QORIMdgNode_var& node, int highlighted, int selected, int width,
-                                     int height);
+    QORPixelImage* GetNodeBackground(const QORIMdgNode_var& node, int highlighted, int selected, int width, int height);
     HRESULT GetLinkAttributes(const QORIMdgLink_var& link, int darkBackground, QORGraphicAttributeSet& attributes);
 
     const SourceGraph& Graph() const { return *_Graph; }
@@ -186,11 +185,11 @@ private:
     // Summaries by block slot: few are ever made.
     std::unordered_map<std::size_t, std::pair<AppObject_var, AppNode_var>> _Summaries;
     std::optional<std::size_t> _Active;
-    std::optional<std::pair<double, double>> _Focus;  // the last active node's top-left corner
+    std::optional<std::pair<double, double>> _Focus;            // the last active node's top-left corner
     std::map<std::pair<std::size_t, int>, std::size_t> _Pages;  // (object, side) -> pages asked for
     Shown _Shown;
     std::unordered_map<std::size_t, int> _Hidden;  // HiddenNeighbours by 2 x object + side
-    std::unordered_set<std::size_t> _Entering;  // slots that entered the drawing at the last refresh
+    std::unordered_set<std::size_t> _Entering;     // slots that entered the drawing at the last refresh
     std::set<std::string> _HiddenKinds;
     std::string _HiddenPattern;
     std::set<std::size_t> _HiddenObjects;
@@ -203,7 +202,8 @@ private:
     std::pair<std::uint64_t, std::optional<std::size_t>> _CountedFor;
     bool _Dirty = true;
     bool _Afresh = false;
-    bool _ActiveOutOfSight = false;  // the next refresh places the active node at the focus  // no node keeps its place in the layout under way
+    bool _ActiveOutOfSight =
+        false;  // the next refresh places the active node at the focus  // no node keeps its place in the layout under way
     bool _Dark = false;
     TextMeasure _Measure;
     double _TextWidth = 0.0;

@@ -231,8 +231,8 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
     return true;
 }
 
-HRESULT AppView::_GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY,
-                                       double& maxX, double& maxY) {
+HRESULT AppView::_GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY, double& maxX,
+                                       double& maxY) {
     const HRESULT rc = QORLumGraphViewBase::_GetMinMaxCoordinates(nodes, minX, minY, maxX, maxY);
     if (!_GraphModel || (minX == -1.0 && maxX == -1.0)) return rc;
     // Where everything will stand once the pending shift is applied, as the

@@ -111,8 +111,8 @@ LinkShape SelfLoop(const Rect& box) {
         const double t = static_cast<double>(s) / kLoopSteps;
         const double u = 1.0 - t;
         const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-        line.push_back({w0 * start.x + w1 * c1.x + w2 * c2.x + w3 * end.x,
-                        w0 * start.y + w1 * c1.y + w2 * c2.y + w3 * end.y});
+        line.push_back(
+            {w0 * start.x + w1 * c1.x + w2 * c2.x + w3 * end.x, w0 * start.y + w1 * c1.y + w2 * c2.y + w3 * end.y});
     }
     return WithHead(std::move(line));
 }
@@ -178,8 +178,7 @@ Point BorderPoint(const Rect& box, const Point& inside, const Point& towards) {
     return {inside.x + t * dx, inside.y + t * dy};
 }
 
-double AvoidButton(double x, double edgeLeft, double edgeRight, double buttonLeft, double buttonRight,
-                   double margin) {
+double AvoidButton(double x, double edgeLeft, double edgeRight, double buttonLeft, double buttonRight, double margin) {
     const double left = edgeLeft + margin;
     const double right = edgeRight - margin;
     // A box too narrow for room on both sides keeps its ends.

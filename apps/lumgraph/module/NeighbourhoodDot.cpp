@@ -38,8 +38,8 @@ std::string NeighbourhoodDot(AppModel& model) {
         if (const auto index = model.IndexOf(entry)) shown.insert(*index);
     }
     // cgraph quotes and escapes the names and labels as DOT needs.
-    const std::unique_ptr<Agraph_t, int (*)(Agraph_t*)> dot(agopen(const_cast<char*>("neighbourhood"), Agdirected, nullptr),
-                                                            &agclose);
+    const std::unique_ptr<Agraph_t, int (*)(Agraph_t*)> dot(
+        agopen(const_cast<char*>("neighbourhood"), Agdirected, nullptr), &agclose);
     std::vector<Agnode_t*> made(graph.Objects().size(), nullptr);
     for (const std::size_t index : shown) {
         const SourceObject& object = graph.Object(index);

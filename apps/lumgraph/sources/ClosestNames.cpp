@@ -10,16 +10,12 @@ namespace lumgraph {
 
 namespace {
 
-char Folded(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
+char Folded(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 }  // namespace
 
 // One row of the table at a time.
-std::size_t NameDistance(std::string_view a, std::string_view b)
-{
+std::size_t NameDistance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
     std::iota(row.begin(), row.end(), std::size_t{0});
     for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -35,8 +31,7 @@ std::size_t NameDistance(std::string_view a, std::string_view b)
     return row[b.size()];
 }
 
-std::optional<std::string> LikelyMeant(std::string_view name, const std::vector<std::string>& candidates)
-{
+std::optional<std::string> LikelyMeant(std::string_view name, const std::vector<std::string>& candidates) {
     const std::size_t allowed = std::max<std::size_t>(1, name.size() / 3);
     std::optional<std::string> nearest;
     std::size_t best = allowed + 1;
@@ -50,8 +45,7 @@ std::optional<std::string> LikelyMeant(std::string_view name, const std::vector<
     return nearest;
 }
 
-std::vector<std::string> SourceGraph::ClosestNames(std::string_view name, std::size_t count) const
-{
+std::vector<std::string> SourceGraph::ClosestNames(std::string_view name, std::size_t count) const {
     struct Candidate {
         std::size_t distance;
         std::size_t index;

@@ -8,22 +8,15 @@ namespace lumgraph {
 
 namespace {
 
-const DebianModule& Module()
-{
+const DebianModule& Module() {
     static const DebianModule& module = LoadModule<DebianModule>("lumgraph-debian.so", "lumgraph_debian_module");
     return module;
 }
 
 }  // namespace
 
-SourceGraph LoadDebianPackages()
-{
-    return Module().packages();
-}
+SourceGraph LoadDebianPackages() { return Module().packages(); }
 
-SourceGraph LoadDebianStatusFile(const std::string& path)
-{
-    return Module().statusFile(path);
-}
+SourceGraph LoadDebianStatusFile(const std::string& path) { return Module().statusFile(path); }
 
 }  // namespace lumgraph

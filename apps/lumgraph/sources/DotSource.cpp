@@ -29,10 +29,8 @@ struct DotMessage {
 };
 std::vector<DotMessage>* gDotMessages = nullptr;
 
-int CollectDotMessage(char* piece)
-{
-    if (gDotMessages == nullptr || piece == nullptr)
-        return 0;
+int CollectDotMessage(char* piece) {
+    if (gDotMessages == nullptr || piece == nullptr) return 0;
     const std::string_view text(piece);
     if (text == "Error" || text == "Warning")
         gDotMessages->push_back(DotMessage{text == "Error", {}});
@@ -48,12 +46,10 @@ public:
     // Warnings too come to the handler (not to standard error): the level
     // at which cgraph reports is set to the lowest while capturing.
     explicit DotErrorCapture(std::vector<DotMessage>& messages)
-        : _Previous(agseterrf(CollectDotMessage)), _PreviousLevel(agseterr(AGWARN))
-    {
+        : _Previous(agseterrf(CollectDotMessage)), _PreviousLevel(agseterr(AGWARN)) {
         gDotMessages = &messages;
     }
-    ~DotErrorCapture()
-    {
+    ~DotErrorCapture() {
         gDotMessages = nullptr;
         agseterr(_PreviousLevel);
         agseterrf(_Previous);
@@ -74,31 +70,27 @@ using GraphPtr = std::unique_ptr<Agraph_t, GraphCloser>;
 // An attribute's value; null when no object of the graph declares it, and
 // empty when this one does not set it. The declaration is looked up once per
 // graph (agget would look it up by name for every object).
-char* RawAttribute(void* object, Agsym_t* declared)
-{
-    return declared != nullptr ? agxget(object, declared) : nullptr;
-}
+char* RawAttribute(void* object, Agsym_t* declared) { return declared != nullptr ? agxget(object, declared) : nullptr; }
 
-std::string Attribute(void* object, Agsym_t* declared)
-{
+std::string Attribute(void* object, Agsym_t* declared) {
     const char* value = RawAttribute(object, declared);
     return value != nullptr ? std::string(value) : std::string();
 }
 
-Agsym_t* Declared(Agraph_t* graph, int objectKind, const char* name)
-{
+Agsym_t* Declared(Agraph_t* graph, int objectKind, const char* name) {
     return agattr(graph, objectKind, const_cast<char*>(name), nullptr);
 }
 
 // The node attributes an object is made from.
 struct NodeAttributes {
     explicit NodeAttributes(Agraph_t* graph)
-        : label(Declared(graph, AGNODE, "label")), kind(Declared(graph, AGNODE, "kind")),
-          shape(Declared(graph, AGNODE, "shape")), tooltip(Declared(graph, AGNODE, "tooltip")),
-          width(Declared(graph, AGNODE, "width")), height(Declared(graph, AGNODE, "height")),
-          pos(Declared(graph, AGNODE, "pos"))
-    {
-    }
+        : label(Declared(graph, AGNODE, "label")),
+          kind(Declared(graph, AGNODE, "kind")),
+          shape(Declared(graph, AGNODE, "shape")),
+          tooltip(Declared(graph, AGNODE, "tooltip")),
+          width(Declared(graph, AGNODE, "width")),
+          height(Declared(graph, AGNODE, "height")),
+          pos(Declared(graph, AGNODE, "pos")) {}
 
     Agsym_t* label;
     Agsym_t* kind;
@@ -112,9 +104,7 @@ struct NodeAttributes {
 // The edge attributes a link's name comes from.
 struct EdgeAttributes {
     explicit EdgeAttributes(Agraph_t* graph)
-        : label(Declared(graph, AGEDGE, "label")), xlabel(Declared(graph, AGEDGE, "xlabel"))
-    {
-    }
+        : label(Declared(graph, AGEDGE, "label")), xlabel(Declared(graph, AGEDGE, "xlabel")) {}
 
     Agsym_t* label;
     Agsym_t* xlabel;
@@ -122,20 +112,16 @@ struct EdgeAttributes {
 
 // A positive number of inches as points, or nothing for a missing (null or
 // empty) or unreadable value.
-std::optional<double> Points(const char* inches)
-{
-    if (inches == nullptr || *inches == '\0')
-        return std::nullopt;
+std::optional<double> Points(const char* inches) {
+    if (inches == nullptr || *inches == '\0') return std::nullopt;
     char* end = nullptr;
     const double value = std::strtod(inches, &end);
-    if (end == inches || !std::isfinite(value) || value <= 0.0)
-        return std::nullopt;
+    if (end == inches || !std::isfinite(value) || value <= 0.0) return std::nullopt;
     return value * 72.0;
 }
 
 // DOT's "x,y" (points, optionally ending in "!"), or nothing.
-std::optional<std::pair<double, double>> Position(const char* pos)
-{
+std::optional<std::pair<double, double>> Position(const char* pos) {
     double x = 0.0;
     double y = 0.0;
     if (pos == nullptr || std::sscanf(pos, "%lf,%lf", &x, &y) != 2 || !std::isfinite(x) || !std::isfinite(y))
@@ -145,15 +131,12 @@ std::optional<std::pair<double, double>> Position(const char* pos)
 
 // Graphviz reads a label as markup when cgraph marks it so, whatever the
 // shape; a record's fields only in a plain label of a record shape.
-LabelSyntax NodeLabelSyntax(const char* label, const std::string& shape)
-{
-    if (aghtmlstr(const_cast<char*>(label)))
-        return LabelSyntax::Html;
+LabelSyntax NodeLabelSyntax(const char* label, const std::string& shape) {
+    if (aghtmlstr(const_cast<char*>(label))) return LabelSyntax::Html;
     return shape == "record" || shape == "Mrecord" ? LabelSyntax::Record : LabelSyntax::Plain;
 }
 
-SourceObject DotObject(Agnode_t* node, const NodeAttributes& declared, const std::string& graphName)
-{
+SourceObject DotObject(Agnode_t* node, const NodeAttributes& declared, const std::string& graphName) {
     const char* rawName = agnameof(node);
     const std::string name = rawName != nullptr ? rawName : "";
     const LabelNames names{graphName, name};
@@ -161,11 +144,9 @@ SourceObject DotObject(Agnode_t* node, const NodeAttributes& declared, const std
     object.id = name;
     const std::string shape = Attribute(node, declared.shape);
     const char* label = RawAttribute(node, declared.label);
-    if (label != nullptr && *label != '\0')
-        object.lines = LabelLines(label, NodeLabelSyntax(label, shape), names);
+    if (label != nullptr && *label != '\0') object.lines = LabelLines(label, NodeLabelSyntax(label, shape), names);
     object.kind = Attribute(node, declared.kind);
-    if (object.kind.empty())
-        object.kind = shape;
+    if (object.kind.empty()) object.kind = shape;
     // The view crops a box's long lines to its widest text; the tooltip
     // gives the label whole.
     const std::string tooltip = Attribute(node, declared.tooltip);
@@ -180,13 +161,10 @@ SourceObject DotObject(Agnode_t* node, const NodeAttributes& declared, const std
 }
 
 // An edge's label (its xlabel when it has no label) on one line.
-std::string LinkName(Agedge_t* edge, const EdgeAttributes& declared, const std::string& graphName, bool directed)
-{
+std::string LinkName(Agedge_t* edge, const EdgeAttributes& declared, const std::string& graphName, bool directed) {
     char* label = RawAttribute(edge, declared.label);
-    if (label == nullptr || *label == '\0')
-        label = RawAttribute(edge, declared.xlabel);
-    if (label == nullptr || *label == '\0')
-        return {};
+    if (label == nullptr || *label == '\0') label = RawAttribute(edge, declared.xlabel);
+    if (label == nullptr || *label == '\0') return {};
     const char* tail = agnameof(agtail(edge));
     const char* head = agnameof(aghead(edge));
     const LabelNames names{graphName, std::nullopt,
@@ -197,8 +175,7 @@ std::string LinkName(Agedge_t* edge, const EdgeAttributes& declared, const std::
 // cgraph's syntax error reads "... in line N near 'x'" and may go on with
 // more lines quoting the input; the line number goes into the error's
 // position, the first line of the rest stays as the problem.
-[[noreturn]] void ThrowDotError(const std::string& name, std::string message)
-{
+[[noreturn]] void ThrowDotError(const std::string& name, std::string message) {
     static constexpr std::string_view kInLine = " in line ";
     message = message.substr(0, message.find('\n'));
     std::size_t line = 0;
@@ -211,14 +188,11 @@ std::string LinkName(Agedge_t* edge, const EdgeAttributes& declared, const std::
         message.erase(at, end - at);
         break;
     }
-    if (message.ends_with(" near ''"))
-        message.erase(message.size() - 8);
+    if (message.ends_with(" near ''")) message.erase(message.size() - 8);
     // cgraph puts the input's name in front; ours goes there anyway.
     const std::string ownName = name + ": ";
-    if (message.starts_with(ownName))
-        message.erase(0, ownName.size());
-    if (message.empty())
-        message = "not a DOT graph";
+    if (message.starts_with(ownName)) message.erase(0, ownName.size());
+    if (message.empty()) message = "not a DOT graph";
     throw SourceError(name, line, 0, message);
 }
 
@@ -227,21 +201,18 @@ std::string LinkName(Agedge_t* edge, const EdgeAttributes& declared, const std::
 // hands back the partial graph and leaves the rest of the input in the
 // scanner, to be read as the start of the next file. A read that fails goes
 // through the flush; it may first hand back whole graphs still buffered.
-void ResetDotReader()
-{
+void ResetDotReader() {
     std::vector<DotMessage> discarded;
     const DotErrorCapture capture(discarded);
     for (int attempt = 0; attempt < 8; ++attempt) {
         GraphPtr stale(agmemread("}"));
-        if (!stale)
-            break;
+        if (!stale) break;
     }
 }
 
 }  // namespace
 
-SourceGraph LoadDotText(const std::string& text, const std::string& name)
-{
+SourceGraph LoadDotText(const std::string& text, const std::string& name) {
     std::vector<DotMessage> messages;
     GraphPtr graph;
     {
@@ -258,8 +229,7 @@ SourceGraph LoadDotText(const std::string& text, const std::string& name)
         ResetDotReader();
         ThrowDotError(name, error->text);
     }
-    if (!graph)
-        throw SourceError(name, "holds no DOT graph");
+    if (!graph) throw SourceError(name, "holds no DOT graph");
 
     const char* rawGraphName = agnameof(graph.get());
     const std::string graphName = rawGraphName != nullptr ? rawGraphName : "";
@@ -277,8 +247,7 @@ SourceGraph LoadDotText(const std::string& text, const std::string& name)
             const char* id = agnameof(node);
             index = builder.IndexOf(id != nullptr ? id : "");
         }
-        if (objectBySeq.size() <= AGSEQ(node))
-            objectBySeq.resize(AGSEQ(node) + 1);
+        if (objectBySeq.size() <= AGSEQ(node)) objectBySeq.resize(AGSEQ(node) + 1);
         objectBySeq[AGSEQ(node)] = index;
         for (Agedge_t* edge = agfstout(graph.get(), node); edge != nullptr; edge = agnxtout(graph.get(), edge))
             edges.push_back(edge);
@@ -288,15 +257,11 @@ SourceGraph LoadDotText(const std::string& text, const std::string& name)
     for (Agedge_t* edge : edges) {
         const std::optional<std::size_t>& from = objectBySeq[AGSEQ(agtail(edge))];
         const std::optional<std::size_t>& to = objectBySeq[AGSEQ(aghead(edge))];
-        if (from && to)
-            builder.AddLink(*from, *to, LinkName(edge, edgeDeclared, graphName, directed));
+        if (from && to) builder.AddLink(*from, *to, LinkName(edge, edgeDeclared, graphName, directed));
     }
     return std::move(builder).Build();
 }
 
-SourceGraph LoadDotFile(const std::string& path)
-{
-    return LoadDotText(ReadFileText(path), path);
-}
+SourceGraph LoadDotFile(const std::string& path) { return LoadDotText(ReadFileText(path), path); }
 
 }  // namespace lumgraph

@@ -8,8 +8,7 @@
 
 namespace lumgraph {
 
-void* ModuleEntry(const char* file, const char* symbol)
-{
+void* ModuleEntry(const char* file, const char* symbol) {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     // LUMGRAPH_MODULES_FROM_EXECUTABLE: the modules' folder relative to the
@@ -20,11 +19,9 @@ void* ModuleEntry(const char* file, const char* symbol)
     // RTLD_LOCAL: the module's copies of the tool's static code must not
     // take the place of the executable's own.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        throw std::runtime_error("cannot load " + path + ": " + ::dlerror());
+    if (!handle) throw std::runtime_error("cannot load " + path + ": " + ::dlerror());
     void* entry = ::dlsym(handle, symbol);
-    if (!entry)
-        throw std::runtime_error(path + " has no " + symbol);
+    if (!entry) throw std::runtime_error(path + " has no " + symbol);
     return entry;
 }
 

@@ -10,8 +10,7 @@ void* ModuleEntry(const char* file, const char* symbol);
 
 // What a module's entry point, `extern "C" const Module* symbol()`, gives.
 template <class Module>
-const Module& LoadModule(const char* file, const char* symbol)
-{
+const Module& LoadModule(const char* file, const char* symbol) {
     using Entry = const Module* (*)();
     return *reinterpret_cast<Entry>(ModuleEntry(file, symbol))();
 }

@@ -8,48 +8,37 @@ namespace lumgraph {
 
 namespace {
 
-bool IsRecordControl(char c)
-{
-    return c == '{' || c == '}' || c == '|' || c == '<' || c == '>';
-}
+bool IsRecordControl(char c) { return c == '{' || c == '}' || c == '|' || c == '<' || c == '>'; }
 
 class RecordFields {
 public:
     explicit RecordFields(const LabelNames& names) : _Names(names) {}
 
     // Leading spaces go and a run of spaces is one, as Graphviz lays them out.
-    void AddSpace()
-    {
-        if (_Text.empty() || _EndsWithSoftSpace)
-            return;
+    void AddSpace() {
+        if (_Text.empty() || _EndsWithSoftSpace) return;
         _Text += ' ';
         _EndsWithSoftSpace = true;
     }
-    void Add(char c)
-    {
+    void Add(char c) {
         _Text += c;
         _EndsWithSoftSpace = false;
     }
-    void Add(char first, char second)
-    {
+    void Add(char first, char second) {
         Add(first);
         Add(second);
     }
 
-    void EndField()
-    {
-        if (_EndsWithSoftSpace)
-            _Text.pop_back();
+    void EndField() {
+        if (_EndsWithSoftSpace) _Text.pop_back();
         if (!_Text.empty()) {
-            for (std::string& line : PlainLabelLines(_Text, _Names))
-                _Lines.push_back(std::move(line));
+            for (std::string& line : PlainLabelLines(_Text, _Names)) _Lines.push_back(std::move(line));
         }
         _Text.clear();
         _EndsWithSoftSpace = false;
     }
 
-    std::vector<std::string> Lines() &&
-    {
+    std::vector<std::string> Lines() && {
         EndField();
         return std::move(_Lines);
     }
@@ -63,8 +52,7 @@ private:
 
 // Past the port that starts at `at` (its '<'): after its '>', or at the
 // brace or bar that ends a port left open.
-std::size_t PastPort(std::string_view label, std::size_t at)
-{
+std::size_t PastPort(std::string_view label, std::size_t at) {
     for (++at; at < label.size(); ++at) {
         const char c = label[at];
         if (c == '\\' && at + 1 < label.size())
@@ -79,8 +67,7 @@ std::size_t PastPort(std::string_view label, std::size_t at)
 
 }  // namespace
 
-std::vector<std::string> RecordLabelLines(std::string_view label, const LabelNames& names)
-{
+std::vector<std::string> RecordLabelLines(std::string_view label, const LabelNames& names) {
     RecordFields fields(names);
     std::size_t at = 0;
     while (at < label.size()) {

@@ -126,23 +126,20 @@ constexpr SampleLink kLinks[] = {
     {"lt1", "p12", "trip"},
 };
 
-std::size_t IndexOf(const SourceGraphBuilder& builder, const char* id)
-{
+std::size_t IndexOf(const SourceGraphBuilder& builder, const char* id) {
     const auto index = builder.IndexOf(id);
-    if (!index)
-        throw std::logic_error(std::string("built-in sample: link to unknown object ") + id);
+    if (!index) throw std::logic_error(std::string("built-in sample: link to unknown object ") + id);
     return *index;
 }
 
 }  // namespace
 
-SourceGraph LoadBuiltInSample()
-{
+SourceGraph LoadBuiltInSample() {
     SourceGraphBuilder builder;
     for (const SampleObject& object : kObjects) {
         // The tooltip's first line is the name, then a tab, then the details.
-        if (!builder.AddObject(SourceObject{object.id, {object.name, object.type}, object.kind,
-                                            std::string(object.name) + "\t" + object.detail}))
+        if (!builder.AddObject(SourceObject{
+                object.id, {object.name, object.type}, object.kind, std::string(object.name) + "\t" + object.detail}))
             throw std::logic_error(std::string("built-in sample: duplicate id ") + object.id);
     }
     for (const SampleLink& link : kLinks)

@@ -78,10 +78,7 @@ public:
     // does, else the id.
     std::vector<std::string> ClosestNames(std::string_view name, std::size_t count) const;
 
-    bool operator==(const SourceGraph& other) const
-    {
-        return _Objects == other._Objects && _Links == other._Links;
-    }
+    bool operator==(const SourceGraph& other) const { return _Objects == other._Objects && _Links == other._Links; }
 
 private:
     friend class SourceGraphBuilder;

@@ -77,8 +77,8 @@ int RunReplay(const ReplayOptions& options) {
         CheckJournalObjects(journal, options.journal, session->Model().Graph(), options.graph);
         const int played = session->Replay(journal);
         WritePicture(*session, options.output);
-        std::cout << "lumgraph: replayed " << played << " of " << journal.Size() << " entries, wrote "
-                  << options.output << " (" << Described(*session) << ")\n";
+        std::cout << "lumgraph: replayed " << played << " of " << journal.Size() << " entries, wrote " << options.output
+                  << " (" << Described(*session) << ")\n";
     });
 }
 

@@ -129,8 +129,8 @@ void Run(const LayoutOptions& options) {
     // Text is measured, by loading the drawing module, only when a box has no size of its own.
     const bool sized = std::all_of(graph.Objects().begin(), graph.Objects().end(),
                                    [](const SourceObject& object) { return object.width && object.height; });
-    const std::vector<std::pair<double, double>> textBoxes =
-        sized ? std::vector<std::pair<double, double>>() : LoadDrawModule().textBoxes(graph);
+    const std::vector<std::pair<double, double>> textBoxes = sized ? std::vector<std::pair<double, double>>()
+                                                                   : LoadDrawModule().textBoxes(graph);
     std::vector<QORIMdgNode_var> nodes;
     for (std::size_t i = 0; i < graph.Objects().size(); ++i) {
         const SourceObject& object = graph.Objects()[i];

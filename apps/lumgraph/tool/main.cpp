@@ -50,16 +50,16 @@ void AddNeighbourhoodOptions(CLI::App& command, lumgraph::NeighbourhoodOptions& 
     command.add_option("--layout", options.layout, "layered or force, in any case")
         ->transform(kAnyCase)
         ->capture_default_str();
-    command.add_option("--limit", options.limit,
-                       "the most neighbours shown per side of a node before \"+N more\" (0: all)")
+    command
+        .add_option("--limit", options.limit,
+                    "the most neighbours shown per side of a node before \"+N more\" (0: all)")
         ->capture_default_str();
 }
 
 void AddViewOptions(CLI::App& command, lumgraph::ViewOptions& options) {
     AddNeighbourhoodOptions(command, options);
     command.add_flag("--dark", options.dark, "a dark background");
-    command.add_option("-o,--output", options.output, "the picture to write: .png, .svg or .pdf")
-        ->capture_default_str();
+    command.add_option("-o,--output", options.output, "the picture to write: .png, .svg or .pdf")->capture_default_str();
 }
 
 CLI::App* AddViewCommand(CLI::App& app, lumgraph::WindowOptions& options) {

@@ -21,8 +21,8 @@ struct Point {
 struct Box {
     double width = 0.0;
     double height = 0.0;
-    double x = 0.0;  // top-left corner; an input for algorithms that start from
-    double y = 0.0;  // the current points, an output of every algorithm
+    double x = 0.0;       // top-left corner; an input for algorithms that start from
+    double y = 0.0;       // the current points, an output of every algorithm
     bool placed = false;  // true when x, y hold a point the caller already had
     // Input of the layered layout: the layer this box must be in, counted
     // from the top, or -1 to let the layering choose (see LayeredLayout.h).

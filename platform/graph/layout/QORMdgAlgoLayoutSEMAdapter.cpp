@@ -7,8 +7,8 @@
 
 QOR_IMPLEMENT_CLASS(QORMdgAlgoLayoutSEMAdapter, QORMdgAlgoLayoutAdapter, "QORMdg")
 
-HRESULT QORMdgAlgoLayoutSEMAdapter::SetValues(double linkGap, double distantWeight, double pivots,
-                                              double keptDrift, unsigned long iterations) {
+HRESULT QORMdgAlgoLayoutSEMAdapter::SetValues(double linkGap, double distantWeight, double pivots, double keptDrift,
+                                              unsigned long iterations) {
     for (double d : {linkGap, distantWeight, pivots, keptDrift}) {
         if (!std::isfinite(d) || d < 0.0) return E_INVALIDARG;
     }

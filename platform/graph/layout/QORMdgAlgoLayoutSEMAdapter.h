@@ -33,8 +33,7 @@ public:
     // The model's SetValues(100.0, 100.0, 150.0, 100.0, 80) are these
     // defaults. E_INVALIDARG, keeping the old values, when a value is negative
     // or not finite.
-    HRESULT SetValues(double linkGap, double distantWeight, double pivots, double keptDrift,
-                      unsigned long iterations);
+    HRESULT SetValues(double linkGap, double distantWeight, double pivots, double keptDrift, unsigned long iterations);
 
 protected:
     void RunLayout(qor::layout::Graph& graph) const override;

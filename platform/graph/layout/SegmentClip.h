@@ -7,8 +7,7 @@ namespace qor::layout {
 // Whether segment a-b has a stretch of positive length inside the open
 // rectangle (x1, y1)-(x2, y2) (Liang-Barsky clipping): a segment along the
 // border, or ending on it from outside, does not enter.
-inline bool SegmentEntersBox(double ax, double ay, double bx, double by, double x1, double y1, double x2,
-                             double y2) {
+inline bool SegmentEntersBox(double ax, double ay, double bx, double by, double x1, double y1, double x2, double y2) {
     if (x1 >= x2 || y1 >= y2) return false;
     double t0 = 0.0;
     double t1 = 1.0;

@@ -118,8 +118,8 @@ TEST_F(Hub, ManyLinksAreEachListedOnceInAttachmentOrder) {
     std::ostringstream dump;
     hub->Dump(dump);
     const auto in = std::count_if(plan.begin(), plan.end(), [](const Attached& e) { return !e.outgoing; });
-    EXPECT_NE(std::string::npos, dump.str().find(" in:" + std::to_string(in) + " out:" +
-                                                 std::to_string(static_cast<long>(plan.size()) - in)));
+    EXPECT_NE(std::string::npos, dump.str().find(" in:" + std::to_string(in) +
+                                                 " out:" + std::to_string(static_cast<long>(plan.size()) - in)));
 }
 
 TEST_F(Hub, RemovedConnectorsLeaveTheOthersInOrderAndNewOnesComeLast) {
@@ -196,8 +196,7 @@ TEST_F(Hub, LinksToAnswersFromEitherEnd) {
         {"hub to a node it has no link with", hub, stranger, false},
         {"hub to a node with other incoming links", hub, plain, false},
         {"a leaf to the hub along its link", from, hub, true},
-        {"a leaf with another outgoing link, to the hub", static_cast<QORMdgNodeAdapter*>(stranger.get()), hub,
-         false},
+        {"a leaf with another outgoing link, to the hub", static_cast<QORMdgNodeAdapter*>(stranger.get()), hub, false},
         {"a leaf linked both ways, to the hub", twoWay, hub, true},
         {"the hub to the leaf linked both ways", hub, twoWay, true},
         {"the hub to itself, through its loop", hub, hub, true},

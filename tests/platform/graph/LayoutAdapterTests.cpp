@@ -151,8 +151,8 @@ TEST(LayeredAdapter, PutsEveryLinkOfADagDownwardAtLeastOneLayerGapApart) {
         ASSERT_EQ(S_OK, layered->DoLayout(built.graph, nullptr));
         const std::vector<Rect> rects = RectsOf(built);
         for (const auto& edge : family.graph.edges) {
-            EXPECT_GE(rects[edge.to].y1, rects[edge.from].y2 + kLayerGap) << family.name << " " << edge.from << "->"
-                                                                          << edge.to;
+            EXPECT_GE(rects[edge.to].y1, rects[edge.from].y2 + kLayerGap)
+                << family.name << " " << edge.from << "->" << edge.to;
         }
         // Boxes side by side (sharing some height) are a layer's neighbours.
         for (std::size_t i = 0; i < rects.size(); ++i) {

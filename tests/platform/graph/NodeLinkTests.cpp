@@ -335,11 +335,10 @@ TEST(MdgGraph, DumpDescribesEveryNode) {
     BuiltGraph built = Build(plain);
     std::ostringstream out;
     built.graph->Dump(out);
-    EXPECT_EQ(
-        "graph: 2 nodes, 1 links\n"
-        "QORMdgNodeAdapter (0, 0)-(10, 20) in:0 out:1\n"
-        "QORMdgNodeAdapter (0, 0)-(10, 20) in:1 out:0\n",
-        out.str());
+    EXPECT_EQ("graph: 2 nodes, 1 links\n"
+              "QORMdgNodeAdapter (0, 0)-(10, 20) in:0 out:1\n"
+              "QORMdgNodeAdapter (0, 0)-(10, 20) in:1 out:0\n",
+              out.str());
 }
 
 }  // namespace

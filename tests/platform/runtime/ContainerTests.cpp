@@ -122,17 +122,16 @@ TEST_P(ReplaceSubString, ReplacesEveryOccurrenceLeftToRight) {
     EXPECT_EQ(QORUnicodeString(c.expected), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReplaceSubString,
-    ::testing::Values(ReplaceCase{"every_occurrence", "a-b-c", "-", "+", "a+b+c", 2},
-                      ReplaceCase{"longer_replacement", "a\\nb", "\\n", "\n\n", "a\n\nb", 1},
-                      ReplaceCase{"replacement_contains_pattern", "aa", "a", "aa", "aaaa", 2},
-                      ReplaceCase{"overlapping_matches_taken_once", "aaa", "aa", "b", "ba", 1},
-                      ReplaceCase{"empty_pattern_changes_nothing", "abc", "", "x", "abc", 0},
-                      ReplaceCase{"absent_pattern", "abc", "z", "x", "abc", 0},
-                      ReplaceCase{"to_empty", "a b c", " ", "", "abc", 2},
-                      ReplaceCase{"multibyte", "Grüße", "ü", "ue", "Grueße", 1}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceSubString,
+                         ::testing::Values(ReplaceCase{"every_occurrence", "a-b-c", "-", "+", "a+b+c", 2},
+                                           ReplaceCase{"longer_replacement", "a\\nb", "\\n", "\n\n", "a\n\nb", 1},
+                                           ReplaceCase{"replacement_contains_pattern", "aa", "a", "aa", "aaaa", 2},
+                                           ReplaceCase{"overlapping_matches_taken_once", "aaa", "aa", "b", "ba", 1},
+                                           ReplaceCase{"empty_pattern_changes_nothing", "abc", "", "x", "abc", 0},
+                                           ReplaceCase{"absent_pattern", "abc", "z", "x", "abc", 0},
+                                           ReplaceCase{"to_empty", "a b c", " ", "", "abc", 2},
+                                           ReplaceCase{"multibyte", "Grüße", "ü", "ue", "Grueße", 1}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct StripCase {
     const char* name;

@@ -11,8 +11,7 @@ namespace {
 // whatever sink was there before.
 class KeptDiagnostics {
 public:
-    KeptDiagnostics()
-        : _Previous(QORSetDiagnosticSink([this](std::string_view line) { lines.emplace_back(line); })) {}
+    KeptDiagnostics() : _Previous(QORSetDiagnosticSink([this](std::string_view line) { lines.emplace_back(line); })) {}
     ~KeptDiagnostics() { QORSetDiagnosticSink(std::move(_Previous)); }
     KeptDiagnostics(const KeptDiagnostics&) = delete;
     KeptDiagnostics& operator=(const KeptDiagnostics&) = delete;

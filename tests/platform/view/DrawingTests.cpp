@@ -116,7 +116,7 @@ TEST(RecordingSurface, MetricsHaveDocumentedDefaultsThatATestCanChange) {
     EXPECT_EQ(0, view.GetTextFontIndex(0.0f));
     EXPECT_EQ(24, view.GetTextFontIndex(24.7f));
     EXPECT_EQ(49.0f, view.GetTextWidth("Pump 12", 0.0f));
-    EXPECT_EQ(14.0f, view.GetTextWidth("\xC3\xA9\xE2\x82\xAC", 0.0f));  // two code points, five bytes
+    EXPECT_EQ(14.0f, view.GetTextWidth("\xC3\xA9\xE2\x82\xAC", 0.0f));   // two code points, five bytes
     EXPECT_EQ(28.0f, view.GetTextWidth("\xC3\xA9\xE2\x82\xAC", 24.0f));  // twice the size, twice as wide
 
     surface.Metrics().LineHeight = 16.0f;
@@ -146,18 +146,23 @@ TEST_P(CropString, CutsWholeCodePointsAndEndsWithAnEllipsis) {
 }
 
 // Default metrics: 7 per code point at the default size, the ellipsis one code point.
-INSTANTIATE_TEST_SUITE_P(
-    DefaultMetrics, CropString,
-    ::testing::Values(CropCase{"FitsExactly", "Hell", 0, 28.0f, "Hell"},
-                      CropCase{"OneTooLong", "Hello", 0, 34.9f, "Hel\xE2\x80\xA6"},
-                      CropCase{"Empty", "", 0, 10.0f, ""},
-                      CropCase{"WidthZero", "Hello", 0, 0.0f, ""},
-                      CropCase{"WidthZeroEmptyText", "", 0, 0.0f, ""},
-                      CropCase{"RoomForTheEllipsisOnly", "Hello", 0, 13.0f, "\xE2\x80\xA6"},
-                      CropCase{"MultibyteKeptWhole", "\xC3\x9C" "n\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9", 0, 28.0f,
-                               "\xC3\x9C" "n\xC3\xAF\xE2\x80\xA6"},
-                      CropCase{"LargerFont", "Hello", 24, 56.0f, "Hel\xE2\x80\xA6"}),
-    [](const ::testing::TestParamInfo<CropCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(DefaultMetrics, CropString,
+                         ::testing::Values(CropCase{"FitsExactly", "Hell", 0, 28.0f, "Hell"},
+                                           CropCase{"OneTooLong", "Hello", 0, 34.9f, "Hel\xE2\x80\xA6"},
+                                           CropCase{"Empty", "", 0, 10.0f, ""},
+                                           CropCase{"WidthZero", "Hello", 0, 0.0f, ""},
+                                           CropCase{"WidthZeroEmptyText", "", 0, 0.0f, ""},
+                                           CropCase{"RoomForTheEllipsisOnly", "Hello", 0, 13.0f, "\xE2\x80\xA6"},
+                                           CropCase{"MultibyteKeptWhole",
+                                                    "\xC3\x9C"
+                                                    "n\xC3\xAF"
+                                                    "c\xC3\xB6"
+                                                    "d\xC3\xA9",
+                                                    0, 28.0f,
+                                                    "\xC3\x9C"
+                                                    "n\xC3\xAF\xE2\x80\xA6"},
+                                           CropCase{"LargerFont", "Hello", 24, 56.0f, "Hel\xE2\x80\xA6"}),
+                         [](const ::testing::TestParamInfo<CropCase>& row) { return std::string(row.param.name); });
 
 // A million code points after the start of a line change nothing in its crop.
 const std::string kHelloThenX = "Hello" + std::string(1000000, 'x');
@@ -166,16 +171,19 @@ std::string Repeated(const std::string& unit, int count) {
     for (int i = 0; i < count; ++i) text += unit;
     return text;
 }
-const std::string kUnicodeThenAccents = "\xC3\x9C" "n\xC3\xAF" + Repeated("e\xCC\x81", 500000);
+const std::string kUnicodeThenAccents = "\xC3\x9C"
+                                        "n\xC3\xAF" +
+                                        Repeated("e\xCC\x81", 500000);
 
-INSTANTIATE_TEST_SUITE_P(
-    LongLines, CropString,
-    ::testing::Values(CropCase{"AsciiTail", kHelloThenX.c_str(), 0, 34.9f, "Hel\xE2\x80\xA6"},
-                      CropCase{"TailOfCombiningAccents", kUnicodeThenAccents.c_str(), 0, 28.0f,
-                               "\xC3\x9C" "n\xC3\xAF\xE2\x80\xA6"},
-                      CropCase{"LargerFont", kHelloThenX.c_str(), 24, 56.0f, "Hel\xE2\x80\xA6"},
-                      CropCase{"RoomForTheEllipsisOnly", kHelloThenX.c_str(), 0, 13.0f, "\xE2\x80\xA6"}),
-    [](const ::testing::TestParamInfo<CropCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(LongLines, CropString,
+                         ::testing::Values(CropCase{"AsciiTail", kHelloThenX.c_str(), 0, 34.9f, "Hel\xE2\x80\xA6"},
+                                           CropCase{"TailOfCombiningAccents", kUnicodeThenAccents.c_str(), 0, 28.0f,
+                                                    "\xC3\x9C"
+                                                    "n\xC3\xAF\xE2\x80\xA6"},
+                                           CropCase{"LargerFont", kHelloThenX.c_str(), 24, 56.0f, "Hel\xE2\x80\xA6"},
+                                           CropCase{"RoomForTheEllipsisOnly", kHelloThenX.c_str(), 0, 13.0f,
+                                                    "\xE2\x80\xA6"}),
+                         [](const ::testing::TestParamInfo<CropCase>& row) { return std::string(row.param.name); });
 
 TEST(GraphicAttributeSet, WordsDecodeAsOpacityWeightLineAndColour) {
     struct Case {

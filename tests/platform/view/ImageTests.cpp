@@ -138,9 +138,9 @@ TEST_P(BuiltInIcon, BothPlusIconsAreDrawnAtEverySize) {
     EXPECT_EQ(size, grayed->GetHeight());
     EXPECT_EQ(plus, QORGetStaticIcon("I_LumTreePlus", size));  // shared, not a new image
 
-    const int mid = size / 2;         // on the plus's middle stroke
-    const int nearEdge = mid - 3;     // inside the box, on the plus's arms
-    const int offArm = mid - 2;       // inside the box, between the arms
+    const int mid = size / 2;      // on the plus's middle stroke
+    const int nearEdge = mid - 3;  // inside the box, on the plus's arms
+    const int offArm = mid - 2;    // inside the box, between the arms
     const auto grey = [](std::uint32_t p) { return static_cast<int>(p >> 24); };
     const auto isGrey = [](std::uint32_t p) {
         return (p >> 24) == ((p >> 16) & 0xFFu) && (p >> 24) == ((p >> 8) & 0xFFu) && (p & 0xFFu) == 0xFFu;
@@ -156,7 +156,7 @@ TEST_P(BuiltInIcon, BothPlusIconsAreDrawnAtEverySize) {
         }
         EXPECT_GE(grey(icon->GetPixel(offArm, offArm)), 0xF0);
     }
-    EXPECT_LT(grey(plus->GetPixel(mid, mid)), 0x40);  // dark plus
+    EXPECT_LT(grey(plus->GetPixel(mid, mid)), 0x40);    // dark plus
     EXPECT_GT(grey(grayed->GetPixel(mid, mid)), 0x80);  // grey plus
     EXPECT_LT(grey(grayed->GetPixel(mid, mid)), 0xC0);
 }

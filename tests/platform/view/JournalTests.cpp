@@ -22,7 +22,10 @@ QORJournal Sample() {
     QORJournal journal;
     journal.Append({0, "OnClick", "Pump 12", ""});
     journal.Append({60, "OnTooltip", "tab\there\nnew line\r\\ back", "Extra \\t is not a tab"});
-    journal.Append({60, "OnClick", "\xC3\x9C" "ber \xE2\x82\xAC \xF0\x9F\x94\xA7", "\t"});
+    journal.Append({60, "OnClick",
+                    "\xC3\x9C"
+                    "ber \xE2\x82\xAC \xF0\x9F\x94\xA7",
+                    "\t"});
     journal.Append({1234567890123, "Name\twith tab", "", ""});
     return journal;
 }

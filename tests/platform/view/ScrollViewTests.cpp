@@ -172,8 +172,8 @@ TEST(ModelChange, ReachesSubscribedViewsOnlyAndACopyHasNoSubscribers) {
 TEST(RuntimeClasses, ViewsAndModelsKnowTheirAncestry) {
     CountingView view;
     EXPECT_STREQ("QORScrollableView", view.IsA());
-    for (const char* name : {"QORScrollableView", "QORDrawView", "QORViewBase", "QORCommand", "QOREventSubscriber",
-                             "QORBaseUnknown"}) {
+    for (const char* name :
+         {"QORScrollableView", "QORDrawView", "QORViewBase", "QORCommand", "QOREventSubscriber", "QORBaseUnknown"}) {
         EXPECT_TRUE(view.IsAKindOf(name)) << name;
     }
     EXPECT_FALSE(view.IsAKindOf("QORViewModel"));

@@ -81,8 +81,8 @@ struct ScheduleCase {
     const char* name;  // of the test
     std::vector<Request> requests;
     std::vector<Removal> removals;
-    int quiet;     // ms during which nothing fires
-    int advance;   // ms after those
+    int quiet;    // ms during which nothing fires
+    int advance;  // ms after those
     std::vector<std::string> log;
     int pendingOfA;                   // time-outs of a left
     std::optional<std::int64_t> due;  // the next one's, none when none is left
@@ -125,46 +125,44 @@ TEST_P(Schedules, FireInDueOrderAsAskedForAndTakenBack) {
     EXPECT_EQ(0, alive);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Schedules,
-    ::testing::Values(
-        ScheduleCase{"DueOrderWithTiesInInsertionOrder",
-                     {{30, 'a'}, {10, 'b'}, {30, 'b'}, {10, 'a'}},
-                     {},
-                     9,
-                     25,
-                     {"b@10", "a@10", "a@30", "b@30"},
-                     0,
-                     std::nullopt,
-                     false},
-        ScheduleCase{"TimeOutsAddedByACallbackFireWithinTheSameAdvance",
-                     {{60, 'a', &Rearm}, {100, 'b'}},
-                     {},
-                     59,
-                     141,
-                     {"a@60", "b@100", "a@120", "a@180"},
-                     1,
-                     240,
-                     false},
-        ScheduleCase{"RemoveTimeOutDropsOnlyThatCommandsTimeOutsOfThatDelay",
-                     {{60, 'a'}, {60, 'a'}, {20, 'a'}, {60, 'b'}},
-                     {{60, 'a', 2}, {60, 'a', 0}},
-                     19,
-                     81,
-                     {"a@20", "b@60"},
-                     0,
-                     std::nullopt,
-                     false},
-        ScheduleCase{"ACommandEndingItselfInItsCallbackGetsNoFurtherCallback",
-                     {{10, 'a', &EndItself}, {10, 'a'}},
-                     {},
-                     9,
-                     41,
-                     {"a@10"},
-                     0,
-                     std::nullopt,
-                     true}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Schedules,
+                         ::testing::Values(ScheduleCase{"DueOrderWithTiesInInsertionOrder",
+                                                        {{30, 'a'}, {10, 'b'}, {30, 'b'}, {10, 'a'}},
+                                                        {},
+                                                        9,
+                                                        25,
+                                                        {"b@10", "a@10", "a@30", "b@30"},
+                                                        0,
+                                                        std::nullopt,
+                                                        false},
+                                           ScheduleCase{"TimeOutsAddedByACallbackFireWithinTheSameAdvance",
+                                                        {{60, 'a', &Rearm}, {100, 'b'}},
+                                                        {},
+                                                        59,
+                                                        141,
+                                                        {"a@60", "b@100", "a@120", "a@180"},
+                                                        1,
+                                                        240,
+                                                        false},
+                                           ScheduleCase{"RemoveTimeOutDropsOnlyThatCommandsTimeOutsOfThatDelay",
+                                                        {{60, 'a'}, {60, 'a'}, {20, 'a'}, {60, 'b'}},
+                                                        {{60, 'a', 2}, {60, 'a', 0}},
+                                                        19,
+                                                        81,
+                                                        {"a@20", "b@60"},
+                                                        0,
+                                                        std::nullopt,
+                                                        false},
+                                           ScheduleCase{"ACommandEndingItselfInItsCallbackGetsNoFurtherCallback",
+                                                        {{10, 'a', &EndItself}, {10, 'a'}},
+                                                        {},
+                                                        9,
+                                                        41,
+                                                        {"a@10"},
+                                                        0,
+                                                        std::nullopt,
+                                                        true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TimeOuts, InvalidRequestsAreRefused) {
     LoggingCommand* a = Make("a");

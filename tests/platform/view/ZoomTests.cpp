@@ -43,18 +43,18 @@ TEST_F(Zooming, TheCanvasPointUnderThePixelStaysUnderItAtEveryZoom) {
         float y;
     };
     const Case cases[] = {
-        {1.0f, 2.0f, 200.0f, 150.0f},  // in at the middle
-        {1.0f, 0.5f, 200.0f, 150.0f},  // out at the middle
-        {1.0f, 3.0f, 0.0f, 0.0f},      // the corner: the scroll does not move
-        {1.0f, 1.25f, 399.0f, 299.0f}, // the far corner
-        {2.0f, 0.25f, 37.0f, 280.0f},  // out far, off the middle
-        {0.5f, 8.0f, 10.0f, 5.0f},     // from out to the most in
-        {4.0f, 1.0f, 123.0f, 77.0f},   // back to the actual size
-        {1.0f, 0.1f, 399.0f, 0.0f},    // the least: the canvas is smaller than the window
+        {1.0f, 2.0f, 200.0f, 150.0f},   // in at the middle
+        {1.0f, 0.5f, 200.0f, 150.0f},   // out at the middle
+        {1.0f, 3.0f, 0.0f, 0.0f},       // the corner: the scroll does not move
+        {1.0f, 1.25f, 399.0f, 299.0f},  // the far corner
+        {2.0f, 0.25f, 37.0f, 280.0f},   // out far, off the middle
+        {0.5f, 8.0f, 10.0f, 5.0f},      // from out to the most in
+        {4.0f, 1.0f, 123.0f, 77.0f},    // back to the actual size
+        {1.0f, 0.1f, 399.0f, 0.0f},     // the least: the canvas is smaller than the window
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("zoom " + std::to_string(c.from) + " to " + std::to_string(c.to) + " at (" +
-                     std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
+        SCOPED_TRACE("zoom " + std::to_string(c.from) + " to " + std::to_string(c.to) + " at (" + std::to_string(c.x) +
+                     ", " + std::to_string(c.y) + ")");
         host.SetZoom(c.from);
         host.SetScrollPosition(100.0f, 50.0f);
         const float canvasX = CanvasX(c.x);
@@ -74,14 +74,12 @@ TEST_F(Zooming, TheZoomIsClampedAndTheWindowIsTheAreaOverTheZoomInWholeUnits) {
         int height;
     };
     const Case cases[] = {
-        {2.0f, 2.0f, 200, 150},
-        {0.5f, 0.5f, 800, 600},
-        {1.5f, 1.5f, 267, 200},   // 266.67 covered by 267; 200 exactly, not 201
-        {3.0f, 3.0f, 134, 100},   // 133.33 up to 134
-        {20.0f, 8.0f, 50, 38},    // clamped to the most
-        {0.01f, 0.1f, 4000, 3000},// clamped to the least
-        {-1.0f, 0.1f, 4000, 3000},
-        {0.0f, 0.1f, 4000, 3000},
+        {2.0f, 2.0f, 200, 150},    {0.5f, 0.5f, 800, 600},
+        {1.5f, 1.5f, 267, 200},     // 266.67 covered by 267; 200 exactly, not 201
+        {3.0f, 3.0f, 134, 100},     // 133.33 up to 134
+        {20.0f, 8.0f, 50, 38},      // clamped to the most
+        {0.01f, 0.1f, 4000, 3000},  // clamped to the least
+        {-1.0f, 0.1f, 4000, 3000}, {0.0f, 0.1f, 4000, 3000},
         {1.0f, 1.0f, 400, 300},
     };
     for (const Case& c : cases) {

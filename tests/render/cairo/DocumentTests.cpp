@@ -74,7 +74,9 @@ TEST_P(DocumentFormat, TextMetricsAreThoseOfEveryOtherFormat) {
     ASSERT_EQ(S_OK, png.Open(directory.File("a.png"), QORCairoDocument::Png, 50, 50, 0xFFFFFFFFu));
     ASSERT_EQ(S_OK, other.Open(directory.File(c.file), c.format, 50, 50, 0xFFFFFFFFu));
     EXPECT_EQ(png.GetSurface()->GetTextSize(), other.GetSurface()->GetTextSize());
-    for (const char* text : {"Centrifugal pump station", "Type B", "\xC3\x96lpumpe S\xC3\xBC" "d"}) {
+    for (const char* text : {"Centrifugal pump station", "Type B",
+                             "\xC3\x96lpumpe S\xC3\xBC"
+                             "d"}) {
         EXPECT_EQ(png.GetSurface()->GetTextWidth(text, 0.0f), other.GetSurface()->GetTextWidth(text, 0.0f)) << text;
     }
 }
@@ -91,8 +93,7 @@ TEST_P(DocumentFormat, WriteErrorIsReportedAndTheDeviceIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DocumentFormat, ::testing::ValuesIn(kFormats),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Formats, DocumentFormat, ::testing::ValuesIn(kFormats), RowName());
 
 TEST(Document, PngHoldsTheBackgroundAndTheDrawing) {
     ScratchDirectory directory;
@@ -162,9 +163,9 @@ TEST(Document, FormatComesFromTheExtension) {
         const char* path;
         bool known;
         QORCairoDocument::Format format;
-    } cases[] = {{"graph.png", true, QORCairoDocument::Png},  {"out/Graph.PDF", true, QORCairoDocument::Pdf},
-                 {"a.b.svg", true, QORCairoDocument::Svg},    {"graph.jpeg", false, QORCairoDocument::Png},
-                 {"png", false, QORCairoDocument::Png},       {"graph.png.tmp", false, QORCairoDocument::Png},
+    } cases[] = {{"graph.png", true, QORCairoDocument::Png}, {"out/Graph.PDF", true, QORCairoDocument::Pdf},
+                 {"a.b.svg", true, QORCairoDocument::Svg},   {"graph.jpeg", false, QORCairoDocument::Png},
+                 {"png", false, QORCairoDocument::Png},      {"graph.png.tmp", false, QORCairoDocument::Png},
                  {"", false, QORCairoDocument::Png}};
     for (const auto& c : cases) {
         QORCairoDocument::Format format = QORCairoDocument::Png;

@@ -42,8 +42,7 @@ TEST_P(FillRectCovers, ExactlyItsPixels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rects, FillRectCovers, ::testing::ValuesIn(kRects),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Rects, FillRectCovers, ::testing::ValuesIn(kRects), RowName());
 
 struct FrameCase {
     const char* name;

@@ -23,10 +23,12 @@ namespace {
 class SvgPicture {
 public:
     SvgPicture(int width = 200, int height = 100, std::uint32_t background = 0xFFFFFFFFu)
-        : surface([this](const char* data, std::size_t length) {
-              bytes.append(data, length);
-              return true;
-          }, width, height, background) {}
+        : surface(
+              [this](const char* data, std::size_t length) {
+                  bytes.append(data, length);
+                  return true;
+              },
+              width, height, background) {}
     ~SvgPicture() {
         if (_Document) xmlFreeDoc(_Document);
     }
@@ -138,12 +140,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"FractionalCorner", "Type B", "Type B", 30.5f, 20.25f},
                       TextCase{"MarkupCharacters", "<b>&amp; \"x\" 'y' ]]>", "<b>&amp; \"x\" 'y' ]]>", 5.0f, 5.0f},
                       TextCase{"InvalidUtf8", "bad\xFF\xC3 end", "bad\xEF\xBF\xBD\xEF\xBF\xBD end", 5.0f, 5.0f},
-                      TextCase{"ControlsXmlCannotHold", "a\x01" "b\x1F" "c\xEF\xBF\xBE",
-                               "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD", 5.0f, 5.0f},
-                      TextCase{"WhitespaceKept", "  two  spaces\tand a tab ", "  two  spaces\tand a tab ", 5.0f,
-                               5.0f},
-                      TextCase{"Accents", "\xC3\x96lpumpe S\xC3\xBC" "d", "\xC3\x96lpumpe S\xC3\xBC" "d", 110.0f,
-                               45.0f}),
+                      TextCase{"ControlsXmlCannotHold",
+                               "a\x01"
+                               "b\x1F"
+                               "c\xEF\xBF\xBE",
+                               "a\xEF\xBF\xBD"
+                               "b\xEF\xBF\xBD"
+                               "c\xEF\xBF\xBD",
+                               5.0f, 5.0f},
+                      TextCase{"WhitespaceKept", "  two  spaces\tand a tab ", "  two  spaces\tand a tab ", 5.0f, 5.0f},
+                      TextCase{"Accents",
+                               "\xC3\x96lpumpe S\xC3\xBC"
+                               "d",
+                               "\xC3\x96lpumpe S\xC3\xBC"
+                               "d",
+                               110.0f, 45.0f}),
     RowName());
 
 TEST(SvgSurface, TextNamesItsSizeWeightAndColourWhenTheyDifferFromTheDefaults) {
@@ -255,47 +266,58 @@ const float kLine[] = {10.0f, 0.0f, 10.0f, 20.0f, 30.25f, 20.0f};
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SvgShape,
-    ::testing::Values(
-        ShapeCase{"FillRectOnWholePixels", {0xFF040400u, 0x3366CCFFu},
-                  [](QORDrawSurface& s) { s.FillRect(10.4f, 5.6f, 20.0f, 10.0f); },
-                  {"rect", "x=10", "y=6", "width=20", "height=10", "fill=#3366cc", "fill-opacity="}},
-        ShapeCase{"NegativeSizeFillsTheSameBox", {0xFF040400u, 0x3366CCFFu},
-                  [](QORDrawSurface& s) { s.FillRect(30.0f, 16.0f, -20.0f, -10.0f); },
-                  {"rect", "x=10", "y=6", "width=20", "height=10"}},
-        ShapeCase{"FrameInsideTheEdges", {0x80040800u, 0x000000FFu},
-                  [](QORDrawSurface& s) { s.DrawRect(10.0f, 10.0f, 40.0f, 20.0f); },
-                  {"rect", "x=11", "y=11", "width=38", "height=18", "fill=none", "stroke=#000000",
-                   "stroke-width=2", "stroke-opacity=0.502"}},
-        ShapeCase{"FrameWiderThanTheInsideFills", {0xFF040800u, 0x000000FFu},
-                  [](QORDrawSurface& s) { s.DrawRect(10.0f, 10.0f, 4.0f, 20.0f); },
-                  {"rect", "x=10", "y=10", "width=4", "height=20", "fill=#000000", "stroke="}},
-        ShapeCase{"SolidLinesThroughPixelCentres", {0xFF040400u, 0x000000FFu},
-                  [](QORDrawSurface& s) { s.DrawLines(kLine, 3); },
-                  {"polyline", "points=10.5,0.5 10.5,20.5 30.75,20.5", "fill=none", "stroke-width=1",
-                   "stroke-linecap=square", "stroke-dasharray="}},
-        ShapeCase{"DashedLines", {0xFF040406u, 0x000000FFu}, [](QORDrawSurface& s) { s.DrawLines(kLine, 2); },
-                  {"polyline", "points=10.5,0.5 10.5,20.5", "stroke-dasharray=6 6", "stroke-linecap="}},
-        ShapeCase{"Polygon", {0xFF040400u, 0x455A64FFu}, [](QORDrawSurface& s) { s.FillPolygon(kLine, 3); },
-                  {"polygon", "points=10.5,0.5 10.5,20.5 30.75,20.5", "fill=#455a64", "stroke="}},
-        ShapeCase{"NoLineWidthDrawsNoLine", {0xFF040000u, 0x000000FFu},
-                  [](QORDrawSurface& s) {
-                      s.DrawLines(kLine, 3);
-                      s.DrawRect(0.0f, 0.0f, 50.0f, 50.0f);
-                  },
-                  {}},
-        ShapeCase{"TransparentColourDrawsNothing", {0xFF040400u, 0x00000000u},
-                  [](QORDrawSurface& s) {
-                      s.FillRect(0.0f, 0.0f, 50.0f, 50.0f);
-                      s.FillPolygon(kLine, 3);
-                      s.DrawTextW(0.0f, 0.0f, "x", 0.0f);
-                  },
-                  {}},
-        ShapeCase{"TooFewPointsDrawNothing", {0xFF040400u, 0x000000FFu},
-                  [](QORDrawSurface& s) {
-                      s.DrawLines(kLine, 1);
-                      s.FillPolygon(kLine, 2);
-                  },
-                  {}}),
+    ::testing::Values(ShapeCase{"FillRectOnWholePixels",
+                                {0xFF040400u, 0x3366CCFFu},
+                                [](QORDrawSurface& s) { s.FillRect(10.4f, 5.6f, 20.0f, 10.0f); },
+                                {"rect", "x=10", "y=6", "width=20", "height=10", "fill=#3366cc", "fill-opacity="}},
+                      ShapeCase{"NegativeSizeFillsTheSameBox",
+                                {0xFF040400u, 0x3366CCFFu},
+                                [](QORDrawSurface& s) { s.FillRect(30.0f, 16.0f, -20.0f, -10.0f); },
+                                {"rect", "x=10", "y=6", "width=20", "height=10"}},
+                      ShapeCase{"FrameInsideTheEdges",
+                                {0x80040800u, 0x000000FFu},
+                                [](QORDrawSurface& s) { s.DrawRect(10.0f, 10.0f, 40.0f, 20.0f); },
+                                {"rect", "x=11", "y=11", "width=38", "height=18", "fill=none", "stroke=#000000",
+                                 "stroke-width=2", "stroke-opacity=0.502"}},
+                      ShapeCase{"FrameWiderThanTheInsideFills",
+                                {0xFF040800u, 0x000000FFu},
+                                [](QORDrawSurface& s) { s.DrawRect(10.0f, 10.0f, 4.0f, 20.0f); },
+                                {"rect", "x=10", "y=10", "width=4", "height=20", "fill=#000000", "stroke="}},
+                      ShapeCase{"SolidLinesThroughPixelCentres",
+                                {0xFF040400u, 0x000000FFu},
+                                [](QORDrawSurface& s) { s.DrawLines(kLine, 3); },
+                                {"polyline", "points=10.5,0.5 10.5,20.5 30.75,20.5", "fill=none", "stroke-width=1",
+                                 "stroke-linecap=square", "stroke-dasharray="}},
+                      ShapeCase{"DashedLines",
+                                {0xFF040406u, 0x000000FFu},
+                                [](QORDrawSurface& s) { s.DrawLines(kLine, 2); },
+                                {"polyline", "points=10.5,0.5 10.5,20.5", "stroke-dasharray=6 6", "stroke-linecap="}},
+                      ShapeCase{"Polygon",
+                                {0xFF040400u, 0x455A64FFu},
+                                [](QORDrawSurface& s) { s.FillPolygon(kLine, 3); },
+                                {"polygon", "points=10.5,0.5 10.5,20.5 30.75,20.5", "fill=#455a64", "stroke="}},
+                      ShapeCase{"NoLineWidthDrawsNoLine",
+                                {0xFF040000u, 0x000000FFu},
+                                [](QORDrawSurface& s) {
+                                    s.DrawLines(kLine, 3);
+                                    s.DrawRect(0.0f, 0.0f, 50.0f, 50.0f);
+                                },
+                                {}},
+                      ShapeCase{"TransparentColourDrawsNothing",
+                                {0xFF040400u, 0x00000000u},
+                                [](QORDrawSurface& s) {
+                                    s.FillRect(0.0f, 0.0f, 50.0f, 50.0f);
+                                    s.FillPolygon(kLine, 3);
+                                    s.DrawTextW(0.0f, 0.0f, "x", 0.0f);
+                                },
+                                {}},
+                      ShapeCase{"TooFewPointsDrawNothing",
+                                {0xFF040400u, 0x000000FFu},
+                                [](QORDrawSurface& s) {
+                                    s.DrawLines(kLine, 1);
+                                    s.FillPolygon(kLine, 2);
+                                },
+                                {}}),
     RowName());
 
 TEST(SvgSurface, RefusesWhatTheCairoSurfaceRefuses) {

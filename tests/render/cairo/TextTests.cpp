@@ -94,12 +94,8 @@ TEST_F(CairoCanvas, FontIndexIsTheSizeInWholePixels) {
     const struct {
         float size;
         int index;
-    } cases[] = {{0.0f, 0},
-                 {-3.0f, 0},
-                 {std::numeric_limits<float>::quiet_NaN(), 0},
-                 {11.7f, 11},
-                 {24.0f, 24},
-                 {1e9f, 1024}};
+    } cases[] = {{0.0f, 0},   {-3.0f, 0},  {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {11.7f, 11}, {24.0f, 24}, {1e9f, 1024}};
     for (const auto& c : cases) EXPECT_EQ(c.index, _Surface->GetTextFontIndex(c.size)) << c.size;
 }
 
@@ -141,9 +137,18 @@ const CropCase kCrops[] = {
     {"NotEvenTheEllipsisFits", "Valve", 0.0f, 0.9f},
     {"ZeroWidth", "Valve", 0.0f, 0.0f},
     {"EmptyText", "", 0.0f, 0.0f},
-    {"TwoByteLetters", "\xC3\x96lpumpe S\xC3\xBC" "d \xC3\x96stlich", 0.5f, 0.0f},
+    {"TwoByteLetters",
+     "\xC3\x96lpumpe S\xC3\xBC"
+     "d \xC3\x96stlich",
+     0.5f, 0.0f},
     {"CombiningAccentsStayOnTheirLetters",
-     "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81", 0.6f, 0.0f},
+     "e\xCC\x81"
+     "e\xCC\x81"
+     "e\xCC\x81"
+     "e\xCC\x81"
+     "e\xCC\x81"
+     "e\xCC\x81",
+     0.6f, 0.0f},
     {"WideCharacters", "\xE6\xB3\xB5\xE7\xAB\x99\xE4\xB8\x80\xE5\x8F\xB7\xE6\xB3\xB5\xE7\xAB\x99", 0.5f, 0.0f},
     {"InvalidUtf8", "Pump \xFF\xFE station 12", 0.5f, 0.0f},
 };
@@ -196,8 +201,7 @@ TEST_P(Crop, KeepsWholeCharactersWithinTheWidth) {
     ExpectCropWithin(*_Surface, c.text, width);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Crop, ::testing::ValuesIn(kCrops),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Texts, Crop, ::testing::ValuesIn(kCrops), RowName());
 
 struct LongCropCase {
     const char* name;
@@ -216,7 +220,13 @@ const std::string kPumps = Repeat("pump station ", 300);
 
 const LongCropCase kLongCrops[] = {
     {"WordsAfterTheCut", "Centrifugal pump station", 0.5f, " pump station"},
-    {"AccentsAfterTheCut", "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81", 0.6f, "e\xCC\x81"},
+    {"AccentsAfterTheCut",
+     "e\xCC\x81"
+     "e\xCC\x81"
+     "e\xCC\x81"
+     "e\xCC\x81"
+     "e\xCC\x81",
+     0.6f, "e\xCC\x81"},
     {"WideCharacters", "\xE6\xB3\xB5\xE7\xAB\x99\xE4\xB8\x80\xE5\x8F\xB7", 0.5f, "\xE6\xB3\xB5\xE7\xAB\x99"},
     {"InvalidUtf8AfterTheCut", "Pump station 12", 0.5f, "\xFF\xFE x"},
     {"CutNearTheEndOfTheFirstPrefix", "Sixty code points of a label: pump, valve, sensor, and so on", 0.95f, "x"},

@@ -57,8 +57,10 @@ Spread MeasureOne(const std::vector<std::size_t>& nodes, Point point) {
     const double root = std::sqrt(0.25 * (sxx - syy) * (sxx - syy) + sxy * sxy);
     const double larger = half + root;
     const double smaller = std::max(half - root, 0.0);
-    if (count >= 2.0 && larger <= kCoincidentVariance) s.degenerate = true;
-    else if (count >= 3.0) s.degenerate = std::sqrt(smaller / larger) < kMinStartFlatness;
+    if (count >= 2.0 && larger <= kCoincidentVariance)
+        s.degenerate = true;
+    else if (count >= 3.0)
+        s.degenerate = std::sqrt(smaller / larger) < kMinStartFlatness;
     return s;
 }
 
@@ -120,9 +122,9 @@ void Propagate(Layout& l, std::vector<bool>& positioned, const std::vector<Sprea
                 l.cx[v] = mx / count + ux * 0.25 * l.gap;
                 l.cy[v] = my / count + uy * 0.25 * l.gap;
             } else {
-                const double reach = (l.gap + BorderExtent(l.hx[u], l.hy[u], ux, uy) +
-                                      BorderExtent(l.hx[v], l.hy[v], ux, uy)) *
-                                     std::sqrt(1.0 + j / 3.0);
+                const double reach =
+                    (l.gap + BorderExtent(l.hx[u], l.hy[u], ux, uy) + BorderExtent(l.hx[v], l.hy[v], ux, uy)) *
+                    std::sqrt(1.0 + j / 3.0);
                 l.cx[v] = l.cx[u] + ux * reach;
                 l.cy[v] = l.cy[u] + uy * reach;
             }

@@ -81,8 +81,8 @@ bool RunStress(Graph& graph, const Adjacency& adjacency, const ForceOptions& opt
             hy[s] = 0.5 * b.height;
         }
         // Kept drawings keep their scale, or every old box would move.
-        const double spread =
-            kept ? 1.0 : SeparatingScale(cx, cy, hx, hy, options.minGap, kSeparatedShare, kMostSpread);
+        const double spread = kept ? 1.0
+                                   : SeparatingScale(cx, cy, hx, hy, options.minGap, kSeparatedShare, kMostSpread);
         for (std::size_t s = 0; s < m; ++s) {
             Box& b = graph.boxes[nodes[s]];
             b.x = cx[s] * spread + meanX * unit - hx[s];

@@ -94,8 +94,8 @@ void MakeRoom(Graph& graph, const Inflated& box) {
         meanY += (graph.boxes[i].y + 0.5 * graph.boxes[i].height) / n;
     }
     const double area = (maxX - minX) * (maxY - minY);
-    const double spread =
-        cover > kMostCover * area ? std::max(kGrowth, std::sqrt(cover / (kMostCover * area))) : kGrowth;
+    const double spread = cover > kMostCover * area ? std::max(kGrowth, std::sqrt(cover / (kMostCover * area)))
+                                                    : kGrowth;
     for (Box& b : graph.boxes) {
         b.x = meanX + (b.x + 0.5 * b.width - meanX) * spread - 0.5 * b.width;
         b.y = meanY + (b.y + 0.5 * b.height - meanY) * spread - 0.5 * b.height;

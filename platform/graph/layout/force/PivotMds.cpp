@@ -13,9 +13,8 @@ constexpr std::size_t kMaxPivots = 50;
 constexpr int kPowerIterations = 300;
 
 // Hop distances from source within the component; nodes are addressed by slot.
-void HopDistances(const Adjacency& adjacency, std::span<const std::size_t> nodes,
-                  const std::vector<std::size_t>& slot, std::size_t source, double* dist,
-                  std::vector<std::size_t>& queue) {
+void HopDistances(const Adjacency& adjacency, std::span<const std::size_t> nodes, const std::vector<std::size_t>& slot,
+                  std::size_t source, double* dist, std::vector<std::size_t>& queue) {
     const double unreached = std::numeric_limits<double>::infinity();
     std::fill(dist, dist + nodes.size(), unreached);
     queue.clear();
@@ -146,8 +145,7 @@ void PivotMds(const Adjacency& adjacency, std::span<const std::size_t> nodes, do
     for (double& c : colMean) c /= static_cast<double>(m);
     grand /= static_cast<double>(m * k);
     for (std::size_t p = 0; p < k; ++p)
-        for (std::size_t i = 0; i < m; ++i)
-            b[p * m + i] = -0.5 * (b[p * m + i] - rowMean[i] - colMean[p] + grand);
+        for (std::size_t i = 0; i < m; ++i) b[p * m + i] = -0.5 * (b[p * m + i] - rowMean[i] - colMean[p] + grand);
 
     std::vector<double> gram(k * k, 0.0);
     for (std::size_t p = 0; p < k; ++p)

@@ -51,9 +51,7 @@ struct Component {
     double Target(int hops, std::size_t i, std::size_t j) const {
         return static_cast<double>(hops) + extra[i] + extra[j];
     }
-    double Weight(int hops, double target) const {
-        return (hops > 1 ? distantWeight : 1.0) / (target * target);
-    }
+    double Weight(int hops, double target) const { return (hops > 1 ? distantWeight : 1.0) / (target * target); }
 };
 
 // A term that moves neither end is left out.

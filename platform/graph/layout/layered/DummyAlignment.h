@@ -35,10 +35,10 @@ public:
 
 private:
     struct Line {
-        std::size_t top;     // the boxes the dummy's edge joins
+        std::size_t top;  // the boxes the dummy's edge joins
         std::size_t bottom;
     };
-    std::vector<Line> _Lines;  // by node, for the dummies
+    std::vector<Line> _Lines;                              // by node, for the dummies
     std::vector<std::pair<double, std::size_t>> _Boxes;    // fraction, node
     std::vector<std::pair<double, std::size_t>> _Dummies;  // fraction, node
 };

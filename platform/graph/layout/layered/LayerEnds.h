@@ -18,7 +18,7 @@ namespace qor::layout {
 struct LayerEnds {
     std::vector<std::size_t> start;  // runs of `entries`, by slot
     std::vector<std::pair<std::size_t, std::uint64_t>> entries;
-    std::vector<std::size_t> cursor;   // scratch for Fill, kept to reuse its memory
+    std::vector<std::size_t> cursor;  // scratch for Fill, kept to reuse its memory
 
     // `towards`: each node's arcs to the adjacent layer; `back`: the same arcs
     // seen from the adjacent layer's nodes; `slotOf`: scratch of one entry per

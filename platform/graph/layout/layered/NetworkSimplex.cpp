@@ -166,10 +166,9 @@ private:
                 if (leaving.empty() && entering.empty()) break;
                 // Ties go to the lower edge index, so the tree depends on the
                 // input alone.
-                const bool out =
-                    entering.empty() ||
-                    (!leaving.empty() && Entry{leaving.top().first - offset, leaving.top().second} <
-                                             Entry{entering.top().first + offset, entering.top().second});
+                const bool out = entering.empty() ||
+                                 (!leaving.empty() && Entry{leaving.top().first - offset, leaving.top().second} <
+                                                          Entry{entering.top().first + offset, entering.top().second});
                 Heap& heap = out ? leaving : entering;
                 const std::size_t e = heap.top().second;
                 const long long slack = out ? heap.top().first - offset : heap.top().first + offset;
@@ -241,9 +240,7 @@ private:
     }
 
     // The node below a tree edge: its subtree is one side of the edge's cut.
-    std::size_t Below(std::size_t e) const {
-        return _ParentEdge[_Edges[e].to] == e ? _Edges[e].to : _Edges[e].from;
-    }
+    std::size_t Below(std::size_t e) const { return _ParentEdge[_Edges[e].to] == e ? _Edges[e].to : _Edges[e].from; }
 
     long long CutValue(std::size_t e) const {
         const std::size_t c = Below(e);

@@ -112,9 +112,7 @@ struct Keyed {
     std::size_t position;
     std::size_t node;
 
-    bool operator<(const Keyed& other) const {
-        return key != other.key ? key < other.key : position < other.position;
-    }
+    bool operator<(const Keyed& other) const { return key != other.key ? key < other.key : position < other.position; }
 };
 
 struct BarycentreScratch {
@@ -244,7 +242,7 @@ struct Search {
     SiftScratch sift;
     std::uint64_t budget;
     std::uint64_t roundCost;  // steps of one sweep with its transpositions and count
-    bool siftEvery;  // sift every layer after each round's transpositions
+    bool siftEvery;           // sift every layer after each round's transpositions
 
     bool Spend() {
         if (roundCost > budget) {
@@ -263,8 +261,8 @@ std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Se
     std::vector<std::vector<std::size_t>> best = g.layers;
     std::uint64_t bestCrossings = CountCrossings(g);
     int withoutGain = 0;
-    for (int sweep = 0; sweep < search.plan.maxSweeps && bestCrossings > 0 && withoutGain < kSweepsWithoutGain &&
-                        search.Spend();
+    for (int sweep = 0;
+         sweep < search.plan.maxSweeps && bestCrossings > 0 && withoutGain < kSweepsWithoutGain && search.Spend();
          ++sweep) {
         Sweep(g, (sweep % 2 == 0) == firstDownwards, keepAnchors, search.barycentres);
         Transpose(g, search.scratch, keepAnchors, search.plan.transposePasses);
@@ -372,8 +370,8 @@ void SweepAndPolish(LayeredGraph& graph, const Plan& plan, bool anchors) {
 }  // namespace
 
 void OrderLayers(LayeredGraph& graph, Ordering ordering) {
-    const bool anchors = std::any_of(graph.nodes.begin(), graph.nodes.end(),
-                                     [](const LayeredNode& n) { return n.IsAnchored(); });
+    const bool anchors =
+        std::any_of(graph.nodes.begin(), graph.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
     if (ordering == Ordering::SiftingOnly) {
         Search search{kByArcs, {}, {}, {}, 0, 0, false};
         Polish(graph, anchors, search);

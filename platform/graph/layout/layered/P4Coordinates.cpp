@@ -167,7 +167,8 @@ void CornerRoom(const LayeredGraph& g, const LayeredOptions& options, std::vecto
             const LayeredNode& b = g.nodes[layer[i]];
             if (a.IsDummy() || b.IsDummy()) continue;
             const double need = std::max(b.width / 2.0 + right[layer[i - 1]] * b.height / 2.0,
-                                         a.width / 2.0 + left[layer[i]] * a.height / 2.0) + kCornerMargin;
+                                         a.width / 2.0 + left[layer[i]] * a.height / 2.0) +
+                                kCornerMargin;
             extra[layer[i - 1]] = std::max(0.0, need - Separation(g, layer[i - 1], layer[i], options));
         }
     }

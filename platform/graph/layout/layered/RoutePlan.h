@@ -39,9 +39,9 @@ inline constexpr double kLabelMargin = 4.0;
 struct RoutePlan {
     static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
-    Graph graph;                    // the component's boxes, then the points and label boxes
-    std::vector<Edge> oriented;     // from the upper box to the lower one
-    std::vector<std::size_t> layer; // by box of `graph`
+    Graph graph;                     // the component's boxes, then the points and label boxes
+    std::vector<Edge> oriented;      // from the upper box to the lower one
+    std::vector<std::size_t> layer;  // by box of `graph`
     // By edge of the component: the boxes of `graph` its route visits, from
     // its from box to its to box (empty for a self-loop), and its label box
     // or kNone.

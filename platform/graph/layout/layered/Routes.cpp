@@ -54,8 +54,8 @@ private:
 
 // A route's end on a box's edge, in the order of the spread.
 struct End {
-    double next;       // where the route passes next
-    double far;        // its other end box's centre
+    double next;  // where the route passes next
+    double far;   // its other end box's centre
     std::size_t edge;
     std::size_t side;  // 0 at the from box, 1 at the to box
 

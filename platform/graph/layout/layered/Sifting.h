@@ -46,11 +46,11 @@ struct SiftScratch {
     std::vector<std::uint32_t> below;  // by position: where its run's ends in the layer below begin
     std::vector<SiftEnd> ends;         // each run's two parts sorted by `side`
     std::vector<std::uint32_t> cursor;
-    std::vector<std::size_t> nodes;       // the layer's order at the start
+    std::vector<std::size_t> nodes;  // the layer's order at the start
     // One key per node sifted, in the order they are: the weight it lacks
     // to 2^32 - 1 in the upper half, its position at the start in the lower.
     std::vector<std::uint64_t> byWeight;
-    std::vector<std::int64_t> passed;   // by end: the running sum of the changes before it
+    std::vector<std::int64_t> passed;  // by end: the running sum of the changes before it
     // For the node being sifted, per side index q: how much more of its
     // weight crosses an arc ending at q when it stands right of that arc's
     // node than when it stands left.

@@ -59,17 +59,15 @@ std::uint64_t StraightLineCrossings(const LayeredGraph& g) {
         for (std::size_t i = 0; i < pieces.size();) {
             std::size_t j = i;
             for (; j < pieces.size() && pieces[j].top == pieces[i].top; ++j) {
-                const std::size_t rank =
-                    static_cast<std::size_t>(std::upper_bound(bottoms.begin(), bottoms.end(), pieces[j].bottom) -
-                                             bottoms.begin());
+                const std::size_t rank = static_cast<std::size_t>(
+                    std::upper_bound(bottoms.begin(), bottoms.end(), pieces[j].bottom) - bottoms.begin());
                 std::uint64_t notAfter = 0;  // weight seen ending at or left of this bottom
                 for (std::size_t r = rank; r > 0; r -= r & (~r + 1)) notAfter += tree[r];
                 crossings += pieces[j].weight * (seen - notAfter);
             }
             for (; i < j; ++i) {
-                const std::size_t rank =
-                    static_cast<std::size_t>(std::upper_bound(bottoms.begin(), bottoms.end(), pieces[i].bottom) -
-                                             bottoms.begin());
+                const std::size_t rank = static_cast<std::size_t>(
+                    std::upper_bound(bottoms.begin(), bottoms.end(), pieces[i].bottom) - bottoms.begin());
                 for (std::size_t r = rank; r < tree.size(); r += r & (~r + 1)) tree[r] += pieces[i].weight;
                 seen += pieces[i].weight;
             }
@@ -144,7 +142,7 @@ std::uint64_t StraightLineHits(const LayeredGraph& g) {
                     if (*it == top || *it == end) continue;
                     const LayeredNode& c = g.nodes[*it];
                     if (SegmentEntersBox(a.x, ay, b.x, by, c.x - c.width / 2.0 + kShrink, c.y + kShrink,
-                               c.x + c.width / 2.0 - kShrink, c.y + c.height - kShrink)) {
+                                         c.x + c.width / 2.0 - kShrink, c.y + c.height - kShrink)) {
                         hits += first.weight;
                     }
                 }

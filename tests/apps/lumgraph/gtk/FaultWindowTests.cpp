@@ -35,9 +35,12 @@ TEST_F(ViewWindow, AnExpandButtonShowsItsNeighboursAtOnceAndGlidesThemIntoTheWin
     Viewer::Xdotool({"click", "1"});
     // Laid out and painted with the pointer still.
     const std::vector<std::string> added{"Valve 4", "Pressure PT-2", "Flow FT-1"};
-    EXPECT_TRUE(Eventually([&] {
-        return std::all_of(added.begin(), added.end(), [&](const std::string& n) { return bool(viewer.LastBox(n)); });
-    }, 10s));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return std::all_of(added.begin(), added.end(),
+                               [&](const std::string& n) { return bool(viewer.LastBox(n)); });
+        },
+        10s));
     const Frame settled = viewer.Settled();
     for (const std::string& name : added) {
         const auto box = viewer.LastBox(name);

@@ -51,8 +51,8 @@ TEST_F(ViewWindow, ThePanelsPatternAndKindChecksHideNodes) {
     // Alt+H goes to the pattern entry.
     Viewer::Xdotool({"key", "alt+h"});
     Viewer::Xdotool({"type", "VALVE*"});
-    ASSERT_TRUE(Eventually(
-        [&] { return !viewer.FilterChanges().empty() && !AnyStartsWith(FilteredNodes(viewer), "Valve "); }));
+    ASSERT_TRUE(
+        Eventually([&] { return !viewer.FilterChanges().empty() && !AnyStartsWith(FilteredNodes(viewer), "Valve "); }));
     std::set<std::string> shown = FilteredNodes(viewer);
     EXPECT_EQ(shown.count("Reactor 1"), 1u);
     EXPECT_LT(shown.size(), all);

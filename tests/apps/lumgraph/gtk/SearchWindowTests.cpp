@@ -36,8 +36,7 @@ TEST_F(ViewWindow, EnterTakesTheTypedNameTrimmedOrItsOnlyCompletion) {
         viewer.Settled();
         Search(c.typed);
         ASSERT_TRUE(Eventually([&] { return viewer.Traced("status ") || viewer.Traced("active " + c.active); }));
-        EXPECT_TRUE(Eventually([&] { return viewer.Settled().active == c.active; }, 10s))
-            << viewer.LastFrame().active;
+        EXPECT_TRUE(Eventually([&] { return viewer.Settled().active == c.active; }, 10s)) << viewer.LastFrame().active;
         EXPECT_EQ(0u, viewer.Last("status ").rfind(c.status, 0)) << viewer.Last("status ");
         EXPECT_EQ(0, viewer.Close());
     }

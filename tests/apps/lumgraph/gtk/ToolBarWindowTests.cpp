@@ -100,7 +100,7 @@ TEST_F(ViewWindow, AGraphFileOpensAgainOrTheGraphStaysAndTheStatusSaysWhy) {
     struct Case {
         std::string name;
         std::string content;
-        std::string title;   // afterwards
+        std::string title;  // afterwards
         bool opens;
     };
     const Case cases[] = {

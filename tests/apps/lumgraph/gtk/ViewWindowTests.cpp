@@ -144,9 +144,7 @@ TEST_F(ViewWindow, TheSnapshotShowsTheActiveNodeFilledInItsColourWhereItsBoxIsAn
     // Around the box, past its border, only the links cross the background.
     const Span around{left - 14, top - 14, right + 14, bottom + 14};
     const Span near{left - 10, top - 10, right + 10, bottom + 10};
-    const auto ring = [&](std::uint32_t colour) {
-        return picture.Count(around, colour) - picture.Count(near, colour);
-    };
+    const auto ring = [&](std::uint32_t colour) { return picture.Count(around, colour) - picture.Count(near, colour); };
     const Theme& theme = *std::max_element(std::begin(kThemes), std::end(kThemes), [&](const Theme& a, const Theme& b) {
         return ring(a.background) < ring(b.background);
     });
@@ -192,10 +190,10 @@ TEST_F(ViewWindow, ASummaryOpensAPickerThatFiltersAllItsNeighbours) {
         std::string active;  // afterwards
     };
     const Case cases[] = {
-        {"S47", {"Return"}, "1", "s47"},  // case ignored; a leaf still hidden
-        {"s4", {"Return"}, "10", "s40"},  // Enter in the entry takes the first row left
+        {"S47", {"Return"}, "1", "s47"},                  // case ignored; a leaf still hidden
+        {"s4", {"Return"}, "10", "s40"},                  // Enter in the entry takes the first row left
         {"s0", {"Down", "Down", "Return"}, "10", "s01"},  // from the entry into the list
-        {"s3", {"Escape"}, "10", "hub"},  // closes, picks nothing
+        {"s3", {"Escape"}, "10", "hub"},                  // closes, picks nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed + " then " + c.keys.back());
@@ -219,8 +217,7 @@ TEST_F(ViewWindow, ASummaryOpensAPickerThatFiltersAllItsNeighbours) {
         keys.insert(keys.end(), c.keys.begin(), c.keys.end());
         Viewer::Xdotool(keys);
         ASSERT_TRUE(Eventually([&] { return viewer.Traced("picker-closed"); }, 10s));
-        EXPECT_TRUE(Eventually([&] { return viewer.Settled().active == c.active; }, 10s))
-            << viewer.LastFrame().active;
+        EXPECT_TRUE(Eventually([&] { return viewer.Settled().active == c.active; }, 10s)) << viewer.LastFrame().active;
         EXPECT_EQ(0, viewer.Close());
     }
 }

@@ -76,8 +76,8 @@ TEST_F(ZoomWindow, TheKeysZoomInOutAndBackAndAClickThenStillHitsTheNodeItShows) 
         double zoom;  // afterwards
     };
     const Step steps[] = {
-        {"ctrl+plus", 1.25}, {"ctrl+equal", 1.5625}, {"ctrl+0", 1.0}, {"ctrl+minus", 0.8}, {"ctrl+plus", 1.0},
-        {"ctrl+minus", 0.8},
+        {"ctrl+plus", 1.25}, {"ctrl+equal", 1.5625}, {"ctrl+0", 1.0},
+        {"ctrl+minus", 0.8}, {"ctrl+plus", 1.0},     {"ctrl+minus", 0.8},
     };
     for (const Step& step : steps) z.Key(step.keys, step.zoom);
     const std::string name = z.NodeInSight();
@@ -145,10 +145,12 @@ TEST_F(ZoomWindow, FitShowsEveryNodeAndCentrePutsTheActiveNodeInTheMiddle) {
     z.viewer.Settled();
     const Frame before = z.viewer.LastFrame();
     Viewer::Xdotool({"key", "c"});
-    ASSERT_TRUE(Eventually([&] {
-        const Frame now = z.viewer.LastFrame();
-        return now.scrollX != before.scrollX || now.scrollY != before.scrollY;
-    }, 10s));
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const Frame now = z.viewer.LastFrame();
+            return now.scrollX != before.scrollX || now.scrollY != before.scrollY;
+        },
+        10s));
     z.viewer.Settled();
     const Box reactor = z.NodeBox("Reactor 1");
     const Box shown = z.viewer.Shown();

@@ -68,8 +68,8 @@ TEST(ExpandButton, ShowsTheNewNeighboursWithTheirLinksAtOnceAndGlidesThemIntoSig
     for (const char* name : {"Pipe 2", "Valve 4", "Pressure PT-2", "Flow FT-1"}) {
         const auto box = window.Box(name);
         ASSERT_TRUE(box) << name;
-        EXPECT_TRUE(window.InWindow(*box)) << name << " at " << box->x1 << ", " << box->y1 << " to " << box->x2
-                                           << ", " << box->y2;
+        EXPECT_TRUE(window.InWindow(*box))
+            << name << " at " << box->x1 << ", " << box->y1 << " to " << box->x2 << ", " << box->y2;
     }
     EXPECT_EQ(window.ActiveName(), "Valve 3");
 }

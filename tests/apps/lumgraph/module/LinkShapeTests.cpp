@@ -67,11 +67,11 @@ TEST(BorderPoint, LeavesThroughTheSideTheRayMeetsFirst) {
         Point towards;
         Point expected;
     } cases[] = {
-        {{20, 100}, {20, 20}},   // straight down: bottom edge
-        {{100, 10}, {40, 10}},   // right
-        {{60, 30}, {40, 20}},    // through the corner
-        {{-20, 0}, {0, 5}},      // left and a little up
-        {{20, 10}, {20, 10}},    // no direction: stays
+        {{20, 100}, {20, 20}},  // straight down: bottom edge
+        {{100, 10}, {40, 10}},  // right
+        {{60, 30}, {40, 20}},   // through the corner
+        {{-20, 0}, {0, 5}},     // left and a little up
+        {{20, 10}, {20, 10}},   // no direction: stays
     };
     for (const Case& c : cases) {
         const Point p = lumgraph::BorderPoint(box, {20, 10}, c.towards);
@@ -98,11 +98,11 @@ TEST(ClipToBox, KeepsWhatLiesInTheBoxAsPiecesInOrder) {
     } cases[] = {
         {"inside: unchanged", {{10, 10}, {50, 20}, {90, 40}}, {{{10, 10}, {50, 20}, {90, 40}}}},
         {"across, both ends outside", {{-100, 25}, {200, 25}}, {{{0, 25}, {100, 25}}}},
-        {"out and back in: two pieces", {{50, 10}, {50, 200}, {60, 10}},
+        {"out and back in: two pieces",
+         {{50, 10}, {50, 200}, {60, 10}},
          {{{50, 10}, {50, 50}}, {{50 + 10.0 * 150 / 190, 50}, {60, 10}}}},
         {"beside the box: nothing", {{-50, -50}, {200, -10}}, {}},
-        {"a corner of the path inside, ends outside", {{-10, 25}, {50, 25}, {50, 80}},
-         {{{0, 25}, {50, 25}, {50, 50}}}},
+        {"a corner of the path inside, ends outside", {{-10, 25}, {50, 25}, {50, 80}}, {{{0, 25}, {50, 25}, {50, 50}}}},
         {"on the border counts", {{0, -10}, {0, 60}}, {{{0, 0}, {0, 50}}}},
         {"one point inside", {{5, 5}}, {{{5, 5}}}},
         {"one point outside", {{500, 5}}, {}},
@@ -142,13 +142,13 @@ TEST(SegmentCrossesBox, OnlyThroughTheInsideCounts) {
         Point a, b;
         bool crosses;
     } cases[] = {
-        {{0, 15}, {30, 15}, true},    // straight through
-        {{15, 15}, {16, 16}, true},   // wholly inside
-        {{0, 10}, {30, 10}, false},   // along the top edge
-        {{15, 0}, {15, 10}, false},   // ends on the border
-        {{0, 0}, {30, 5}, false},     // passes above
-        {{0, 25}, {25, 0}, true},     // cuts a corner
-        {{0, 30}, {30, 30}, false},   // below
+        {{0, 15}, {30, 15}, true},   // straight through
+        {{15, 15}, {16, 16}, true},  // wholly inside
+        {{0, 10}, {30, 10}, false},  // along the top edge
+        {{15, 0}, {15, 10}, false},  // ends on the border
+        {{0, 0}, {30, 5}, false},    // passes above
+        {{0, 25}, {25, 0}, true},    // cuts a corner
+        {{0, 30}, {30, 30}, false},  // below
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lumgraph::SegmentCrossesBox(c.a, c.b, box), c.crosses)

@@ -15,9 +15,13 @@ using lumgraph::MatchTypedName;
 // Tanks in the order a source lists them: 1, 4, 3, 10.
 lumgraph::SourceGraph Plant() {
     lumgraph::SourceGraphBuilder builder;
-    for (const auto& [id, line] : std::vector<std::pair<std::string, std::string>>{
-             {"t1", "Tank 1"}, {"t4", "Tank 4"}, {"t3", "Tank 3"}, {"t10", "Tank 10"}, {"r1", "Reactor 1"},
-             {"tank", "Tank"}, {"p", "Pump"}}) {
+    for (const auto& [id, line] : std::vector<std::pair<std::string, std::string>>{{"t1", "Tank 1"},
+                                                                                   {"t4", "Tank 4"},
+                                                                                   {"t3", "Tank 3"},
+                                                                                   {"t10", "Tank 10"},
+                                                                                   {"r1", "Reactor 1"},
+                                                                                   {"tank", "Tank"},
+                                                                                   {"p", "Pump"}}) {
         builder.AddObject({id, {line}, "", {}});
     }
     return std::move(builder).Build();
@@ -31,12 +35,12 @@ TEST(MatchTypedName, TakesTheTrimmedNameThenAUniquePrefixElseNamesTheCandidates)
         std::vector<std::string> candidates;  // when none is found
     } cases[] = {
         {"Tank 3", "Tank 3", {}},
-        {"Tank 3 ", "Tank 3", {}},   // an inline completion's space
+        {"Tank 3 ", "Tank 3", {}},  // an inline completion's space
         {"  Reactor 1\t", "Reactor 1", {}},
-        {"t10", "Tank 10", {}},      // an id
-        {"reac", "Reactor 1", {}},   // the only line that starts so, case ignored
-        {"Tank ", "Tank", {}},       // a whole line beats the lines it starts
-        {"Tank 1", "Tank 1", {}},    // likewise over Tank 10
+        {"t10", "Tank 10", {}},     // an id
+        {"reac", "Reactor 1", {}},  // the only line that starts so, case ignored
+        {"Tank ", "Tank", {}},      // a whole line beats the lines it starts
+        {"Tank 1", "Tank 1", {}},   // likewise over Tank 10
         {"Tan", "", {"Tank", "Tank 1", "Tank 3", "Tank 4", "Tank 10"}},
         {"Valve", "", {}},
         {"", "", {}},

@@ -33,7 +33,8 @@ TEST(RecordIds, TheFirstEntryOnAnObjectTheGraphDoesNotHoldIsFound) {
     } cases[] = {
         {"every object is there", {"Pump 12", "Valve 3", "Pump 12"}, std::nullopt},
         {"a click on the background names nothing", {"", "Valve 3"}, std::nullopt},
-        {"summaries of either side", {lumgraph::SummaryRecordId(0, pump), lumgraph::SummaryRecordId(1, pump)},
+        {"summaries of either side",
+         {lumgraph::SummaryRecordId(0, pump), lumgraph::SummaryRecordId(1, pump)},
          std::nullopt},
         {"the first missing of two", {"Pump 12", "Tank 3", "Valve 9"}, 1},
         {"an id is not what the view records", {"p12"}, 0},

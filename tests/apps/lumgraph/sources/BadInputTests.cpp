@@ -19,11 +19,9 @@ struct BadInput {
     std::string expected;  // follows the file's path in what()
 };
 
-std::string Repeated(const std::string& piece, std::size_t times)
-{
+std::string Repeated(const std::string& piece, std::size_t times) {
     std::string text;
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
     return text;
 }
 
@@ -34,15 +32,14 @@ const BadInput kBadInputs[] = {
     {"empty DOT file", "empty.dot", "", lumgraph::LoadDotFile, ": holds no DOT graph"},
     {"DOT file of blanks and comments", "blank.dot", "\n  /* nothing */\n// here\n", lumgraph::LoadDotFile,
      ": holds no DOT graph"},
-    {"DOT syntax error, with its line", "syntax.dot", "digraph {\n  a -> b;\n  c -> -> d;\n}\n",
-     lumgraph::LoadDotFile, ":3: syntax error near '->'"},
+    {"DOT syntax error, with its line", "syntax.dot", "digraph {\n  a -> b;\n  c -> -> d;\n}\n", lumgraph::LoadDotFile,
+     ":3: syntax error near '->'"},
     {"DOT cut short", "short.dot", "digraph {\n  a -> b;\n  c -> ", lumgraph::LoadDotFile, ":3: syntax error"},
     {"DOT of binary bytes", "binary.dot", std::string("digraph { \x01\xff\xfe } \0 x", 18), lumgraph::LoadDotFile,
      ":1: syntax error"},
     {"DOT string left open", "open.dot", "digraph {\n  a -> b [label=\"x];\n}\n", lumgraph::LoadDotFile,
      ":2: syntax error scanning a quoted string"},
-    {"DOT nested too deep", "deep.dot", "digraph { " + Repeated("subgraph { ", 20000), lumgraph::LoadDotFile,
-     ":1: "},
+    {"DOT nested too deep", "deep.dot", "digraph { " + Repeated("subgraph { ", 20000), lumgraph::LoadDotFile, ":1: "},
     {"empty JSON file", "empty.json", "", lumgraph::LoadJsonFile,
      ":1:1: JSON syntax error while parsing value - unexpected end of input"},
     {"JSON syntax error, with line and column", "syntax.json", "{\n  \"nodes\": [\n    {\"id\": \"a\",}\n  ]\n}",
@@ -84,20 +81,15 @@ const BadInput kBadInputs[] = {
     {"JSON links not an array", "links.json", R"({"nodes": [], "links": 3})", lumgraph::LoadJsonFile,
      ": links: expected an array, got a number"},
     {"graph file of no known format", "notes.txt", "hello", lumgraph::LoadGraphFile, ": unknown graph format"},
-    {"JSON content under a .dot name", "wrong.dot", R"({"nodes": []})", lumgraph::LoadGraphFile,
-     ":1: syntax error"},
+    {"JSON content under a .dot name", "wrong.dot", R"({"nodes": []})", lumgraph::LoadGraphFile, ":1: syntax error"},
 };
 
-void PrintTo(const BadInput& input, std::ostream* out)
-{
-    *out << input.what;
-}
+void PrintTo(const BadInput& input, std::ostream* out) { *out << input.what; }
 
 class BadInputs : public testing::TestWithParam<BadInput> {};
 
 // The error a load throws, as what() reads; "<loaded>" when there is none.
-std::string ErrorOf(const std::function<void()>& load)
-{
+std::string ErrorOf(const std::function<void()>& load) {
     try {
         load();
     } catch (const lumgraph::SourceError& error) {
@@ -108,8 +100,7 @@ std::string ErrorOf(const std::function<void()>& load)
 
 }  // namespace
 
-TEST_P(BadInputs, FailWithTheFileThePlaceAndTheProblem)
-{
+TEST_P(BadInputs, FailWithTheFileThePlaceAndTheProblem) {
     const BadInput& input = GetParam();
     TempFiles files;
     const std::string path = input.content ? files.Write(input.file, *input.content) : files.PathOf(input.file);
@@ -117,8 +108,7 @@ TEST_P(BadInputs, FailWithTheFileThePlaceAndTheProblem)
     EXPECT_TRUE(message.starts_with(path + input.expected)) << message;
 }
 
-TEST(BadInput, ADirectoryIsNoGraphFile)
-{
+TEST(BadInput, ADirectoryIsNoGraphFile) {
     TempFiles files;
     const std::string path = files.Write("graph.dot", "");
     std::filesystem::remove(path);
@@ -126,8 +116,7 @@ TEST(BadInput, ADirectoryIsNoGraphFile)
     EXPECT_EQ(ErrorOf([&] { lumgraph::LoadGraphFile(path); }), path + ": cannot read: is a directory");
 }
 
-TEST(BadInput, LeavesTheDotReaderReadyForTheNextFile)
-{
+TEST(BadInput, LeavesTheDotReaderReadyForTheNextFile) {
     // cgraph's parser lives in globals; whatever stopped one read must not
     // reach into the next.
     const std::pair<const char*, std::string> failures[] = {

@@ -16,8 +16,7 @@
 
 namespace {
 
-TEST(LikelyMeant, OffersTheNearestNameOnlyWhenItIsASlipAway)
-{
+TEST(LikelyMeant, OffersTheNearestNameOnlyWhenItIsASlipAway) {
     const std::vector<std::string> commands{"render", "replay", "layout", "view"};
     const std::vector<std::string> options{"--active", "--depth", "--layout", "--limit", "--dark"};
     const struct {
@@ -25,16 +24,12 @@ TEST(LikelyMeant, OffersTheNearestNameOnlyWhenItIsASlipAway)
         const std::vector<std::string>& candidates;
         std::optional<std::string> meant;
     } cases[] = {
-        {"rendr", commands, "render"},           // one letter left out
-        {"Render", commands, "render"},          // case alone
-        {"replya", commands, "replay"},          // two letters swapped: two edits in six
-        {"viwe", commands, std::nullopt},        // two edits in four is more than a slip
-        {"draw", commands, std::nullopt},
-        {"--depht", options, "--depth"},
-        {"--limt", options, "--limit"},
-        {"--colour", options, std::nullopt},
-        {"--layuot", options, "--layout"},
-        {"", commands, std::nullopt},
+        {"rendr", commands, "render"},     // one letter left out
+        {"Render", commands, "render"},    // case alone
+        {"replya", commands, "replay"},    // two letters swapped: two edits in six
+        {"viwe", commands, std::nullopt},  // two edits in four is more than a slip
+        {"draw", commands, std::nullopt},    {"--depht", options, "--depth"},   {"--limt", options, "--limit"},
+        {"--colour", options, std::nullopt}, {"--layuot", options, "--layout"}, {"", commands, std::nullopt},
         {"render", {}, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -43,14 +38,12 @@ TEST(LikelyMeant, OffersTheNearestNameOnlyWhenItIsASlipAway)
     }
 }
 
-TEST(LikelyMeant, TheFirstOfEquallyNearNamesWins)
-{
+TEST(LikelyMeant, TheFirstOfEquallyNearNamesWins) {
     EXPECT_EQ(std::optional<std::string>("pump"), lumgraph::LikelyMeant("pumb", {"pump", "pumz"}));
     EXPECT_EQ(std::optional<std::string>("pumz"), lumgraph::LikelyMeant("pumb", {"pumz", "pump"}));
 }
 
-TEST(NamedGraph, AnUnknownSourceIsNamedWithTheOneMeant)
-{
+TEST(NamedGraph, AnUnknownSourceIsNamedWithTheOneMeant) {
     const struct {
         const char* name;
         const char* message;
@@ -70,8 +63,7 @@ TEST(NamedGraph, AnUnknownSourceIsNamedWithTheOneMeant)
     }
 }
 
-TEST(NamedGraph, AFileWhoseNameStartsWithAnAtIsStillAFile)
-{
+TEST(NamedGraph, AFileWhoseNameStartsWithAnAtIsStillAFile) {
     const std::filesystem::path directory =
         std::filesystem::temp_directory_path() / ("lumgraph-at-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);

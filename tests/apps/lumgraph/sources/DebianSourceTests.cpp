@@ -79,8 +79,7 @@ Version: 7
 
 using Link = std::tuple<std::string, std::string, std::string>;
 
-std::set<Link> Links(const SourceGraph& graph)
-{
+std::set<Link> Links(const SourceGraph& graph) {
     std::set<Link> links;
     for (const lumgraph::SourceLink& link : graph.Links())
         links.emplace(graph.Object(link.from).id, graph.Object(link.to).id, link.name);
@@ -89,8 +88,7 @@ std::set<Link> Links(const SourceGraph& graph)
 
 }  // namespace
 
-TEST(DebianStatusFile, GivesInstalledPackagesWithVersionsAndSummaries)
-{
+TEST(DebianStatusFile, GivesInstalledPackagesWithVersionsAndSummaries) {
     TempFiles files;
     const SourceGraph graph = lumgraph::ReadDebianStatusFile(files.Write("status", kStatus));
     std::vector<std::string> ids;
@@ -104,23 +102,21 @@ TEST(DebianStatusFile, GivesInstalledPackagesWithVersionsAndSummaries)
     EXPECT_EQ(graph.Object(5).tooltip, "utils");
 }
 
-TEST(DebianStatusFile, ResolvesAlternativesAndVirtualPackagesToInstalledProviders)
-{
+TEST(DebianStatusFile, ResolvesAlternativesAndVirtualPackagesToInstalledProviders) {
     TempFiles files;
     const SourceGraph graph = lumgraph::ReadDebianStatusFile(files.Write("status", kStatus));
     EXPECT_EQ(Links(graph), (std::set<Link>{
                                 {"app", "base-lib", "Pre-Depends"},
-                                {"app", "base-lib", ""},  // missing-one is not there
-                                {"app", "mailer", ""},    // provides mail-transport-agent
-                                {"app", "fallback", ""},  // the first installed alternative
+                                {"app", "base-lib", ""},    // missing-one is not there
+                                {"app", "mailer", ""},      // provides mail-transport-agent
+                                {"app", "fallback", ""},    // the first installed alternative
                                 {"picky", "fallback", ""},  // base-lib is too old for it
                                 {"picky", "base-lib", ""},  // provides virtual-lib
                             }));
     EXPECT_EQ(graph.Links().size(), 6u) << "a link appears once";
 }
 
-TEST(DebianStatusFile, MissingFileIsAnError)
-{
+TEST(DebianStatusFile, MissingFileIsAnError) {
     TempFiles files;
     const std::string path = files.PathOf("status");
     try {
@@ -131,10 +127,8 @@ TEST(DebianStatusFile, MissingFileIsAnError)
     }
 }
 
-TEST(DebianPackages, ThisMachineHasLibc6AndPackagesDependingOnIt)
-{
-    if (!std::filesystem::exists("/var/lib/dpkg/status"))
-        GTEST_SKIP() << "no dpkg database on this machine";
+TEST(DebianPackages, ThisMachineHasLibc6AndPackagesDependingOnIt) {
+    if (!std::filesystem::exists("/var/lib/dpkg/status")) GTEST_SKIP() << "no dpkg database on this machine";
     const SourceGraph graph = lumgraph::ReadDebianPackages();
     const auto libc = graph.FindById("libc6");
     ASSERT_TRUE(libc);

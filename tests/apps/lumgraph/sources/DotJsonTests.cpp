@@ -46,49 +46,43 @@ const char* const kPlantJson = R"({
 
 using LinkTriple = std::tuple<std::string, std::string, std::string>;
 
-std::vector<LinkTriple> LinksById(const SourceGraph& graph)
-{
+std::vector<LinkTriple> LinksById(const SourceGraph& graph) {
     std::vector<LinkTriple> links;
     for (const lumgraph::SourceLink& link : graph.Links())
         links.emplace_back(graph.Object(link.from).id, graph.Object(link.to).id, link.name);
     return links;
 }
 
-std::vector<std::string> DotLines(const std::string& nodeStatement)
-{
+std::vector<std::string> DotLines(const std::string& nodeStatement) {
     const SourceGraph graph = lumgraph::LoadDotText("digraph plant { " + nodeStatement + " }", "label.dot");
     return graph.Objects().size() == 1 ? graph.Object(0).lines : std::vector<std::string>{"<not one node>"};
 }
 
 }  // namespace
 
-TEST(DotAndJson, GiveTheSameGraphForTheSameGraph)
-{
+TEST(DotAndJson, GiveTheSameGraphForTheSameGraph) {
     const SourceGraph fromDot = lumgraph::LoadDotText(kPlantDot, "plant.dot");
     const SourceGraph fromJson = lumgraph::LoadJsonText(kPlantJson, "plant.json");
     EXPECT_EQ(fromDot, fromJson);
     ASSERT_EQ(fromDot.Objects().size(), 4u);
     EXPECT_EQ(fromDot.Object(0), (SourceObject{"p12", {"Pump 12", "Type B"}, "pump", "Pump 12\tFlow 35 m3/h"}));
-    EXPECT_EQ(LinksById(fromDot), (std::vector<LinkTriple>{{"t1", "p12", "feeds"},
-                                                            {"p12", "v3", "feeds"},
-                                                            {"v3", "t1", ""},
-                                                            {"x", "p12", "trip"}}));
+    EXPECT_EQ(LinksById(fromDot),
+              (std::vector<LinkTriple>{
+                  {"t1", "p12", "feeds"}, {"p12", "v3", "feeds"}, {"v3", "t1", ""}, {"x", "p12", "trip"}}));
 }
 
-TEST(DotAndJson, LoadGraphFileChoosesByExtensionThenByContent)
-{
+TEST(DotAndJson, LoadGraphFileChoosesByExtensionThenByContent) {
     TempFiles files;
     const SourceGraph expected = lumgraph::LoadJsonText(kPlantJson, "plant.json");
     const std::pair<const char*, const char*> cases[] = {
-        {"plant.dot", kPlantDot},  {"plant.gv", kPlantDot},     {"plant.JSON", kPlantJson},
-        {"plant.txt", kPlantDot},  {"plant-json", kPlantJson},
+        {"plant.dot", kPlantDot}, {"plant.gv", kPlantDot},    {"plant.JSON", kPlantJson},
+        {"plant.txt", kPlantDot}, {"plant-json", kPlantJson},
     };
     for (const auto& [name, content] : cases)
         EXPECT_EQ(lumgraph::LoadGraphFile(files.Write(name, content)), expected) << name;
 }
 
-TEST(DotLabels, SplitIntoLinesAtEachBreakEscape)
-{
+TEST(DotLabels, SplitIntoLinesAtEachBreakEscape) {
     struct Case {
         const char* statement;
         std::vector<std::string> lines;
@@ -107,12 +101,10 @@ TEST(DotLabels, SplitIntoLinesAtEachBreakEscape)
         {R"(n [label=<<b>bold</b>>])", {"bold"}},
         {R"("two words" [label="Tank\n"])", {"Tank"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DotLines(c.statement), c.lines) << c.statement;
+    for (const Case& c : cases) EXPECT_EQ(DotLines(c.statement), c.lines) << c.statement;
 }
 
-TEST(DotKinds, ComeFromTheKindAttributeElseTheShape)
-{
+TEST(DotKinds, ComeFromTheKindAttributeElseTheShape) {
     const SourceGraph graph = lumgraph::LoadDotText(
         R"(digraph { a [kind=pump, shape=circle]; b [shape=circle]; c; node [shape=box]; d; })", "kinds.dot");
     ASSERT_EQ(graph.Objects().size(), 4u);
@@ -122,19 +114,15 @@ TEST(DotKinds, ComeFromTheKindAttributeElseTheShape)
     EXPECT_EQ(graph.Object(3).kind, "box");
 }
 
-TEST(DotGraphs, UndirectedEdgesBecomeLinksInTheOrderWritten)
-{
+TEST(DotGraphs, UndirectedEdgesBecomeLinksInTheOrderWritten) {
     const SourceGraph graph =
         lumgraph::LoadDotText("graph { a -- b; c -- a [label=back]; b -- c -- d; d -- b }", "undirected.gv");
-    EXPECT_EQ(LinksById(graph), (std::vector<LinkTriple>{{"a", "b", ""},
-                                                          {"c", "a", "back"},
-                                                          {"b", "c", ""},
-                                                          {"c", "d", ""},
-                                                          {"d", "b", ""}}));
+    EXPECT_EQ(
+        LinksById(graph),
+        (std::vector<LinkTriple>{{"a", "b", ""}, {"c", "a", "back"}, {"b", "c", ""}, {"c", "d", ""}, {"d", "b", ""}}));
 }
 
-TEST(DotGraphs, FlattenNestedSubgraphsKeepingEachNodeOnce)
-{
+TEST(DotGraphs, FlattenNestedSubgraphsKeepingEachNodeOnce) {
     const SourceGraph graph = lumgraph::LoadDotText(
         "digraph { subgraph s1 { a -> b; subgraph cluster_s2 { b -> c; a } } c -> a; subgraph s3 { c } }",
         "nested.dot");
@@ -144,19 +132,16 @@ TEST(DotGraphs, FlattenNestedSubgraphsKeepingEachNodeOnce)
     EXPECT_EQ(LinksById(graph), (std::vector<LinkTriple>{{"a", "b", ""}, {"b", "c", ""}, {"c", "a", ""}}));
 }
 
-TEST(DotGraphs, KeepParallelEdgesUnlessStrict)
-{
+TEST(DotGraphs, KeepParallelEdgesUnlessStrict) {
     EXPECT_EQ(lumgraph::LoadDotText("digraph { a -> b; a -> b }", "multi.dot").Links().size(), 2u);
     EXPECT_EQ(lumgraph::LoadDotText("strict digraph { a -> b; a -> b }", "strict.dot").Links().size(), 1u);
 }
 
-TEST(JsonGraphs, FillLeftOutFieldsWithDefaults)
-{
+TEST(JsonGraphs, FillLeftOutFieldsWithDefaults) {
     const SourceGraph graph = lumgraph::LoadJsonText(R"({"nodes": [{"id": "a", "lines": []}, {"id": "b"}]})", "g.json");
     ASSERT_EQ(graph.Objects().size(), 2u);
     EXPECT_EQ(graph.Object(0), (SourceObject{"a", {"a"}, "", ""}));
     EXPECT_TRUE(graph.Links().empty());
-    const SourceGraph utf8 =
-        lumgraph::LoadJsonText(R"({"nodes": [{"id": "ü", "lines": ["Pumpe \u00fc"]}]})", "u.json");
+    const SourceGraph utf8 = lumgraph::LoadJsonText(R"({"nodes": [{"id": "ü", "lines": ["Pumpe \u00fc"]}]})", "u.json");
     EXPECT_EQ(utf8.Object(0).lines.front(), "Pumpe \xc3\xbc");
 }

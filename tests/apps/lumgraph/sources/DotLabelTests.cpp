@@ -15,31 +15,26 @@ namespace {
 const std::string kGraphvizExamples = "/usr/share/doc/graphviz/examples/graphs/directed/";
 const std::string kData = LUMGRAPH_SOURCES_TEST_DATA;
 
-lumgraph::SourceObject DotNode(const std::string& statements)
-{
+lumgraph::SourceObject DotNode(const std::string& statements) {
     const SourceGraph graph = lumgraph::LoadDotText("digraph plant { " + statements + " }", "labels.dot");
     if (graph.Objects().size() != 1)
         throw std::runtime_error("expected one node, got " + std::to_string(graph.Objects().size()));
     return graph.Object(0);
 }
 
-std::string LinkName(const std::string& graphText)
-{
+std::string LinkName(const std::string& graphText) {
     const SourceGraph graph = lumgraph::LoadDotText(graphText, "edges.dot");
     return graph.Links().size() == 1 ? graph.Link(0).name : "<not one link>";
 }
 
 // Each node's lines by its id.
-std::map<std::string, Lines> LinesById(const SourceGraph& graph)
-{
+std::map<std::string, Lines> LinesById(const SourceGraph& graph) {
     std::map<std::string, Lines> lines;
-    for (const lumgraph::SourceObject& object : graph.Objects())
-        lines[object.id] = object.lines;
+    for (const lumgraph::SourceObject& object : graph.Objects()) lines[object.id] = object.lines;
     return lines;
 }
 
-SourceGraph LoadInstalledExample(const std::string& name)
-{
+SourceGraph LoadInstalledExample(const std::string& name) {
     const std::string path = kGraphvizExamples + name;
     if (!std::filesystem::exists(path))
         throw std::runtime_error(path + " is missing: the graphviz-doc package brings it");
@@ -48,8 +43,7 @@ SourceGraph LoadInstalledExample(const std::string& name)
 
 }  // namespace
 
-TEST(DotNodeLabels, AreMarkupThenRecordsByShapeThenPlain)
-{
+TEST(DotNodeLabels, AreMarkupThenRecordsByShapeThenPlain) {
     struct Case {
         const char* statements;
         Lines lines;
@@ -66,12 +60,10 @@ TEST(DotNodeLabels, AreMarkupThenRecordsByShapeThenPlain)
         {R"(n [label=<>])", {"n"}},
         {R"(n [label=<<TABLE><TR><TD></TD></TR></TABLE>>])", {"n"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DotNode(c.statements).lines, c.lines) << c.statements;
+    for (const Case& c : cases) EXPECT_EQ(DotNode(c.statements).lines, c.lines) << c.statements;
 }
 
-TEST(DotNodeLabels, GiveTheirWholeTextAsTooltipUnlessOneIsSet)
-{
+TEST(DotNodeLabels, GiveTheirWholeTextAsTooltipUnlessOneIsSet) {
     struct Case {
         const char* statements;
         std::string tooltip;
@@ -85,12 +77,10 @@ TEST(DotNodeLabels, GiveTheirWholeTextAsTooltipUnlessOneIsSet)
         {R"(n)", ""},
         {R"(n [label=""])", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DotNode(c.statements).tooltip, c.tooltip) << c.statements;
+    for (const Case& c : cases) EXPECT_EQ(DotNode(c.statements).tooltip, c.tooltip) << c.statements;
 }
 
-TEST(DotEdgeLabels, BecomeTheLinksNameOnOneLine)
-{
+TEST(DotEdgeLabels, BecomeTheLinksNameOnOneLine) {
     struct Case {
         const char* graph;
         std::string name;
@@ -110,12 +100,10 @@ TEST(DotEdgeLabels, BecomeTheLinksNameOnOneLine)
         {R"(digraph g { edge [label="\H"]; a -> b })", "b"},
         {R"(digraph g { a -> b })", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(LinkName(c.graph), c.name) << c.graph;
+    for (const Case& c : cases) EXPECT_EQ(LinkName(c.graph), c.name) << c.graph;
 }
 
-TEST(JsonLinks, KeepTheirNameAsWritten)
-{
+TEST(JsonLinks, KeepTheirNameAsWritten) {
     const SourceGraph graph = lumgraph::LoadJsonText(R"({"nodes": [{"id": "a"}, {"id": "b"}],
         "links": [{"from": "a", "to": "b", "name": "feeds \\N"},
                   {"from": "b", "to": "a", "name": "two\nlines <b>kept</b>"},
@@ -127,8 +115,7 @@ TEST(JsonLinks, KeepTheirNameAsWritten)
     EXPECT_EQ(graph.Link(2).name, "");
 }
 
-TEST(DotLabelFiles, GraphvizRecordExamplesGiveTheirFieldTexts)
-{
+TEST(DotLabelFiles, GraphvizRecordExamplesGiveTheirFieldTexts) {
     EXPECT_EQ(LinesById(LoadInstalledExample("structs.gv")),
               (std::map<std::string, Lines>{{"struct1", {"left", "middle", "right"}},
                                             {"struct2", {"one", "two"}},
@@ -142,35 +129,33 @@ TEST(DotLabelFiles, GraphvizRecordExamplesGiveTheirFieldTexts)
     EXPECT_EQ(hashtable.at("node2"), (Lines{"a1", "805"}));
 }
 
-TEST(DotLabelFiles, GraphvizHtmlTableExampleGivesOneLinePerCell)
-{
-    EXPECT_EQ(LinesById(LoadInstalledExample("table.gv")),
-              (std::map<std::string, Lines>{
-                  {"struct1", {"a", "b", "c"}},
-                  {"struct2", {"elefantel", "two", "buca", "c", "f", "patratos", "4"}},
-                  {"struct3", {"Hello", "b", "a", "dino", "y", "rhino", "climb", "Up", "low"}}}));
+TEST(DotLabelFiles, GraphvizHtmlTableExampleGivesOneLinePerCell) {
+    EXPECT_EQ(
+        LinesById(LoadInstalledExample("table.gv")),
+        (std::map<std::string, Lines>{{"struct1", {"a", "b", "c"}},
+                                      {"struct2", {"elefantel", "two", "buca", "c", "f", "patratos", "4"}},
+                                      {"struct3", {"Hello", "b", "a", "dino", "y", "rhino", "climb", "Up", "low"}}}));
 }
 
-TEST(DotLabelFiles, RecordsWithPortsEscapesAndEmptyFields)
-{
+TEST(DotLabelFiles, RecordsWithPortsEscapesAndEmptyFields) {
     const SourceGraph graph = lumgraph::LoadDotFile(kData + "/records.gv");
-    EXPECT_EQ(LinesById(graph),
-              (std::map<std::string, Lines>{
-                  {"decl", {"Decl", "name", "access", "decl", "flags", "type", "{ init }", "next"}},
-                  {"list", {"head", "tail", "count: 3"}},
-                  {"pair", {"a | b", "<key>"}}}));
+    EXPECT_EQ(LinesById(graph), (std::map<std::string, Lines>{
+                                    {"decl", {"Decl", "name", "access", "decl", "flags", "type", "{ init }", "next"}},
+                                    {"list", {"head", "tail", "count: 3"}},
+                                    {"pair", {"a | b", "<key>"}}}));
     EXPECT_EQ(graph.Object(*graph.FindById("list")).kind, "Mrecord");
     EXPECT_EQ(graph.Links().size(), 2u);
 }
 
-TEST(DotLabelFiles, HtmlLabelsOfNodesAndEdges)
-{
+TEST(DotLabelFiles, HtmlLabelsOfNodesAndEdges) {
     const SourceGraph graph = lumgraph::LoadDotFile(kData + "/html-labels.gv");
     EXPECT_EQ(LinesById(graph),
-              (std::map<std::string, Lines>{
-                  {"pump", {"Pump\xc2\xa0" "12", "flow", "35 m\xc2\xb3/h", "head", "12 m", "max 20 m", "A & B"}},
-                  {"valve", {"Valve 3", "type <check>", "\"closed\"!"}},
-                  {"tank", {"Tank1"}}}));
+              (std::map<std::string, Lines>{{"pump",
+                                             {"Pump\xc2\xa0"
+                                              "12",
+                                              "flow", "35 m\xc2\xb3/h", "head", "12 m", "max 20 m", "A & B"}},
+                                            {"valve", {"Valve 3", "type <check>", "\"closed\"!"}},
+                                            {"tank", {"Tank1"}}}));
     EXPECT_EQ(graph.Object(*graph.FindById("valve")).tooltip, "Valve 3\ntype <check>\n\"closed\"!");
     EXPECT_EQ(graph.Object(*graph.FindById("tank")).tooltip, "Storage tank");
     ASSERT_EQ(graph.Links().size(), 2u);
@@ -179,8 +164,7 @@ TEST(DotLabelFiles, HtmlLabelsOfNodesAndEdges)
 }
 
 // A megabyte of label in each syntax, read whole through cgraph.
-TEST(DotLabelFiles, AMegabyteLabelLoadsWhole)
-{
+TEST(DotLabelFiles, AMegabyteLabelLoadsWhole) {
     constexpr int kFields = 90000;
     std::string record;
     std::string html;
@@ -193,10 +177,10 @@ TEST(DotLabelFiles, AMegabyteLabelLoadsWhole)
         oneLine += (i == 0 ? "" : " ") + fields.back();
     }
     ASSERT_GT(record.size(), std::size_t{1} << 20);
-    const SourceGraph graph = lumgraph::LoadDotText(
-        "digraph big { r [shape=record, label=\"" + record + "\"]; h [label=<" + html + ">]; r -> h [label=<" + html +
-            ">] }",
-        "big.dot");
+    const SourceGraph graph =
+        lumgraph::LoadDotText("digraph big { r [shape=record, label=\"" + record + "\"]; h [label=<" + html +
+                                  ">]; r -> h [label=<" + html + ">] }",
+                              "big.dot");
     ASSERT_EQ(graph.Objects().size(), 2u);
     EXPECT_EQ(graph.Object(0).lines, fields);
     EXPECT_EQ(graph.Object(1).lines, fields);

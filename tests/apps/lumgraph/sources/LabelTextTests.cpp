@@ -20,8 +20,7 @@ const LabelNames kEdgeNames{"plant", std::nullopt, LabelNames::Edge{"p12", "v3",
 
 }  // namespace
 
-TEST(PlainLabels, BreakAtEachLineEscapeAndExpandTheNodesNames)
-{
+TEST(PlainLabels, BreakAtEachLineEscapeAndExpandTheNodesNames) {
     const Case cases[] = {
         {R"(a\nb)", {"a", "b"}},
         {R"(a\lb\l)", {"a", "b"}},
@@ -38,25 +37,21 @@ TEST(PlainLabels, BreakAtEachLineEscapeAndExpandTheNodesNames)
         {"trailing\\", {"trailing\\"}},
         {"Pumpe \xc3\xbc\\n\xc3\xa4", {"Pumpe \xc3\xbc", "\xc3\xa4"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(lumgraph::PlainLabelLines(c.label, kNodeNames), c.lines) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(lumgraph::PlainLabelLines(c.label, kNodeNames), c.lines) << c.label;
 }
 
-TEST(PlainLabels, ExpandAnEdgesNamesByItsDirection)
-{
+TEST(PlainLabels, ExpandAnEdgesNamesByItsDirection) {
     const LabelNames undirected{"net", std::nullopt, LabelNames::Edge{"a", "b", false}};
     const Case cases[] = {
         {R"(\E)", {"p12->v3"}},
         {R"(from \T to \H\nin \G)", {"from p12 to v3", "in plant"}},
         {R"(\N)", {"N"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(lumgraph::PlainLabelLines(c.label, kEdgeNames), c.lines) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(lumgraph::PlainLabelLines(c.label, kEdgeNames), c.lines) << c.label;
     EXPECT_EQ(lumgraph::PlainLabelLines(R"(\E)", undirected), Lines{"a--b"});
 }
 
-TEST(RecordLabels, GiveEachFieldsTextInReadingOrder)
-{
+TEST(RecordLabels, GiveEachFieldsTextInReadingOrder) {
     const Case cases[] = {
         {"<f0> left|<f1> middle|<f2> right", {"left", "middle", "right"}},
         {R"(hello\nworld |{ b |{c|<here> d|e}| f}| g | h)", {"hello", "world", "b", "c", "d", "e", "f", "g", "h"}},
@@ -70,26 +65,18 @@ TEST(RecordLabels, GiveEachFieldsTextInReadingOrder)
         {"plain", {"plain"}},
         {"", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(lumgraph::RecordLabelLines(c.label, kNodeNames), c.lines) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(lumgraph::RecordLabelLines(c.label, kNodeNames), c.lines) << c.label;
 }
 
-TEST(RecordLabels, ReadBrokenStructureAsFarAsItGoes)
-{
+TEST(RecordLabels, ReadBrokenStructureAsFarAsItGoes) {
     const Case cases[] = {
-        {"{a|{b|c", {"a", "b", "c"}},
-        {"a}}|b}", {"a", "b"}},
-        {"<open port|x", {"x"}},
-        {"<p>", {}},
-        {"a>b", {"ab"}},
+        {"{a|{b|c", {"a", "b", "c"}}, {"a}}|b}", {"a", "b"}}, {"<open port|x", {"x"}}, {"<p>", {}}, {"a>b", {"ab"}},
         {"a|\\", {"a", "\\"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(lumgraph::RecordLabelLines(c.label, kNodeNames), c.lines) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(lumgraph::RecordLabelLines(c.label, kNodeNames), c.lines) << c.label;
 }
 
-TEST(HtmlLabels, KeepTheTextBreakingAtBrAndCells)
-{
+TEST(HtmlLabels, KeepTheTextBreakingAtBrAndCells) {
     const Case cases[] = {
         {"<B>bold</B> and <I>italic</I>", {"bold and italic"}},
         {"one<BR/>two<br>three<Br ALIGN=\"LEFT\"/>four", {"one", "two", "three", "four"}},
@@ -105,27 +92,25 @@ TEST(HtmlLabels, KeepTheTextBreakingAtBrAndCells)
         {"", {}},
         {"<TABLE><TR><TD></TD></TR></TABLE>", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(lumgraph::HtmlLabelLines(c.label), c.lines) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(lumgraph::HtmlLabelLines(c.label), c.lines) << c.label;
 }
 
-TEST(HtmlLabels, DecodeEntities)
-{
+TEST(HtmlLabels, DecodeEntities) {
     const Case cases[] = {
         {"A &amp; B", {"A & B"}},
         {"&lt;tag&gt;", {"<tag>"}},
         {"&quot;q&quot; &apos;a&apos;", {"\"q\" 'a'"}},
         {"&#65;&#x42;&#x63;", {"ABc"}},
-        {"a&nbsp;b", {"a\xc2\xa0" "b"}},
+        {"a&nbsp;b",
+         {"a\xc2\xa0"
+          "b"}},
         {"&copy; &deg; &eacute; &mdash;", {"\xc2\xa9 \xc2\xb0 \xc3\xa9 \xe2\x80\x94"}},
         {"&#8364; &#x20AC;", {"\xe2\x82\xac \xe2\x82\xac"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(lumgraph::HtmlLabelLines(c.label), c.lines) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(lumgraph::HtmlLabelLines(c.label), c.lines) << c.label;
 }
 
-TEST(HtmlLabels, GiveReadableTextForBrokenMarkup)
-{
+TEST(HtmlLabels, GiveReadableTextForBrokenMarkup) {
     const Case cases[] = {
         {"<B>never closed", {"never closed"}},
         {"closed</B> never opened", {"closed never opened"}},
@@ -139,16 +124,13 @@ TEST(HtmlLabels, GiveReadableTextForBrokenMarkup)
         {"<BR/><BR/>", {}},
         {"a <", {"a <"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(lumgraph::HtmlLabelLines(c.label), c.lines) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(lumgraph::HtmlLabelLines(c.label), c.lines) << c.label;
 }
 
-TEST(HtmlLabels, ReadNestingUpToTheReadersDepthAndStopBeyond)
-{
+TEST(HtmlLabels, ReadNestingUpToTheReadersDepthAndStopBeyond) {
     const auto nested = [](const std::string& open, int depth, const std::string& text) {
         std::string markup = "before";
-        for (int i = 0; i < depth; ++i)
-            markup += open;
+        for (int i = 0; i < depth; ++i) markup += open;
         return markup + text;
     };
     EXPECT_EQ(lumgraph::HtmlLabelLines(nested("<B>", 200, " deep")), Lines{"before deep"});
@@ -157,8 +139,7 @@ TEST(HtmlLabels, ReadNestingUpToTheReadersDepthAndStopBeyond)
 }
 
 // A label of a megabyte in each syntax: all of its text, line by line.
-TEST(LabelLines, ReadAMegabyteLabelWhole)
-{
+TEST(LabelLines, ReadAMegabyteLabelWhole) {
     constexpr int kLines = 90000;
     std::string plain;
     std::string record;
@@ -180,8 +161,7 @@ TEST(LabelLines, ReadAMegabyteLabelWhole)
     EXPECT_EQ(lumgraph::HtmlLabelLines("<B>" + oneLine + "</B>"), Lines{oneLine});
 }
 
-TEST(LabelLines, JoinWithTheSeparatorBetweenLinesOnly)
-{
+TEST(LabelLines, JoinWithTheSeparatorBetweenLinesOnly) {
     EXPECT_EQ(lumgraph::JoinedLines({"a", "", "b"}, " "), "a  b");
     EXPECT_EQ(lumgraph::JoinedLines({"one"}, "\n"), "one");
     EXPECT_EQ(lumgraph::JoinedLines({}, "\n"), "");

@@ -6,16 +6,14 @@
 
 namespace {
 
-const lumgraph::SourceGraph& Sample()
-{
+const lumgraph::SourceGraph& Sample() {
     static const lumgraph::SourceGraph sample = lumgraph::LoadBuiltInSample();
     return sample;
 }
 
 }  // namespace
 
-TEST(BuiltInSample, IsAPlantOfAboutFortyObjectsOfTheUsualKinds)
-{
+TEST(BuiltInSample, IsAPlantOfAboutFortyObjectsOfTheUsualKinds) {
     EXPECT_GE(Sample().Objects().size(), 35u);
     EXPECT_LE(Sample().Objects().size(), 45u);
     std::set<std::string> kinds;
@@ -26,12 +24,11 @@ TEST(BuiltInSample, IsAPlantOfAboutFortyObjectsOfTheUsualKinds)
         EXPECT_TRUE(object.lines[1].starts_with("Type ")) << object.id;
         EXPECT_NE(object.tooltip.find('\t'), std::string::npos) << object.id;
     }
-    EXPECT_EQ(kinds, (std::set<std::string>{"pump", "valve", "tank", "sensor", "heat exchanger", "controller",
-                                            "pipe"}));
+    EXPECT_EQ(kinds,
+              (std::set<std::string>{"pump", "valve", "tank", "sensor", "heat exchanger", "controller", "pipe"}));
 }
 
-TEST(BuiltInSample, HasPump12OfTypeBWithATabInItsTooltip)
-{
+TEST(BuiltInSample, HasPump12OfTypeBWithATabInItsTooltip) {
     const auto pump = Sample().FindByName("Pump 12");
     ASSERT_TRUE(pump);
     const lumgraph::SourceObject& object = Sample().Object(*pump);
@@ -43,8 +40,7 @@ TEST(BuiltInSample, HasPump12OfTypeBWithATabInItsTooltip)
     EXPECT_FALSE(Sample().Outgoing(*pump).empty());
 }
 
-TEST(BuiltInSample, LinksJoinDistinctValidObjectsAndLeaveNoneAlone)
-{
+TEST(BuiltInSample, LinksJoinDistinctValidObjectsAndLeaveNoneAlone) {
     const lumgraph::SourceGraph& sample = Sample();
     std::set<std::size_t> linked;
     std::set<std::tuple<std::size_t, std::size_t, std::string>> seen;

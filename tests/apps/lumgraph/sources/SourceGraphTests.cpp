@@ -13,8 +13,7 @@ namespace {
 
 // Two objects share the first line "Mixer", and one id ("m2") is also
 // another object's first line, so that lookups must pick by their rules.
-SourceGraph SmallGraph()
-{
+SourceGraph SmallGraph() {
     SourceGraphBuilder builder;
     builder.AddObject({"m1", {"Mixer", "Type A"}, "mixer", ""});
     builder.AddObject({"m2", {"Mixer", "Type B"}, "mixer", ""});
@@ -27,18 +26,15 @@ SourceGraph SmallGraph()
     return std::move(builder).Build();
 }
 
-std::vector<std::string> Names(const SourceGraph& graph, std::span<const std::size_t> links)
-{
+std::vector<std::string> Names(const SourceGraph& graph, std::span<const std::size_t> links) {
     std::vector<std::string> names;
-    for (const std::size_t link : links)
-        names.push_back(graph.Link(link).name);
+    for (const std::size_t link : links) names.push_back(graph.Link(link).name);
     return names;
 }
 
 }  // namespace
 
-TEST(SourceGraphBuilder, RefusesDuplicateIdsAndKeepsTheFirst)
-{
+TEST(SourceGraphBuilder, RefusesDuplicateIdsAndKeepsTheFirst) {
     SourceGraphBuilder builder;
     EXPECT_EQ(builder.AddObject({"a", {"First"}, "", ""}), 0u);
     EXPECT_EQ(builder.AddObject({"a", {"Second"}, "", ""}), std::nullopt);
@@ -48,22 +44,19 @@ TEST(SourceGraphBuilder, RefusesDuplicateIdsAndKeepsTheFirst)
     EXPECT_EQ(graph.Object(0).lines.front(), "First");
 }
 
-TEST(SourceGraphBuilder, GivesAnObjectWithoutLinesItsIdAsLine)
-{
+TEST(SourceGraphBuilder, GivesAnObjectWithoutLinesItsIdAsLine) {
     const SourceGraph graph = SmallGraph();
     EXPECT_EQ(graph.Object(3).lines, std::vector<std::string>{"tank"});
 }
 
-TEST(SourceGraphBuilder, RejectsALinkToAMissingObject)
-{
+TEST(SourceGraphBuilder, RejectsALinkToAMissingObject) {
     SourceGraphBuilder builder;
     builder.AddObject({"a", {}, "", ""});
     EXPECT_THROW(builder.AddLink(0, 1, ""), std::out_of_range);
     EXPECT_THROW(builder.AddLink(5, 0, ""), std::out_of_range);
 }
 
-TEST(SourceGraph, ListsEachObjectsLinksByDirectionInLinkOrder)
-{
+TEST(SourceGraph, ListsEachObjectsLinksByDirectionInLinkOrder) {
     const SourceGraph graph = SmallGraph();
     EXPECT_EQ(Names(graph, graph.Outgoing(0)), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(Names(graph, graph.Incoming(0)), (std::vector<std::string>{"d"}));
@@ -72,8 +65,7 @@ TEST(SourceGraph, ListsEachObjectsLinksByDirectionInLinkOrder)
     EXPECT_TRUE(graph.Incoming(2).empty());
 }
 
-TEST(SourceGraph, FindsByIdFirstThenByFirstLine)
-{
+TEST(SourceGraph, FindsByIdFirstThenByFirstLine) {
     const SourceGraph graph = SmallGraph();
     struct Case {
         const char* what;
@@ -88,26 +80,22 @@ TEST(SourceGraph, FindsByIdFirstThenByFirstLine)
         {"names are exact, case included", "mixer", std::nullopt},
         {"nothing of the kind", "Pump 99", std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(graph.FindByName(c.name), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(graph.FindByName(c.name), c.expected) << c.what;
     EXPECT_EQ(graph.FindById("Mixer"), std::nullopt);
 }
 
-TEST(SourceGraph, SuggestsTheClosestNamesNearestFirst)
-{
+TEST(SourceGraph, SuggestsTheClosestNamesNearestFirst) {
     const SourceGraph sample = lumgraph::LoadBuiltInSample();
     const std::vector<std::string> suggestions = sample.ClosestNames("Pmup 12", 3);
     ASSERT_EQ(suggestions.size(), 3u);
     EXPECT_EQ(suggestions[0], "Pump 12");
-    for (const std::string& name : suggestions)
-        EXPECT_TRUE(sample.FindByName(name)) << name;
+    for (const std::string& name : suggestions) EXPECT_TRUE(sample.FindByName(name)) << name;
     EXPECT_EQ(sample.ClosestNames("pump 13", 1), std::vector<std::string>{"Pump 13"});
     EXPECT_EQ(sample.ClosestNames("Pump 12", 1000).size(), sample.Objects().size());
     EXPECT_TRUE(sample.ClosestNames("Pump 12", 0).empty());
 }
 
-TEST(SourceGraph, SuggestsTheIdWhereTheFirstLineLeadsElsewhere)
-{
+TEST(SourceGraph, SuggestsTheIdWhereTheFirstLineLeadsElsewhere) {
     const SourceGraph graph = SmallGraph();
     // "Mixer" would find m1, so m2 is offered by its id.
     EXPECT_EQ(graph.ClosestNames("Mixer", 2), (std::vector<std::string>{"Mixer", "m2"}));

@@ -31,17 +31,14 @@ struct NumberCase {
 
 class PlainNumbers : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(PlainNumbers, ReadAsPrintfWritesThem) {
-    EXPECT_EQ(Printed(GetParam().value), Appended(GetParam().value));
-}
+TEST_P(PlainNumbers, ReadAsPrintfWritesThem) { EXPECT_EQ(Printed(GetParam().value), Appended(GetParam().value)); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlainNumbers,
     ::testing::Values(NumberCase{"zero", 0.0}, NumberCase{"negative_zero", -0.0}, NumberCase{"one", 1.0},
                       NumberCase{"whole_points", 72.0}, NumberCase{"trailing_zeros_go", 2.5},
-                      NumberCase{"five_digits_after_the_point", 0.012346},
-                      NumberCase{"negative", -13.179166666}, NumberCase{"rounds_up_a_digit", 1.23456},
-                      NumberCase{"rounds_up_to_a_power_of_ten", 9.99996},
+                      NumberCase{"five_digits_after_the_point", 0.012346}, NumberCase{"negative", -13.179166666},
+                      NumberCase{"rounds_up_a_digit", 1.23456}, NumberCase{"rounds_up_to_a_power_of_ten", 9.99996},
                       NumberCase{"just_below_a_halfway_point", 9.99994999},
                       NumberCase{"exact_halfway_rounds_to_even", 1.03125},
                       NumberCase{"exact_halfway_rounds_up_to_even", 1.09375},

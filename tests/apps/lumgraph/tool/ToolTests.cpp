@@ -104,8 +104,8 @@ TEST(Render, PdfHoldsTheTextOfTheActiveNodeAndItsNeighbours) {
 TEST(Replay, GivesTheSamePictureAsTheClicksItRecorded) {
     TempFiles files;
     const std::string journal = files.PathOf("clicks.journal");
-    const ToolRun recorded = Lumgraph("render --click 'Valve 3' --record " + Quote(journal) + " -o " +
-                                  Quote(files.PathOf("clicked.png")));
+    const ToolRun recorded =
+        Lumgraph("render --click 'Valve 3' --record " + Quote(journal) + " -o " + Quote(files.PathOf("clicked.png")));
     ASSERT_EQ(0, recorded.status) << recorded.output;
     EXPECT_NE(std::string::npos, ReadFile(journal).find("OnClick\tValve 3"));
     const ToolRun replayed = Lumgraph("replay " + Quote(journal) + " -o " + Quote(files.PathOf("replayed.png")));
@@ -136,9 +136,8 @@ TEST_P(BadInput, GivesAClearMessageStatusTwoAndNoOutputFile) {
     files.Write("duplicate.json", "{\"nodes\": [{\"id\": \"a\"}, {\"id\": \"a\"}]}");
     files.Write("nothing.json", "{\"nodes\": []}");
     // Recorded on the sample; other.json has Pump 12 alone.
-    files.Write("sample.journal",
-                "QORJournal 1\n0\tOnClick\tPump 12\t\n900\tOnClick\tmore outgoing of Pump 12\t\n"
-                "2000\tOnClick\tValve 3\t\n3000\tOnClick\tTank 9\t\n");
+    files.Write("sample.journal", "QORJournal 1\n0\tOnClick\tPump 12\t\n900\tOnClick\tmore outgoing of Pump 12\t\n"
+                                  "2000\tOnClick\tValve 3\t\n3000\tOnClick\tTank 9\t\n");
     files.Write("other.json", "{\"nodes\": [{\"id\": \"p\", \"lines\": [\"Pump 12\"]}]}");
     files.Write("deep.json", std::string(200000, '['));
     std::string nested = "digraph {";
@@ -245,9 +244,8 @@ std::vector<PlainNode> PlainNodes(const std::string& plain) {
 
 TEST(Layout, WritesEveryNodeInGraphvizPlainFormatWithTheGivenBoxes) {
     TempFiles files;
-    const std::string graph = files.Write("g.dot",
-                                          "digraph { a [width=2, height=1]; b; c [pos=\"300,400\"];"
-                                          " a -> b; b -> c; a -> c; \"x y\" -> a }");
+    const std::string graph = files.Write("g.dot", "digraph { a [width=2, height=1]; b; c [pos=\"300,400\"];"
+                                                   " a -> b; b -> c; a -> c; \"x y\" -> a }");
     for (const char* algorithm : {"layered", "force"}) {
         SCOPED_TRACE(algorithm);
         const std::string output = files.PathOf(std::string(algorithm) + ".plain");
@@ -349,9 +347,9 @@ TEST(Layout, WritesThroughALinkAndIntoAPipeWithoutReplacingThem) {
     const std::string pipe = files.PathOf("pipe");
     ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
     const std::string received = files.PathOf("received.plain");
-    const ToolRun piped = RunBinary("/bin/sh", "-c " + Quote("timeout 20 cat " + pipe + " > " + received + " & " +
-                                                             LUMGRAPH_BINARY + " layout " + graph + " -o " + pipe +
-                                                             "; status=$?; wait; exit $status"));
+    const ToolRun piped =
+        RunBinary("/bin/sh", "-c " + Quote("timeout 20 cat " + pipe + " > " + received + " & " + LUMGRAPH_BINARY +
+                                           " layout " + graph + " -o " + pipe + "; status=$?; wait; exit $status"));
     ASSERT_EQ(0, piped.status) << piped.output;
     struct stat info {};
     ASSERT_EQ(0, ::lstat(pipe.c_str(), &info));
@@ -378,17 +376,17 @@ TEST_P(HardButValidInput, IsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HardButValidInput,
-    ::testing::Values(
-        HardInputCase{"cycle", "cycle.dot", "digraph { a -> b -> c -> a }"},
-        HardInputCase{"self_links", "loops.dot", "digraph { a -> a; a -> b; b -> b }"},
-        HardInputCase{"parallel_links", "parallel.dot", "digraph { a -> b; a -> b; b -> a }"},
-        HardInputCase{"repeated_node_names_merge", "repeat.dot", "digraph { a; a; a -> b; b -> a; a }"},
-        HardInputCase{"one_node", "one.json", "{\"nodes\": [{\"id\": \"alone\"}]}"},
-        HardInputCase{"names_in_many_scripts", "scripts.json",
-                      "{\"nodes\": [{\"id\": \"a\", \"lines\": [\"Pompe n\u00b0 12\", \"\u540d\u524d\"]},"
-                      " {\"id\": \"b\", \"lines\": [\"\u0645\u0631\u062d\u0628\u0627\", \"\u03b1\u03b2\u03b3\"]}],"
-                      " \"links\": [{\"from\": \"a\", \"to\": \"b\"}]}"},
-        HardInputCase{"undirected", "undirected.gv", "graph { a -- b -- c; c -- a }"}),
+    ::testing::Values(HardInputCase{"cycle", "cycle.dot", "digraph { a -> b -> c -> a }"},
+                      HardInputCase{"self_links", "loops.dot", "digraph { a -> a; a -> b; b -> b }"},
+                      HardInputCase{"parallel_links", "parallel.dot", "digraph { a -> b; a -> b; b -> a }"},
+                      HardInputCase{"repeated_node_names_merge", "repeat.dot", "digraph { a; a; a -> b; b -> a; a }"},
+                      HardInputCase{"one_node", "one.json", "{\"nodes\": [{\"id\": \"alone\"}]}"},
+                      HardInputCase{
+                          "names_in_many_scripts", "scripts.json",
+                          "{\"nodes\": [{\"id\": \"a\", \"lines\": [\"Pompe n\u00b0 12\", \"\u540d\u524d\"]},"
+                          " {\"id\": \"b\", \"lines\": [\"\u0645\u0631\u062d\u0628\u0627\", \"\u03b1\u03b2\u03b3\"]}],"
+                          " \"links\": [{\"from\": \"a\", \"to\": \"b\"}]}"},
+                      HardInputCase{"undirected", "undirected.gv", "graph { a -- b -- c; c -- a }"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A layout is named in any case; the output is the one of its lower-case name.

@@ -58,14 +58,12 @@ TEST_P(FromTheDiagonal, TwoDimensionalAndAsGoodAsFromScratch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Graphs, FromTheDiagonal,
-    testing::Values(families::NamedGraph{"Square", families::Grid(10, 10)},
-                    families::NamedGraph{"Oblong", families::Grid(6, 12)},
-                    families::NamedGraph{"Sized", families::WithRandomSizes(families::Grid(8, 8), 3)},
-                    families::NamedGraph{"Cycle", families::Cycle(40)},
-                    families::NamedGraph{"Network",
-                                         families::WithRandomSizes(families::RandomConnected(300, 0.5, 5), 6)},
-                    families::NamedGraph{"Disconnected",
-                                         families::DisjointUnion(families::Grid(5, 5), families::Cycle(12))}),
+    testing::Values(
+        families::NamedGraph{"Square", families::Grid(10, 10)}, families::NamedGraph{"Oblong", families::Grid(6, 12)},
+        families::NamedGraph{"Sized", families::WithRandomSizes(families::Grid(8, 8), 3)},
+        families::NamedGraph{"Cycle", families::Cycle(40)},
+        families::NamedGraph{"Network", families::WithRandomSizes(families::RandomConnected(300, 0.5, 5), 6)},
+        families::NamedGraph{"Disconnected", families::DisjointUnion(families::Grid(5, 5), families::Cycle(12))}),
     checks::NameOf<families::NamedGraph>);
 
 // A later layout of the same view after an expansion: new boxes linked to the
@@ -190,18 +188,18 @@ TEST_P(ForceLayoutOptions, StillEndsFiniteAndWithoutOverlaps) {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ForceLayoutOptions,
-    testing::Values(OptionsCase{"Defaults", {}}, OptionsCase{"ModelValues", {100.0, 100.0, 150.0, 100.0, 80, 8.0}},
-                    OptionsCase{"NoIterations", {100.0, 100.0, 150.0, 100.0, 0, 8.0}},
-                    OptionsCase{"LinksOnly", {100.0, 0.0, 150.0, 100.0, 80, 8.0}},
-                    OptionsCase{"NoPivots", {100.0, 100.0, 0.0, 100.0, 80, 8.0}},
-                    OptionsCase{"NoGap", {100.0, 100.0, 150.0, 100.0, 80, 0.0}},
-                    OptionsCase{"ZeroLinkGap", {0.0, 100.0, 150.0, 100.0, 80, 8.0}},
-                    OptionsCase{"Negative", {-5.0, -1.0, -1.0, -1.0, 80, -3.0}},
-                    OptionsCase{"NotANumber", {kNaN, kNaN, kNaN, kNaN, 80, kNaN}},
-                    OptionsCase{"HugeStep", {100.0, 100.0, 150.0, 1e9, 80, 8.0}}),
-    checks::NameOf<OptionsCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, ForceLayoutOptions,
+                         testing::Values(OptionsCase{"Defaults", {}},
+                                         OptionsCase{"ModelValues", {100.0, 100.0, 150.0, 100.0, 80, 8.0}},
+                                         OptionsCase{"NoIterations", {100.0, 100.0, 150.0, 100.0, 0, 8.0}},
+                                         OptionsCase{"LinksOnly", {100.0, 0.0, 150.0, 100.0, 80, 8.0}},
+                                         OptionsCase{"NoPivots", {100.0, 100.0, 0.0, 100.0, 80, 8.0}},
+                                         OptionsCase{"NoGap", {100.0, 100.0, 150.0, 100.0, 80, 0.0}},
+                                         OptionsCase{"ZeroLinkGap", {0.0, 100.0, 150.0, 100.0, 80, 8.0}},
+                                         OptionsCase{"Negative", {-5.0, -1.0, -1.0, -1.0, 80, -3.0}},
+                                         OptionsCase{"NotANumber", {kNaN, kNaN, kNaN, kNaN, 80, kNaN}},
+                                         OptionsCase{"HugeStep", {100.0, 100.0, 150.0, 1e9, 80, 8.0}}),
+                         checks::NameOf<OptionsCase>);
 
 // Above the all-pairs limit (sparse stress), and the shapes that stress
 // crowds most: a star with hundreds of leaves, a very long chain.
@@ -215,12 +213,10 @@ TEST_P(LargeGraphs, EndWithoutOverlapsAndDeterministic) {
 
 INSTANTIATE_TEST_SUITE_P(
     Graphs, LargeGraphs,
-    testing::Values(families::NamedGraph{"Network",
-                                         families::WithRandomSizes(families::RandomConnected(2000, 0.5, 77), 78)},
-                    families::NamedGraph{"Star", families::Star(600)},
-                    families::NamedGraph{"LongChain", families::Path(3000)},
-                    families::NamedGraph{"DiagonalNetwork",
-                                         families::Diagonal(families::RandomConnected(1800, 0.5, 3))}),
+    testing::Values(
+        families::NamedGraph{"Network", families::WithRandomSizes(families::RandomConnected(2000, 0.5, 77), 78)},
+        families::NamedGraph{"Star", families::Star(600)}, families::NamedGraph{"LongChain", families::Path(3000)},
+        families::NamedGraph{"DiagonalNetwork", families::Diagonal(families::RandomConnected(1800, 0.5, 3))}),
     checks::NameOf<families::NamedGraph>);
 
 TEST(ForceLayout, TwoThousandBoxesComeOutTwoDimensional) {

@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BatchCase{"NetworkFullBatch", families::RandomConnected(500, 0.5, 3), Every(7, 64, 500)},
                     BatchCase{"GridFewSources", families::Grid(9, 11), Every(13, 3, 99)},
                     BatchCase{"RepeatedSource", families::Star(40), {5, 5, 0}},
-                    BatchCase{"Disconnected", families::DisjointUnion(families::Grid(4, 4), families::Cycle(9)),
-                              {0, 20, 15}},
+                    BatchCase{
+                        "Disconnected", families::DisjointUnion(families::Grid(4, 4), families::Cycle(9)), {0, 20, 15}},
                     BatchCase{"ChainBeyondTheLastLevel", families::Path(300), {0, 150, 299}}),
     checks::NameOf<BatchCase>);
 

@@ -41,8 +41,7 @@ TEST_P(OverlapPostcondition, NoTwoBoxesCloserThanTheGap) {
     EXPECT_EQ(checks::CloserPairs(after, options.minGap - 1e-6), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(RawStarts, OverlapPostcondition, testing::ValuesIn(Rows()),
-                         checks::NameOf<Row>);
+INSTANTIATE_TEST_SUITE_P(RawStarts, OverlapPostcondition, testing::ValuesIn(Rows()), checks::NameOf<Row>);
 
 TEST(OverlapRemoval, ADrawingWithoutOverlapsIsLeftExactly) {
     Graph g{{Box{40, 20, 0, 0, true}, Box{40, 20, 48, 0, true}, Box{40, 20, 0, 28, true}, Box{10, 10, 500, -3, true}},
@@ -54,7 +53,7 @@ TEST(OverlapRemoval, ADrawingWithoutOverlapsIsLeftExactly) {
 // by its penetration along the axis where that is smaller.
 struct PairCase {
     const char* name;
-    double bx, by;                          // second box; the first is at (0, 0)
+    double bx, by;                    // second box; the first is at (0, 0)
     double ax, ay, bxAfter, byAfter;  // expected points
 };
 
@@ -69,18 +68,17 @@ TEST_P(OverlappingPair, MovesApartAlongTheAxisOfLeastPenetration) {
     EXPECT_DOUBLE_EQ(after.boxes[1].y, c.byAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OverlappingPair,
-    testing::Values(
-        // x penetration 44 - 26 = 18 < y penetration 24 - 1 = 23: 9 each along x.
-        PairCase{"RightAndSlightlyBelow", 30, 5, -9, 0, 39, 5},
-        // x penetration 44 - 1 = 43 > y penetration 24 - 16 = 8: 4 each along y.
-        PairCase{"BelowAndSlightlyRight", 5, 20, 0, -4, 5, 24},
-        // Same point: penetrations 48 and 28, so along y; the first box goes up.
-        PairCase{"Coincident", 0, 0, 0, -14, 0, 14},
-        // Already exactly minGap apart: untouched.
-        PairCase{"ExactlyTheGap", 48, 0, 0, 0, 48, 0}),
-    checks::NameOf<PairCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, OverlappingPair,
+                         testing::Values(
+                             // x penetration 44 - 26 = 18 < y penetration 24 - 1 = 23: 9 each along x.
+                             PairCase{"RightAndSlightlyBelow", 30, 5, -9, 0, 39, 5},
+                             // x penetration 44 - 1 = 43 > y penetration 24 - 16 = 8: 4 each along y.
+                             PairCase{"BelowAndSlightlyRight", 5, 20, 0, -4, 5, 24},
+                             // Same point: penetrations 48 and 28, so along y; the first box goes up.
+                             PairCase{"Coincident", 0, 0, 0, -14, 0, 14},
+                             // Already exactly minGap apart: untouched.
+                             PairCase{"ExactlyTheGap", 48, 0, 0, 0, 48, 0}),
+                         checks::NameOf<PairCase>);
 
 TEST(OverlapRemoval, ACrowdAtOnePointEndsSeparatedAndStaysCompact) {
     // 400 boxes at one point is the worst start; the result must still be

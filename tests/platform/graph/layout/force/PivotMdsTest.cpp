@@ -30,9 +30,9 @@ double Distance(const Drawing& d, std::size_t i, std::size_t j) { return std::hy
 TEST(PivotMds, DrawingIsCentredAndScaledToTheLinkLength) {
     // Drawn distances fit hops times the link length, so on graphs that embed
     // well the mean link comes out close to it.
-    for (const families::NamedGraph& row : {families::NamedGraph{"Grid", families::Grid(6, 9)},
-                                            families::NamedGraph{"Cycle", families::Cycle(30)},
-                                            families::NamedGraph{"Tree", families::RandomTree(200, 3)}}) {
+    for (const families::NamedGraph& row :
+         {families::NamedGraph{"Grid", families::Grid(6, 9)}, families::NamedGraph{"Cycle", families::Cycle(30)},
+          families::NamedGraph{"Tree", families::RandomTree(200, 3)}}) {
         SCOPED_TRACE(row.name);
         const Drawing d = Draw(row.graph, 75.0);
         double total = 0.0, mx = 0.0, my = 0.0;

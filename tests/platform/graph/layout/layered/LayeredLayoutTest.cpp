@@ -103,14 +103,17 @@ TEST(LayeredLayout, SmallGraphsGetTheirHandCheckedCoordinates) {
         {"empty graph", Graph{}, {}, {}},
         {"one node", Sized({{50, 30}}, {}), {}, {{0, 0}}},
         // Centres line up on the widest box's; tops at 0, 20 + 162, 182 + 40 + 162.
-        {"chain of three", Sized({{100, 20}, {50, 40}, {80, 30}}, {{0, 1}, {1, 2}}), {},
-         {{0, 0}, {25, 182}, {10, 384}}},
-        {"chain of three, own gaps", Sized({{100, 20}, {50, 40}, {80, 30}}, {{0, 1}, {1, 2}}), {10, 5},
+        {"chain of three", Sized({{100, 20}, {50, 40}, {80, 30}}, {{0, 1}, {1, 2}}), {}, {{0, 0}, {25, 182}, {10, 384}}},
+        {"chain of three, own gaps",
+         Sized({{100, 20}, {50, 40}, {80, 30}}, {{0, 1}, {1, 2}}),
+         {10, 5},
          {{0, 0}, {25, 30}, {10, 80}}},
         // Children 100 apart centre to centre (20 + 60 + 20), parent centred.
         {"fan of two", Sized({{100, 30}, {40, 30}, {40, 30}}, {{0, 1}, {0, 2}}), {}, {{20, 0}, {0, 192}, {100, 192}}},
         // Two boxes in one layer: the shorter one is centred on the taller one's middle.
-        {"layer centred vertically", Sized({{40, 20}, {40, 60}, {40, 10}}, {{0, 1}, {0, 2}}), {},
+        {"layer centred vertically",
+         Sized({{40, 20}, {40, 60}, {40, 10}}, {{0, 1}, {0, 2}}),
+         {},
          {{50, 0}, {0, 182}, {100, 207}}},
         {"isolated boxes side by side", Sized({{40, 20}, {30, 10}, {20, 20}}, {}), {}, {{0, 0}, {100, 0}, {190, 0}}},
         {"self-loops only", Sized({{40, 20}, {30, 10}}, {{0, 0}, {1, 1}, {1, 1}}), {}, {{0, 0}, {100, 0}}},

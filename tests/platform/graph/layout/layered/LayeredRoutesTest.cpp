@@ -32,8 +32,7 @@ Rect BoxRect(const Box& b) { return {b.x, b.y, b.x + b.width, b.y + b.height}; }
 Rect LabelRect(const Edge& e) { return {e.labelX, e.labelY, e.labelX + e.labelWidth, e.labelY + e.labelHeight}; }
 
 bool Overlap(const Rect& a, const Rect& b) {
-    return a.x1 < b.x2 - kTolerance && b.x1 < a.x2 - kTolerance && a.y1 < b.y2 - kTolerance &&
-           b.y1 < a.y2 - kTolerance;
+    return a.x1 < b.x2 - kTolerance && b.x1 < a.x2 - kTolerance && a.y1 < b.y2 - kTolerance && b.y1 < a.y2 - kTolerance;
 }
 
 // Whether segment p-q has a stretch of positive length inside the open
@@ -77,8 +76,8 @@ TEST_P(LayeredRoutesOverFamilies, GivenLayersKeepTheirOrder) {
             if (b.layer == a.layer) {
                 EXPECT_NEAR(CentreY(a), CentreY(b), kTolerance) << "boxes " << i << " and " << j;
             } else {
-                EXPECT_LT(a.y + a.height, b.y) << "box " << i << " (layer " << a.layer << ") and " << j << " (layer "
-                                               << b.layer << ")";
+                EXPECT_LT(a.y + a.height, b.y)
+                    << "box " << i << " (layer " << a.layer << ") and " << j << " (layer " << b.layer << ")";
             }
         }
     }

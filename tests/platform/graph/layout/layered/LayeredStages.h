@@ -40,9 +40,7 @@ inline std::vector<families::NamedGraph> AcyclicFamilies() {
     return acyclic;
 }
 
-inline std::string FamilyName(const ::testing::TestParamInfo<families::NamedGraph>& info) {
-    return info.param.name;
-}
+inline std::string FamilyName(const ::testing::TestParamInfo<families::NamedGraph>& info) { return info.param.name; }
 
 }  // namespace qor::layout::stages
 

@@ -76,8 +76,8 @@ TEST(NetworkSimplex, ReachesTheLeastSpanOnSmallRandomDags) {
             for (std::uint64_t seed = 1; seed <= 40; ++seed) {
                 const std::size_t nodes = 3 + seed % 4;
                 const Graph g = families::RandomDag(nodes, density, seed);
-                const std::string what = std::string(start.name) + ", density " + std::to_string(density) +
-                                         ", seed " + std::to_string(seed);
+                const std::string what =
+                    std::string(start.name) + ", density " + std::to_string(density) + ", seed " + std::to_string(seed);
                 const std::optional<SimplexLayering> result =
                     NetworkSimplexLayers(nodes, g.edges, start.layers(nodes, g.edges), kLayeringBudget);
                 ASSERT_TRUE(result.has_value()) << what;

@@ -100,7 +100,9 @@ TEST(Layering, SmallGraphsGetTheirHandCheckedLayers) {
         {"lone sink stays under its predecessor", 4, {{0, 1}, {1, 2}, {0, 3}}, {0, 1, 2, 1}},
         // 3 has two edges down and one up: it sinks to just above 4, and its
         // source 5 follows it.
-        {"node with more edges below moves down", 6, {{0, 1}, {1, 2}, {2, 4}, {5, 3}, {3, 4}, {3, 4}},
+        {"node with more edges below moves down",
+         6,
+         {{0, 1}, {1, 2}, {2, 4}, {5, 3}, {3, 4}, {3, 4}},
          {0, 1, 2, 2, 3, 1}},
         // Counted once, 4's edges above and below would balance and it would stay.
         {"parallel edges count", 5, {{0, 1}, {1, 2}, {2, 3}, {0, 4}, {4, 3}, {4, 3}}, {0, 1, 2, 3, 2}},

@@ -85,8 +85,11 @@ TEST(Ordering, SmallGraphsReachTheirLeastCrossings) {
         {"two sources sharing children", 5, {{0, 3}, {0, 4}, {1, 2}, {1, 3}}, {0, 0, 1, 1, 1}, 0},
         {"complete bipartite keeps its one crossing", 4, {{0, 2}, {0, 3}, {1, 2}, {1, 3}}, {0, 0, 1, 1}, 1},
         // A long edge 0 -> 5 whose dummy must move out from between 1's children.
-        {"long edge routed round a fan", 6, {{0, 1}, {1, 2}, {1, 3}, {0, 5}, {2, 4}, {3, 4}, {4, 5}, {0, 3}},
-         {0, 1, 2, 2, 3, 4}, 0},
+        {"long edge routed round a fan",
+         6,
+         {{0, 1}, {1, 2}, {1, 3}, {0, 5}, {2, 4}, {3, 4}, {4, 5}, {0, 3}},
+         {0, 1, 2, 2, 3, 4},
+         0},
     };
     for (const Case& c : cases) {
         const Graph graph{families::Boxes(c.boxes).boxes, c.edges};

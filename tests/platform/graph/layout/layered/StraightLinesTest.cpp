@@ -71,7 +71,7 @@ bool Enters(double ax, double ay, double bx, double by, double x1, double y1, do
     double t0 = 0.0;
     double t1 = 1.0;
     for (const auto& [p, q] : {std::pair{-(bx - ax), ax - x1}, std::pair{bx - ax, x2 - ax},
-                              std::pair{-(by - ay), ay - y1}, std::pair{by - ay, y2 - ay}}) {
+                               std::pair{-(by - ay), ay - y1}, std::pair{by - ay, y2 - ay}}) {
         if (p == 0.0) {
             if (q <= 0.0) return false;
             continue;
