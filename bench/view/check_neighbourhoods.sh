@@ -20,7 +20,10 @@ program="$build/apps/lumgraph/neighbourhood_checks"
 checks() { "$program" "$@" 2> >(grep -v '^DoLayout()' >&2); }
 
 checks --header
-total() { awk '{o+=$(NF-6); c+=$(NF-5); l+=$(NF-4); h+=$(NF-3)} END {printf "%s: overlaps %d, crossings %d, labels %d, heads %d\n", tag, o, c, l, h}' tag="$1"; }
+total() {
+    awk '{o+=$(NF-6); c+=$(NF-5); l+=$(NF-4); h+=$(NF-3)}
+         END {printf "%s: overlaps %d, crossings %d, labels %d, heads %d\n", tag, o, c, l, h}' tag="$1"
+}
 
 for depth in 1 2; do checks @sample --depth "$depth"; done | tee /tmp/check_sample.$$ 
 

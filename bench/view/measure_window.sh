@@ -37,7 +37,10 @@ while [[ $# -gt 0 ]]; do
         *) echo "measure_window.sh: unknown argument '$1' (--runs N, --lumgraph PATH)" >&2; exit 2 ;;
     esac
 done
-[[ -x $lumgraph ]] || { echo "measure_window.sh: no lumgraph at '$lumgraph' (build/release, or --lumgraph)" >&2; exit 2; }
+if [[ ! -x $lumgraph ]]; then
+    echo "measure_window.sh: no lumgraph at '$lumgraph' (build/release, or --lumgraph)" >&2
+    exit 2
+fi
 for tool in Xvfb xdotool python3; do
     command -v "$tool" >/dev/null || { echo "measure_window.sh: '$tool' is needed" >&2; exit 2; }
 done

@@ -201,9 +201,8 @@ private:
     // The filters and the active object the shown nodes' counts were made for.
     std::pair<std::uint64_t, std::optional<std::size_t>> _CountedFor;
     bool _Dirty = true;
-    bool _Afresh = false;
-    bool _ActiveOutOfSight =
-        false;  // the next refresh places the active node at the focus  // no node keeps its place in the layout under way
+    bool _Afresh = false;            // no node keeps its place in the layout under way
+    bool _ActiveOutOfSight = false;  // the next refresh places the active node at the focus
     bool _Dark = false;
     TextMeasure _Measure;
     double _TextWidth = 0.0;

@@ -18,8 +18,9 @@ class AppObjectBlock;
 // object's identity (its GetImpl(0)) is stable for the whole session.
 //
 // The objects of one graph live side by side in one block, in the graph's
-// order, followed by two summaries per object (incoming, outgoing). The graph view model orders its nodes by the address of their
-// objects before every layout, and the layouts depend on that order: with
+// order, followed by two summaries per object (incoming, outgoing). The
+// graph view model orders its nodes by the address of their objects before
+// every layout, and the layouts depend on that order: with
 // addresses in the graph's order a view is laid out the same way in every
 // run (and a replayed journal ends where its recording ended), whatever the
 // heap did before.

@@ -59,7 +59,8 @@ void AddNeighbourhoodOptions(CLI::App& command, lumgraph::NeighbourhoodOptions& 
 void AddViewOptions(CLI::App& command, lumgraph::ViewOptions& options) {
     AddNeighbourhoodOptions(command, options);
     command.add_flag("--dark", options.dark, "a dark background");
-    command.add_option("-o,--output", options.output, "the picture to write: .png, .svg or .pdf")->capture_default_str();
+    command.add_option("-o,--output", options.output, "the picture to write: .png, .svg or .pdf")
+        ->capture_default_str();
 }
 
 CLI::App* AddViewCommand(CLI::App& app, lumgraph::WindowOptions& options) {

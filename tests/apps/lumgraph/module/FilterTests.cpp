@@ -109,7 +109,7 @@ TEST(Filters, EachFilterHidesItsNodesAndThoseReachedOnlyThroughThem) {
         {"a pattern matching only the active node", {}, "t*", {}, kEveryone, 0},
         {"a pattern matching a part of names only", {}, "pump", {}, kEveryone, 0},
         {"one node", {}, "", {"Inlet Valve"}, {"Tank", "Outlet Valve", "Drain Pump", "Level Sensor"}, 1},
-        {"one node and a kind", {"sensor"}, "", {"Drain Pump"}, {"Feed Pump", "Inlet Valve", "Tank", "Outlet Valve"}, 2},
+        {"a node and a kind", {"sensor"}, "", {"Drain Pump"}, {"Feed Pump", "Inlet Valve", "Tank", "Outlet Valve"}, 2},
         {"a kind and a pattern", {"pump"}, "inlet*", {}, {"Tank", "Outlet Valve", "Level Sensor"}, 3},
     };
     for (const Case& c : cases) {

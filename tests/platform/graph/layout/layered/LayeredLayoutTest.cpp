@@ -103,7 +103,10 @@ TEST(LayeredLayout, SmallGraphsGetTheirHandCheckedCoordinates) {
         {"empty graph", Graph{}, {}, {}},
         {"one node", Sized({{50, 30}}, {}), {}, {{0, 0}}},
         // Centres line up on the widest box's; tops at 0, 20 + 162, 182 + 40 + 162.
-        {"chain of three", Sized({{100, 20}, {50, 40}, {80, 30}}, {{0, 1}, {1, 2}}), {}, {{0, 0}, {25, 182}, {10, 384}}},
+        {"chain of three",
+         Sized({{100, 20}, {50, 40}, {80, 30}}, {{0, 1}, {1, 2}}),
+         {},
+         {{0, 0}, {25, 182}, {10, 384}}},
         {"chain of three, own gaps",
          Sized({{100, 20}, {50, 40}, {80, 30}}, {{0, 1}, {1, 2}}),
          {10, 5},
