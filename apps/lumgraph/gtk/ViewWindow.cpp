@@ -291,12 +291,12 @@ void ViewWindow::AddShortcuts() {
             gtk_check_button_set_active(animate, !gtk_check_button_get_active(animate));
             return TRUE;
         });
-    // An entry with the focus takes a typed M for itself first.
     shortcut(
         "F9", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
             static_cast<ViewWindow*>(self)->_Panel->Toggle();
             return TRUE;
         });
+    // An entry with the focus takes a typed M for itself first.
     shortcut(
         "m", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
             static_cast<ViewWindow*>(self)->_Minimap->Toggle();
