@@ -24,8 +24,6 @@ constexpr double kCornerMargin = 4.0;
 constexpr double kEndSpacing = 7.0;
 constexpr double kWidestForEnds = 480.0;
 // Around a link label's text.
-constexpr double kLabelPadX = 3.0;
-constexpr double kLabelPadY = 1.0;
 // The drawn button is an 11 x 11 square around the icon's middle pixel.
 constexpr double kButtonHalf = 5.0;
 // Between a button and the count of what it would show.

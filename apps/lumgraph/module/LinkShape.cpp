@@ -58,30 +58,65 @@ LinkShape WithHead(std::vector<Point> line) {
     return shape;
 }
 
+// A route's rounded corner: a quadratic piece from start to end with the
+// route's point as its control, so it stays inside the triangle of the three.
+struct Corner {
+    Point start;
+    Point control;
+    Point end;
+};
+
+std::vector<Corner> Corners(const std::vector<Point>& route) {
+    std::vector<Corner> corners;
+    for (std::size_t i = 1; i + 1 < route.size(); ++i) {
+        const Point& a = route[i - 1];
+        const Point& p = route[i];
+        const Point& b = route[i + 1];
+        const double r = std::min({kCornerRadius, 0.45 * Distance(a, p), 0.45 * Distance(p, b)});
+        corners.push_back({Along(p, a, r), p, Along(p, b, r)});
+    }
+    return corners;
+}
+
+Point Mix(const Point& a, const Point& b, double share) {
+    return {a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share};
+}
+
 }  // namespace
 
 LinkShape RoutedLink(const std::vector<Point>& route) {
     if (route.empty()) return WithHead({Point{}, Point{}});
     if (route.size() == 1) return WithHead({route[0], route[0]});
     std::vector<Point> line{route.front()};
-    for (std::size_t i = 1; i + 1 < route.size(); ++i) {
-        const Point& a = route[i - 1];
-        const Point& p = route[i];
-        const Point& b = route[i + 1];
-        const double r = std::min({kCornerRadius, 0.45 * Distance(a, p), 0.45 * Distance(p, b)});
-        const Point q0 = Along(p, a, r);
-        const Point q1 = Along(p, b, r);
-        // A quadratic piece from q0 to q1 with p as its control point: it
-        // stays inside the triangle q0 p q1.
+    for (const Corner& c : Corners(route)) {
         for (int s = 0; s <= kCornerSteps; ++s) {
             const double t = static_cast<double>(s) / kCornerSteps;
             const double u = 1.0 - t;
-            line.push_back(
-                {u * u * q0.x + 2 * u * t * p.x + t * t * q1.x, u * u * q0.y + 2 * u * t * p.y + t * t * q1.y});
+            line.push_back({u * u * c.start.x + 2 * u * t * c.control.x + t * t * c.end.x,
+                            u * u * c.start.y + 2 * u * t * c.control.y + t * t * c.end.y});
         }
     }
     line.push_back(route.back());
     return WithHead(std::move(line));
+}
+
+std::vector<Point> RouteBezier(const std::vector<Point>& route) {
+    if (route.size() < 2) return {};
+    std::vector<Point> controls{route.front()};
+    const auto straightTo = [&controls](const Point& to) {
+        const Point from = controls.back();
+        controls.push_back(Mix(from, to, 1.0 / 3.0));
+        controls.push_back(Mix(from, to, 2.0 / 3.0));
+        controls.push_back(to);
+    };
+    for (const Corner& c : Corners(route)) {
+        straightTo(c.start);
+        controls.push_back(Mix(c.start, c.control, 2.0 / 3.0));
+        controls.push_back(Mix(c.end, c.control, 2.0 / 3.0));
+        controls.push_back(c.end);
+    }
+    straightTo(route.back());
+    return controls;
 }
 
 LinkShape StraightLink(const Rect& from, const Rect& to, double offset) {

@@ -34,12 +34,23 @@ struct LinkShape {
 constexpr double kHeadLength = 10.0;
 constexpr double kHeadHalfWidth = 4.0;
 
+// A link's label box: its text with this much room on each side.
+constexpr double kLabelPadX = 3.0;
+constexpr double kLabelPadY = 1.0;
+
 // A curve through a layered route (tail on one box's border, the points the
 // layout passed, tip on the other box's border): straight pieces whose
 // corners are rounded within a short distance of each point, so the curve
 // stays in the corridor the layout kept free. The arrowhead follows the
 // last piece.
 LinkShape RoutedLink(const std::vector<Point>& route);
+
+// The same curve as the control points of a cubic Bezier spline, as
+// Graphviz writes an edge: 3k + 1 points from the route's first point to its
+// last. A straight piece has its controls on it, at a third and two thirds;
+// a rounded corner is its quadratic raised to a cubic. Fewer than two route
+// points give none.
+std::vector<Point> RouteBezier(const std::vector<Point>& route);
 
 // A straight link between the centres of two boxes, clipped at both
 // borders; offset moves it sideways (to the left of its direction), so that

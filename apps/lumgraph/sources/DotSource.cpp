@@ -147,6 +147,7 @@ SourceObject DotObject(Agnode_t* node, const NodeAttributes& declared, const std
     if (label != nullptr && *label != '\0') object.lines = LabelLines(label, NodeLabelSyntax(label, shape), names);
     object.kind = Attribute(node, declared.kind);
     if (object.kind.empty()) object.kind = shape;
+    object.shape = shape;
     // The view crops a box's long lines to its widest text; the tooltip
     // gives the label whole.
     const std::string tooltip = Attribute(node, declared.tooltip);
@@ -234,6 +235,7 @@ SourceGraph LoadDotText(const std::string& text, const std::string& name) {
     const char* rawGraphName = agnameof(graph.get());
     const std::string graphName = rawGraphName != nullptr ? rawGraphName : "";
     SourceGraphBuilder builder;
+    if (Agsym_t* rankdir = Declared(graph.get(), AGRAPH, "rankdir")) builder.SetDirection(agxget(graph.get(), rankdir));
     const NodeAttributes declared(graph.get());
     const EdgeAttributes edgeDeclared(graph.get());
     const bool directed = agisdirected(graph.get()) != 0;

@@ -85,7 +85,7 @@ private:
 
     void ReadNode(const json& node, const std::string& path) {
         if (!node.is_object()) Fail(path, "expected an object, got " + TypeOf(node));
-        CheckKeys(node, path, {"id", "lines", "kind", "tooltip"});
+        CheckKeys(node, path, {"id", "lines", "kind", "tooltip", "shape"});
         SourceObject object;
         object.id = String(node, "id", path, true);
         if (object.id.empty()) Fail(path + ".id", "empty");
@@ -99,6 +99,7 @@ private:
         }
         object.kind = String(node, "kind", path, false);
         object.tooltip = String(node, "tooltip", path, false);
+        object.shape = String(node, "shape", path, false);
         const std::string id = object.id;
         if (!_Builder.AddObject(std::move(object))) Fail(path + ".id", "duplicate id \"" + id + "\"");
     }

@@ -24,6 +24,7 @@ struct SourceObject {
     std::optional<double> width = std::nullopt;
     std::optional<double> height = std::nullopt;
     std::optional<std::pair<double, double>> position = std::nullopt;
+    std::string shape = std::string();  // the DOT shape as written; empty when the source gives none
 
     bool operator==(const SourceObject&) const = default;
 };
@@ -78,7 +79,13 @@ public:
     // does, else the id.
     std::vector<std::string> ClosestNames(std::string_view name, std::size_t count) const;
 
-    bool operator==(const SourceGraph& other) const { return _Objects == other._Objects && _Links == other._Links; }
+    // The direction the source asks its drawing to run in (DOT's rankdir),
+    // as written; empty when it asks for none.
+    const std::string& Direction() const { return _Direction; }
+
+    bool operator==(const SourceGraph& other) const {
+        return _Objects == other._Objects && _Links == other._Links && _Direction == other._Direction;
+    }
 
 private:
     friend class SourceGraphBuilder;
@@ -88,6 +95,7 @@ private:
     std::vector<std::vector<std::size_t>> _Outgoing;
     std::vector<std::vector<std::size_t>> _Incoming;
     std::unordered_map<std::string, std::size_t> _ById;
+    std::string _Direction;
 };
 
 // Collects objects and links for one SourceGraph; the loaders' common ground.
@@ -100,6 +108,7 @@ public:
     std::size_t ObjectCount() const { return _Graph._Objects.size(); }
     // Throws std::out_of_range when an end is not an object's index.
     void AddLink(std::size_t from, std::size_t to, std::string name);
+    void SetDirection(std::string direction) { _Graph._Direction = std::move(direction); }
 
     SourceGraph Build() &&;
 

@@ -6,12 +6,16 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "QORIMdgConnector.h"
 #include "QORMdgAlgoLayoutSEMAdapter.h"
 #include "QORMdgAlgoLayoutSugiyamaAdapter.h"
 #include "QORMdgGraph.h"
 #include "QORMdgNodeAdapter.h"
+#include "Direction.h"
+#include "LinkShape.h"
 #include "Modules.h"
 #include "PlainNumber.h"
 #include "ToolSupport.h"
@@ -52,71 +56,138 @@ Placed BoxOf(QORIMdgNode* node) {
     return p1 && p2 ? Placed{p1->x, p1->y, p2->x, p2->y} : Placed{0, 0, 0, 0};
 }
 
-bool EndPoint(QORIMdgLink* link, int end, QORMathPoint2D& point) {
+bool EndPoint(QORIMdgLink* link, int end, Point& point) {
     QORIMdgConnector* connector = nullptr;
     link->GetConnector(end, connector);
     const QORVar<QORIMdgConnector> held = QORVar<QORIMdgConnector>::Adopt(connector);
     QORMathPoint2D* position = nullptr;
     if (!held || FAILED(held->GetPosition(position)) || !position) return false;
-    point = *position;
+    point = {position->x, position->y};
     return true;
 }
 
+// A drawn object in the layout's coordinates (y downward), turned to the
+// drawing's direction when written.
+struct PlainNode {
+    Point centre;
+    double width, height;
+};
+struct PlainEdge {
+    std::size_t link;
+    std::vector<Point> controls;
+    std::optional<Point> label;  // the label's centre
+};
+
+// The link's curve from its tail's border to its head's: the route the
+// layered layout gave it, else the straight line between its connectors.
+std::vector<Point> EdgeControls(QORIMdgLink* link, const Placed& fromBox) {
+    std::vector<Point> route;
+    for (const QORMathPoint2D& p : link->GetRoute()) route.push_back({fromBox.x1 + p.x, fromBox.y1 + p.y});
+    if (route.size() < 2) {
+        Point from, to;
+        if (!EndPoint(link, QORMdgFrom, from) || !EndPoint(link, QORMdgTo, to)) return {};
+        route = {from, to};
+    }
+    return RouteBezier(route);
+}
+
+// Where the label's centre goes: where the layout put its box, else half way
+// along the curve.
+std::optional<Point> LabelCentre(QORIMdgLink* link, const Placed& fromBox, const std::vector<Point>& controls) {
+    double width = 0.0, height = 0.0;
+    link->GetLabelSize(width, height);
+    if (width <= 0.0 || height <= 0.0 || controls.empty()) return std::nullopt;
+    double x = 0.0, y = 0.0;
+    if (link->GetLabelPosition(x, y)) return Point{fromBox.x1 + x + width / 2, fromBox.y1 + y + height / 2};
+    return PointAlong(controls, 0.5);
+}
+
 // The whole output in one string, to be written at once.
-std::string PlainText(const SourceGraph& graph, const std::vector<QORIMdgNode_var>& nodes,
-                      const std::vector<QORIMdgLink_var>& links) {
+std::string PlainText(const SourceGraph& graph, Direction direction, const std::vector<PlainNode>& nodes,
+                      const std::vector<PlainEdge>& edges) {
+    // The drawing's bounds, in the turned coordinates, over boxes, curves and labels.
     double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const Placed b = BoxOf(nodes[i]);
-        minX = i == 0 ? b.x1 : std::min(minX, b.x1);
-        minY = i == 0 ? b.y1 : std::min(minY, b.y1);
-        maxX = i == 0 ? b.x2 : std::max(maxX, b.x2);
-        maxY = i == 0 ? b.y2 : std::max(maxY, b.y2);
+    bool first = true;
+    const auto include = [&](const Turned& p, double halfWidth, double halfHeight) {
+        minX = first ? p.x - halfWidth : std::min(minX, p.x - halfWidth);
+        minY = first ? p.y - halfHeight : std::min(minY, p.y - halfHeight);
+        maxX = first ? p.x + halfWidth : std::max(maxX, p.x + halfWidth);
+        maxY = first ? p.y + halfHeight : std::max(maxY, p.y + halfHeight);
+        first = false;
+    };
+    const bool sideways = Sideways(direction);
+    const auto turn = [direction](const Point& p) { return Turn(direction, p.x, p.y); };
+    for (const PlainNode& n : nodes) {
+        // The layout ran on boxes of traded sides when the drawing runs sideways.
+        const double w = sideways ? n.height : n.width;
+        const double h = sideways ? n.width : n.height;
+        include(turn(n.centre), w / 2, h / 2);
+    }
+    for (const PlainEdge& e : edges) {
+        for (const Point& p : e.controls) include(turn(p), 0.0, 0.0);
+        if (e.label) include(turn(*e.label), 0.0, 0.0);
     }
     std::string out;
     // About the longest line of short names, so that most outputs grow once.
-    out.reserve(64 * (nodes.size() + links.size() + 2));
+    out.reserve(64 * (nodes.size() + 4 * edges.size() + 2));
     // Canvas y grows downward; the plain format's grows upward from the
     // drawing's bottom-left corner, in inches. Each number goes after a space.
     const auto length = [&](double points) {
         out += ' ';
         AppendPlainNumber(out, points / kPointsPerInch);
     };
-    const auto point = [&](double x, double y) {
-        length(x - minX);
-        length(maxY - y);
+    const auto point = [&](const Point& p) {
+        const Turned t = turn(p);
+        length(t.x - minX);
+        length(maxY - t.y);
     };
     out += "graph 1";
     length(maxX - minX);
     length(maxY - minY);
     out += '\n';
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const Placed b = BoxOf(nodes[i]);
         const SourceObject& object = graph.Object(i);
         out += "node ";
         AppendName(out, object.id);
-        point((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
-        length(b.x2 - b.x1);
-        length(b.y2 - b.y1);
+        point(nodes[i].centre);
+        length(sideways ? nodes[i].height : nodes[i].width);
+        length(sideways ? nodes[i].width : nodes[i].height);
         out += ' ';
         AppendName(out, object.lines.front());
-        out += " solid box black lightgrey\n";
+        out += " solid ";
+        AppendName(out, object.shape.empty() ? std::string("box") : object.shape);
+        out += " black lightgrey\n";
     }
-    for (std::size_t i = 0; i < links.size(); ++i) {
-        const SourceLink& link = graph.Link(i);
-        QORMathPoint2D from, to;
-        if (!links[i] || !EndPoint(links[i], QORMdgFrom, from) || !EndPoint(links[i], QORMdgTo, to)) continue;
+    for (const PlainEdge& e : edges) {
+        const SourceLink& link = graph.Link(e.link);
         out += "edge ";
         AppendName(out, graph.Object(link.from).id);
         out += ' ';
         AppendName(out, graph.Object(link.to).id);
-        out += " 2";
-        point(from.x, from.y);
-        point(to.x, to.y);
+        out += ' ';
+        out += std::to_string(e.controls.size());
+        for (const Point& p : e.controls) point(p);
+        if (e.label) {
+            out += ' ';
+            AppendName(out, link.name);
+            point(*e.label);
+        }
         out += " solid black\n";
     }
     out += "stop\n";
     return out;
+}
+
+// The direction asked for on the command line, else the graph's own, else
+// top to bottom.
+Direction ChosenDirection(const LayoutOptions& options, const SourceGraph& graph) {
+    if (!options.direction.empty()) {
+        if (const std::optional<Direction> chosen = ParseDirection(options.direction)) return *chosen;
+        throw UsageError("--direction must be TB, LR, BT or RL, not \"" + options.direction + "\"");
+    }
+    if (graph.Direction().empty()) return Direction::TopToBottom;
+    if (const std::optional<Direction> given = ParseDirection(graph.Direction())) return *given;
+    throw SourceError(options.graph, "rankdir must be TB, LR, BT or RL, not \"" + graph.Direction() + "\"");
 }
 
 void Run(const LayoutOptions& options) {
@@ -125,30 +196,45 @@ void Run(const LayoutOptions& options) {
         throw UsageError("--algorithm must be \"layered\" or \"force\", not \"" + options.algorithm + "\"");
     }
     const SourceGraph graph = LoadNamedGraph(options.graph);
+    const Direction direction = ChosenDirection(options, graph);
+    const bool sideways = options.algorithm == "layered" && Sideways(direction);
     QORVar<QORMdgGraph> manager = QORVar<QORMdgGraph>::Adopt(new QORMdgGraph);
     // Text is measured, by loading the drawing module, only when a box has no size of its own.
     const bool sized = std::all_of(graph.Objects().begin(), graph.Objects().end(),
                                    [](const SourceObject& object) { return object.width && object.height; });
     const std::vector<std::pair<double, double>> textBoxes = sized ? std::vector<std::pair<double, double>>()
                                                                    : LoadDrawModule().textBoxes(graph);
+    const bool labelled = std::any_of(graph.Links().begin(), graph.Links().end(),
+                                      [](const SourceLink& link) { return !link.name.empty(); });
+    const std::vector<std::pair<double, double>> labelBoxes = labelled ? LoadDrawModule().labelBoxes(graph)
+                                                                       : std::vector<std::pair<double, double>>();
     std::vector<QORIMdgNode_var> nodes;
     for (std::size_t i = 0; i < graph.Objects().size(); ++i) {
         const SourceObject& object = graph.Objects()[i];
-        const double width = object.width ? *object.width : textBoxes[i].first;
-        const double height = object.height ? *object.height : textBoxes[i].second;
+        double width = object.width ? *object.width : textBoxes[i].first;
+        double height = object.height ? *object.height : textBoxes[i].second;
         // A given point is the box centre with y upward; canvas y grows downward.
-        const double cx = object.position ? object.position->first : 0.0;
-        const double cy = object.position ? -object.position->second : 0.0;
+        double cx = object.position ? object.position->first : 0.0;
+        double cy = object.position ? -object.position->second : 0.0;
+        if (sideways) {
+            std::swap(width, height);
+            std::swap(cx, cy);
+        }
         nodes.push_back(QORIMdgNode_var::Adopt(new QORMdgNodeAdapter));
         nodes.back()->SetPoints(QORMathPoint2D(cx - width / 2, cy - height / 2),
                                 QORMathPoint2D(cx + width / 2, cy + height / 2));
         manager->AddNode(nodes.back());
     }
     std::vector<QORIMdgLink_var> links;
-    for (const SourceLink& link : graph.Links()) {
+    for (std::size_t i = 0; i < graph.Links().size(); ++i) {
+        const SourceLink& link = graph.Link(i);
         QORIMdgLink* made = nullptr;
         manager->AddLink(nodes[link.from], nodes[link.to], QORUnicodeString(link.name.c_str()), &made);
         links.push_back(QORIMdgLink_var::Adopt(made));
+        if (made && labelled) {
+            const auto [width, height] = labelBoxes[i];
+            made->SetLabelSize(sideways ? height : width, sideways ? width : height);
+        }
     }
     HRESULT rc = S_OK;
     if (options.algorithm == "layered") {
@@ -163,7 +249,22 @@ void Run(const LayoutOptions& options) {
     }
     if (FAILED(rc)) throw std::runtime_error("the layout failed");
 
-    const std::string text = PlainText(graph, nodes, links);
+    std::vector<PlainNode> placed;
+    for (const QORIMdgNode_var& node : nodes) {
+        const Placed b = BoxOf(node);
+        placed.push_back({{(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2}, b.x2 - b.x1, b.y2 - b.y1});
+    }
+    std::vector<PlainEdge> edges;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        if (!links[i]) continue;
+        const Placed fromBox = BoxOf(nodes[graph.Link(i).from]);
+        std::vector<Point> controls = EdgeControls(links[i], fromBox);
+        if (controls.empty()) continue;
+        std::optional<Point> label = LabelCentre(links[i], fromBox, controls);
+        edges.push_back({i, std::move(controls), label});
+    }
+    const std::string text =
+        PlainText(graph, options.algorithm == "layered" ? direction : Direction::TopToBottom, placed, edges);
     if (options.output == "-") {
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
         return;

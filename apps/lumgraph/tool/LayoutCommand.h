@@ -11,15 +11,25 @@ struct LayoutOptions {
     // view model's. The force-directed algorithm does not use them.
     double nodeGap = 60.0;
     double layerGap = 162.0;
+    // layered: TB, LR, BT or RL in any case; empty: the graph's rankdir, else TB.
+    std::string direction;
     std::string output = "-";  // "-": standard output
 };
 
 // Lays out every object of the graph (not a neighbourhood) and writes
 // Graphviz's plain format, so that whatever reads `dot -Tplain` reads this:
-// `graph 1 W H`, one `node name x y width height label style shape color
-// fillcolor` per object (box centres, inches, y upward from the bottom-left
-// corner of the drawing), one `edge tail head 2 x1 y1 x2 y2 style color` per
-// link (the straight line between its connectors), `stop`.
+// `graph 1 W H` (the drawing's bounds: boxes, curves and labels), one `node
+// name x y width height label style shape color fillcolor` per object (box
+// centres, inches, y upward from the bottom-left corner of the drawing; the
+// shape as the graph gives it, else box), one `edge tail head n x1 y1 ... xn
+// yn [label xl yl] style color` per link: the control points of a cubic
+// B-spline from the tail's border to the head's (the route the layered
+// layout gave it, around the boxes; a straight line for the force-directed
+// one) and a named link's label centre, `stop`.
+//
+// The layered drawing runs in the direction asked for: the layout runs top
+// to bottom on boxes (and labels) with width and height traded for LR and
+// RL, and every point is then turned.
 //
 // Box sizes come from the objects' width and height (DOT attributes) when
 // given, otherwise from their text; a position (DOT's pos) is the box's

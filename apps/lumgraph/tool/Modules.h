@@ -20,6 +20,9 @@ struct DrawModule {
     // The box each object's text needs in the pictures' fonts, in points,
     // one (width, height) per object of graph, in its order.
     std::vector<std::pair<double, double>> (*textBoxes)(const SourceGraph& graph);
+    // The box each link's label needs, as the view sizes it, one per link of
+    // graph, in its order; (0, 0) for a link without a name.
+    std::vector<std::pair<double, double>> (*labelBoxes)(const SourceGraph& graph);
 };
 
 // lumgraph-window.so: the GTK window of `lumgraph view`.

@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     layoutCommand->add_option("--layer-gap", layout.layerGap, "layered: gap between layers, in points")
         ->capture_default_str();
+    layoutCommand->add_option("--direction", layout.direction,
+                              "layered: TB, LR, BT or RL, in any case (default: the graph's rankdir, else TB)");
     layoutCommand->add_option("-o,--output", layout.output, "the file to write (- for standard output)")
         ->capture_default_str();
 

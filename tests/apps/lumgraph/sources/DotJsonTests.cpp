@@ -31,10 +31,10 @@ const char* const kPlantDot = R"(digraph plant {
 
 const char* const kPlantJson = R"({
   "nodes": [
-    {"id": "p12", "lines": ["Pump 12", "Type B"], "kind": "pump", "tooltip": "Pump 12\tFlow 35 m3/h"},
-    {"id": "v3", "lines": ["Valve 3", "Type Check"], "kind": "valve", "tooltip": "Valve 3\nType Check"},
-    {"id": "t1", "lines": ["Tank 1", "Type Storage"], "kind": "cylinder", "tooltip": "t1\nfeed"},
-    {"id": "x", "kind": "box"}
+    {"id": "p12", "lines": ["Pump 12", "Type B"], "kind": "pump", "tooltip": "Pump 12\tFlow 35 m3/h", "shape": "box"},
+    {"id": "v3", "lines": ["Valve 3", "Type Check"], "kind": "valve", "tooltip": "Valve 3\nType Check", "shape": "box"},
+    {"id": "t1", "lines": ["Tank 1", "Type Storage"], "kind": "cylinder", "tooltip": "t1\nfeed", "shape": "cylinder"},
+    {"id": "x", "kind": "box", "shape": "box"}
   ],
   "links": [
     {"from": "t1", "to": "p12", "name": "feeds"},
@@ -65,7 +65,9 @@ TEST(DotAndJson, GiveTheSameGraphForTheSameGraph) {
     const SourceGraph fromJson = lumgraph::LoadJsonText(kPlantJson, "plant.json");
     EXPECT_EQ(fromDot, fromJson);
     ASSERT_EQ(fromDot.Objects().size(), 4u);
-    EXPECT_EQ(fromDot.Object(0), (SourceObject{"p12", {"Pump 12", "Type B"}, "pump", "Pump 12\tFlow 35 m3/h"}));
+    SourceObject pump{"p12", {"Pump 12", "Type B"}, "pump", "Pump 12\tFlow 35 m3/h"};
+    pump.shape = "box";  // the graph's default for its nodes
+    EXPECT_EQ(fromDot.Object(0), pump);
     EXPECT_EQ(LinksById(fromDot),
               (std::vector<LinkTriple>{
                   {"t1", "p12", "feeds"}, {"p12", "v3", "feeds"}, {"v3", "t1", ""}, {"x", "p12", "trip"}}));

@@ -133,6 +133,7 @@ TEST_P(BadInput, GivesAClearMessageStatusTwoAndNoOutputFile) {
     files.Write("empty.json", "");
     files.Write("truncated.json", "{\"nodes\": [{\"id\": \"a\", \"lines\": [\"A");
     files.Write("truncated.dot", "digraph { a -> b; b -> ");
+    files.Write("upward.dot", "digraph { rankdir=UP; a -> b }");
     files.Write("duplicate.json", "{\"nodes\": [{\"id\": \"a\"}, {\"id\": \"a\"}]}");
     files.Write("nothing.json", "{\"nodes\": []}");
     // Recorded on the sample; other.json has Pump 12 alone.
@@ -201,6 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"layout_with_an_unknown_algorithm", "layout @sample --algorithm radial -o {dir}/out.png",
                      "radial"},
         BadInputCase{"layout_with_a_negative_gap", "layout @sample --node-gap -5 -o {dir}/out.png", "gaps"},
+        BadInputCase{"layout_with_an_unknown_direction", "layout @sample --direction up -o {dir}/out.png",
+                     "--direction must be TB, LR, BT or RL, not \"up\""},
+        BadInputCase{"graph_with_an_unknown_rankdir", "layout {dir}/upward.dot -o {dir}/out.png",
+                     "lumgraph: {dir}/upward.dot: rankdir must be TB, LR, BT or RL, not \"UP\""},
         BadInputCase{"unknown_command_with_the_one_meant", "rendr -o {dir}/out.png",
                      "lumgraph: unknown command \"rendr\"; did you mean \"render\"?"},
         BadInputCase{"unknown_command_far_from_any", "draw -o {dir}/out.png",
@@ -254,7 +259,7 @@ TEST(Layout, WritesEveryNodeInGraphvizPlainFormatWithTheGivenBoxes) {
         const std::string plain = ReadFile(output);
         EXPECT_EQ(0u, plain.rfind("graph 1 ", 0));
         EXPECT_NE(std::string::npos, plain.find("\nstop\n"));
-        EXPECT_NE(std::string::npos, plain.find("edge a b 2 "));
+        EXPECT_NE(std::string::npos, plain.find("edge a b "));
         const std::vector<PlainNode> nodes = PlainNodes(plain);
         ASSERT_EQ(4u, nodes.size());
         EXPECT_EQ("x y", nodes[3].name);  // written quoted
@@ -285,6 +290,142 @@ TEST(Layout, LayeredLinksPointDownAndTheGapsAreHonoured) {
     EXPECT_NEAR(0.5, gap, 1e-3);  // 36 points
 }
 
+// The edge lines of a plain-format output: ends, control points (inches) and
+// the label with its centre when there is one.
+struct PlainEdge {
+    std::string tail, head;
+    std::vector<std::pair<double, double>> points;
+    std::string label;
+    double labelX = 0.0, labelY = 0.0;
+};
+
+std::vector<PlainEdge> PlainEdges(const std::string& plain) {
+    std::vector<PlainEdge> edges;
+    std::istringstream lines(plain);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind;
+        PlainEdge edge;
+        std::size_t count = 0;
+        if (!(fields >> kind) || kind != "edge" ||
+            !(fields >> std::quoted(edge.tail) >> std::quoted(edge.head) >> count))
+            continue;
+        edge.points.resize(count);
+        for (auto& [x, y] : edge.points) fields >> x >> y;
+        std::vector<std::string> rest;
+        for (std::string word; fields >> std::quoted(word);) rest.push_back(word);
+        if (rest.size() == 5) {  // label x y style color
+            edge.label = rest[0];
+            edge.labelX = std::stod(rest[1]);
+            edge.labelY = std::stod(rest[2]);
+        }
+        EXPECT_TRUE(fields.eof()) << line;
+        edges.push_back(edge);
+    }
+    return edges;
+}
+
+// How far a point lies from a box's border (0 on it), in inches.
+double FromBorder(const PlainNode& box, double x, double y) {
+    const double dx = std::abs(x - box.x) - box.width / 2;
+    const double dy = std::abs(y - box.y) - box.height / 2;
+    return dx <= 0 && dy <= 0 ? -std::max(dx, dy) : std::hypot(std::max(dx, 0.0), std::max(dy, 0.0));
+}
+
+// Each edge is a cubic B-spline from its tail's border to its head's, as
+// dot writes one: a long link is routed through its layers rather than cut
+// across them, and a named link carries its label near its curve.
+TEST(Layout, EdgesAreSplinesFromBorderToBorderWithTheirLabels) {
+    TempFiles files;
+    const std::string graph =
+        files.Write("g.dot", "digraph { a -> b [label=\"a to b\"]; b -> c; a -> c [label=long]; a [shape=ellipse] }");
+    for (const char* algorithm : {"layered", "force"}) {
+        SCOPED_TRACE(algorithm);
+        const ToolRun run = Lumgraph("layout " + Quote(graph) + " --algorithm " + algorithm);
+        ASSERT_EQ(0, run.status) << run.output;
+        const std::vector<PlainNode> nodes = PlainNodes(run.output);
+        const std::vector<PlainEdge> edges = PlainEdges(run.output);
+        ASSERT_EQ(3u, nodes.size());
+        ASSERT_EQ(3u, edges.size());
+        EXPECT_NE(std::string::npos, run.output.find(" a solid ellipse black lightgrey\n"));
+        EXPECT_NE(std::string::npos, run.output.find(" b solid box black lightgrey\n"));
+        const auto box = [&](const std::string& name) {
+            return *std::find_if(nodes.begin(), nodes.end(), [&](const PlainNode& n) { return n.name == name; });
+        };
+        for (const PlainEdge& e : edges) {
+            SCOPED_TRACE(e.tail + " -> " + e.head);
+            ASSERT_GE(e.points.size(), 4u);
+            EXPECT_EQ(1u, e.points.size() % 3);
+            EXPECT_LT(FromBorder(box(e.tail), e.points.front().first, e.points.front().second), 0.01);
+            EXPECT_LT(FromBorder(box(e.head), e.points.back().first, e.points.back().second), 0.01);
+            const std::string name = e.tail == "a" && e.head == "b"   ? "a to b"
+                                     : e.head == "c" && e.tail == "a" ? "long"
+                                                                      : "";
+            EXPECT_EQ(name, e.label);
+            if (name.empty()) continue;
+            // Near its curve: within an inch of one of its control points.
+            double nearest = 1e9;
+            for (const auto& [x, y] : e.points) nearest = std::min(nearest, std::hypot(x - e.labelX, y - e.labelY));
+            EXPECT_LT(nearest, 1.0);
+        }
+    }
+    // a -> c spans two layers: its route bends through the middle one, not
+    // straight from a to c.
+    const ToolRun layered = Lumgraph("layout " + Quote(graph));
+    const std::vector<PlainEdge> edges = PlainEdges(layered.output);
+    const auto longEdge =
+        std::find_if(edges.begin(), edges.end(), [](const PlainEdge& e) { return e.label == "long"; });
+    ASSERT_NE(edges.end(), longEdge);
+    EXPECT_GT(longEdge->points.size(), 4u);
+}
+
+// The drawing runs the way rankdir or --direction says: the layers follow
+// each other down, right, up or left, and each box keeps its own size.
+TEST(Layout, TheDirectionTurnsTheLayersAndKeepsTheBoxes) {
+    TempFiles files;
+    const std::string plainGraph = "digraph { a [width=2, height=1]; a -> b -> c }";
+    const std::string sideways = files.Write("lr.dot", "digraph { rankdir=LR; a [width=2, height=1]; a -> b -> c }");
+    const std::string graph = files.Write("tb.dot", plainGraph);
+    const struct {
+        std::string arguments;
+        double dx, dy;  // the sign of each step from a layer to the next (plain y grows upward)
+    } cases[] = {
+        {Quote(graph), 0, -1},
+        {Quote(graph) + " --direction tb", 0, -1},
+        {Quote(graph) + " --direction BT", 0, 1},
+        {Quote(graph) + " --direction LR", 1, 0},
+        {Quote(graph) + " --direction rl", -1, 0},
+        {Quote(sideways), 1, 0},
+        {Quote(sideways) + " --direction TB", 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = Lumgraph("layout " + c.arguments);
+        ASSERT_EQ(0, run.status) << run.output;
+        const std::vector<PlainNode> nodes = PlainNodes(run.output);
+        ASSERT_EQ(3u, nodes.size());
+        EXPECT_DOUBLE_EQ(2.0, nodes[0].width);
+        EXPECT_DOUBLE_EQ(1.0, nodes[0].height);
+        for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+            const double stepX = nodes[i + 1].x - nodes[i].x;
+            const double stepY = nodes[i + 1].y - nodes[i].y;
+            if (c.dx == 0)
+                EXPECT_NEAR(0.0, stepX, 1e-3);
+            else
+                EXPECT_GT(stepX * c.dx, 0.5);
+            if (c.dy == 0)
+                EXPECT_NEAR(0.0, stepY, 1e-3);
+            else
+                EXPECT_GT(stepY * c.dy, 0.5);
+        }
+        // The curves turn with the boxes: each still ends on its head's border.
+        for (const PlainEdge& e : PlainEdges(run.output)) {
+            const PlainNode& head = e.head == "b" ? nodes[1] : nodes[2];
+            EXPECT_LT(FromBorder(head, e.points.back().first, e.points.back().second), 0.01) << e.tail << e.head;
+        }
+    }
+}
+
 // The drawing libraries and apt's come in as modules beside the executable;
 // a layout of boxes with sizes needs none of them, and a missing one is named.
 TEST(Modules, ACopyWithoutThemLaysOutSizedBoxesAndNamesTheMissingModule) {
@@ -296,7 +437,7 @@ TEST(Modules, ACopyWithoutThemLaysOutSizedBoxesAndNamesTheMissingModule) {
     const auto run = [&](const std::string& arguments) { return RunBinary(binary, arguments); };
     const ToolRun layout = run("layout " + Quote(sized));
     EXPECT_EQ(0, layout.status) << layout.output;
-    EXPECT_NE(std::string::npos, layout.output.find("edge a b 2 "));
+    EXPECT_NE(std::string::npos, layout.output.find("edge a b "));
 
     const struct {
         std::string arguments;
@@ -327,7 +468,9 @@ TEST(Layout, LaysOutThisMachinesPackagesThroughTheDebianModule) {
     ASSERT_NE(nodes.end(), libc);
     EXPECT_GT(libc->width, 0.0);
     EXPECT_GT(libc->height, 0.0);
-    EXPECT_NE(std::string::npos, run.output.find(" libc6 2 ")) << "no edge reaches libc6";
+    const std::vector<PlainEdge> edges = PlainEdges(run.output);
+    EXPECT_TRUE(std::any_of(edges.begin(), edges.end(), [](const PlainEdge& e) { return e.head == "libc6"; }))
+        << "no edge reaches libc6";
 }
 
 // Output goes where the name leads: through a symbolic link into the file it
