@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Drawing metrics of Graphviz plain files, side by side with dot.
 
-Reads a manifest of tab-separated rows: name, dot's plain file, dot's seconds,
-our plain file, our seconds; prints per-row figures, the sums over the
-example graphs, and the ratios to dot.
+Reads a manifest of tab-separated rows: group, name, dot's plain file, dot's
+seconds, our plain file, our seconds; prints a table per group with its rows,
+their sums, and the ratios to dot (crossings, hits, time; width and area,
+the boxes' bounding box, as geometric means and worst rows).
 
 Every link (u, v), u != v, is the straight segment between the two box
 centres. A crossing is an unordered pair of segments with no end node in
@@ -185,9 +186,22 @@ def overlaps(nodes):
     return count
 
 
+def bounds(nodes):
+    """Width and height of the boxes' bounding box, in points."""
+    if not nodes:
+        return 0.0, 0.0
+    x1 = min(x - w / 2 for x, y, w, h in nodes.values())
+    x2 = max(x + w / 2 for x, y, w, h in nodes.values())
+    y1 = min(y - h / 2 for x, y, w, h in nodes.values())
+    y2 = max(y + h / 2 for x, y, w, h in nodes.values())
+    return x2 - x1, y2 - y1
+
+
 def measure(path):
     nodes, links = read_plain(path)
-    return crossings(nodes, links), hits(nodes, links), overlaps(nodes)
+    width, height = bounds(nodes)
+    return {"cross": crossings(nodes, links), "hits": hits(nodes, links), "over": overlaps(nodes),
+            "width": width, "area": width * height, "nodes": len(nodes)}
 
 
 def ratio(ours, theirs):
@@ -196,33 +210,65 @@ def ratio(ours, theirs):
     return "%.2f" % (ours / theirs)
 
 
+def geomean(values):
+    values = [v for v in values if v > 0]
+    return math.exp(sum(math.log(v) for v in values) / len(values)) if values else float("nan")
+
+
+HEAD = "%-22s %9s %9s %6s %6s %4s %4s %9s %9s %5s %8s %8s  %s" % (
+    "graph", "cross dot", "cross us", "hits d", "hits u", "ov d", "ov u", "width d", "width u", "area",
+    "dot s", "us s", "ratios c/h/t")
+
+
+def line(name, d, o, ds, os_):
+    return "%-22s %9d %9d %6d %6d %4d %4d %9.0f %9.0f %5s %8.3f %8.3f  %s/%s/%s" % (
+        name[:22], d["cross"], o["cross"], d["hits"], o["hits"], d["over"], o["over"], d["width"], o["width"],
+        ratio(o["area"], d["area"]), ds, os_, ratio(o["cross"], d["cross"]), ratio(o["hits"], d["hits"]),
+        ratio(os_, ds))
+
+
+def table(group, rows):
+    """One group's rows, then its sums and the figures its goals are set in."""
+    print()
+    print(group)
+    print(HEAD)
+    print("-" * len(HEAD))
+    for name, d, ds, o, os_ in rows:
+        print(line(name, d, o, ds, os_))
+    print("-" * len(HEAD))
+    keys = ("cross", "hits", "over", "width", "area")
+    total_d = {k: sum(r[1][k] for r in rows) for k in keys}
+    total_o = {k: sum(r[3][k] for r in rows) for k in keys}
+    print(line("sum of %d" % len(rows), total_d, total_o, sum(r[2] for r in rows), sum(r[4] for r in rows)))
+    cross = [r[3]["cross"] / r[1]["cross"] for r in rows if r[1]["cross"] > 0]
+    widths = [r[3]["width"] / r[1]["width"] for r in rows if r[1]["width"] > 0]
+    areas = [r[3]["area"] / r[1]["area"] for r in rows if r[1]["area"] > 0]
+    large = [r for r in rows if r[1]["nodes"] >= 500]
+    print("crossings: sum %s of dot's, worst row %s" % (
+        ratio(total_o["cross"], total_d["cross"]), "%.2f" % max(cross) if cross else "-"))
+    print("width: geometric mean %.2f of dot's, worst %.2f; area: geometric mean %.2f, worst %.2f" % (
+        geomean(widths), max(widths, default=float("nan")), geomean(areas), max(areas, default=float("nan"))))
+    if large:
+        def share(ours, theirs):
+            return ours / theirs if theirs else (math.inf if ours else 0.0)
+        print("graphs of 500 nodes or more: worst width %.2f, worst area %.2f, worst hits %.2f of dot's" % (
+            max(share(r[3]["width"], r[1]["width"]) for r in large),
+            max(share(r[3]["area"], r[1]["area"]) for r in large),
+            max(share(r[3]["hits"], r[1]["hits"]) for r in large)))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: plain_metrics.py MANIFEST")
-    rows = []
+    groups = {}
     with open(sys.argv[1], encoding="utf-8") as f:
-        for line in f:
-            if line.strip():
-                name, dot_plain, dot_s, our_plain, our_s = line.rstrip("\n").split("\t")
-                rows.append((name, measure(dot_plain), float(dot_s), measure(our_plain), float(our_s)))
-    head = "%-22s %10s %10s %6s %6s %4s %4s %8s %8s  %s" % (
-        "graph", "cross dot", "cross us", "hits d", "hits u", "ov d", "ov u", "dot s", "us s", "ratios c/h/t")
-    print(head)
-    print("-" * len(head))
-    total = [0, 0, 0, 0, 0, 0, 0.0, 0.0]
-    examples = 0
-    for name, d, ds, o, os_ in rows:
-        print("%-22s %10d %10d %6d %6d %4d %4d %8.3f %8.3f  %s/%s/%s" % (
-            name[:22], d[0], o[0], d[1], o[1], d[2], o[2], ds, os_,
-            ratio(o[0], d[0]), ratio(o[1], d[1]), ratio(os_, ds)))
-        if not name.startswith("random"):
-            examples += 1
-            for k, v in enumerate((d[0], o[0], d[1], o[1], d[2], o[2], ds, os_)):
-                total[k] += v
-    print("-" * len(head))
-    print("%-22s %10d %10d %6d %6d %4d %4d %8.3f %8.3f  %s/%s/%s" % (
-        "sum of %d examples" % examples, total[0], total[1], total[2], total[3], total[4], total[5],
-        total[6], total[7], ratio(total[1], total[0]), ratio(total[3], total[2]), ratio(total[7], total[6])))
+        for row in f:
+            if row.strip():
+                group, name, dot_plain, dot_s, our_plain, our_s = row.rstrip("\n").split("\t")
+                groups.setdefault(group, []).append(
+                    (name, measure(dot_plain), float(dot_s), measure(our_plain), float(our_s)))
+    for group, rows in groups.items():
+        table(group, rows)
 
 
 if __name__ == "__main__":
