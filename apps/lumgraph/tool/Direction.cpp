@@ -32,4 +32,14 @@ Turned Turn(Direction direction, double x, double y) {
     return {x, y};
 }
 
+Turned Unturn(Direction direction, double x, double y) {
+    switch (direction) {
+        case Direction::TopToBottom: return {x, y};
+        case Direction::LeftToRight: return {y, x};
+        case Direction::BottomToTop: return {x, -y};
+        case Direction::RightToLeft: return {y, -x};
+    }
+    return {x, y};
+}
+
 }  // namespace lumgraph

@@ -25,5 +25,7 @@ struct Turned {
     double y;
 };
 Turned Turn(Direction direction, double x, double y);
+// The point of the top-to-bottom drawing that Turn takes to (x, y).
+Turned Unturn(Direction direction, double x, double y);
 
 }  // namespace lumgraph

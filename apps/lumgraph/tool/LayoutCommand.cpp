@@ -7,6 +7,7 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "QORIMdgConnector.h"
@@ -208,23 +209,28 @@ void Run(const LayoutOptions& options) {
                                       [](const SourceLink& link) { return !link.name.empty(); });
     const std::vector<std::pair<double, double>> labelBoxes = labelled ? LoadDrawModule().labelBoxes(graph)
                                                                        : std::vector<std::pair<double, double>>();
+    const Direction layeredDirection = options.algorithm == "layered" ? direction : Direction::TopToBottom;
     std::vector<QORIMdgNode_var> nodes;
+    std::unordered_set<QORIMdgNode*> given;
     for (std::size_t i = 0; i < graph.Objects().size(); ++i) {
         const SourceObject& object = graph.Objects()[i];
         double width = object.width ? *object.width : textBoxes[i].first;
         double height = object.height ? *object.height : textBoxes[i].second;
-        // A given point is the box centre with y upward; canvas y grows downward.
-        double cx = object.position ? object.position->first : 0.0;
-        double cy = object.position ? -object.position->second : 0.0;
-        if (sideways) {
-            std::swap(width, height);
-            std::swap(cx, cy);
-        }
+        if (sideways) std::swap(width, height);
+        // A given point is the box centre with y upward; canvas y grows
+        // downward, and the layout runs top to bottom.
+        const Turned centre = object.position
+                                  ? Unturn(layeredDirection, object.position->first, -object.position->second)
+                                  : Turned{0.0, 0.0};
         nodes.push_back(QORIMdgNode_var::Adopt(new QORMdgNodeAdapter));
-        nodes.back()->SetPoints(QORMathPoint2D(cx - width / 2, cy - height / 2),
-                                QORMathPoint2D(cx + width / 2, cy + height / 2));
+        nodes.back()->SetPoints(QORMathPoint2D(centre.x - width / 2, centre.y - height / 2),
+                                QORMathPoint2D(centre.x + width / 2, centre.y + height / 2));
         manager->AddNode(nodes.back());
+        if (object.position) given.insert(nodes.back().get());
     }
+    // Only the boxes the graph places keep their place: a box without a
+    // point is new to the drawing, wherever its points stand meanwhile.
+    const auto keepsPlace = [&given](QORIMdgNode* node) { return given.count(node) > 0; };
     std::vector<QORIMdgLink_var> links;
     for (std::size_t i = 0; i < graph.Links().size(); ++i) {
         const SourceLink& link = graph.Link(i);
@@ -240,10 +246,12 @@ void Run(const LayoutOptions& options) {
     if (options.algorithm == "layered") {
         auto* layered = new QORMdgAlgoLayoutSugiyamaAdapter;
         layered->SetValues(static_cast<long>(options.layerGap), static_cast<long>(options.nodeGap));
+        layered->SetKeepsPlace(keepsPlace);
         rc = layered->DoLayout(manager, nullptr);
         layered->Release();
     } else {
         auto* force = new QORMdgAlgoLayoutSEMAdapter;
+        force->SetKeepsPlace(keepsPlace);
         rc = force->DoLayout(manager, nullptr);
         force->Release();
     }
@@ -263,8 +271,7 @@ void Run(const LayoutOptions& options) {
         std::optional<Point> label = LabelCentre(links[i], fromBox, controls);
         edges.push_back({i, std::move(controls), label});
     }
-    const std::string text =
-        PlainText(graph, options.algorithm == "layered" ? direction : Direction::TopToBottom, placed, edges);
+    const std::string text = PlainText(graph, layeredDirection, placed, edges);
     if (options.output == "-") {
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
         return;

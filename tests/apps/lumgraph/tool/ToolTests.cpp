@@ -379,6 +379,23 @@ TEST(Layout, EdgesAreSplinesFromBorderToBorderWithTheirLabels) {
     EXPECT_GT(longEdge->points.size(), 4u);
 }
 
+// Boxes with a pos keep their places; a box without one is new and does not
+// count as placed where its points stand meanwhile (at the origin, here over
+// b), which would make the given places look like no drawing at all.
+TEST(Layout, GivenPlacesStayAndABoxWithoutOneJoinsThem) {
+    TempFiles files;
+    const std::string graph = files.Write(
+        "mixed.dot", "digraph { node [width=1, height=0.5]; a [pos=\"0,200\"]; b [pos=\"0,0\"]; c; a -> b; a -> c }");
+    const ToolRun run = Lumgraph("layout " + Quote(graph));
+    ASSERT_EQ(0, run.status) << run.output;
+    const std::vector<PlainNode> nodes = PlainNodes(run.output);
+    ASSERT_EQ(3u, nodes.size());
+    EXPECT_NEAR(nodes[0].x, nodes[1].x, 1e-3);  // a stays straight above b
+    EXPECT_GT(nodes[0].y, nodes[1].y);
+    EXPECT_NEAR(nodes[1].y, nodes[2].y, 1e-3);  // c joins b's layer, beside it
+    EXPECT_GE(std::abs(nodes[2].x - nodes[1].x), 1.0);
+}
+
 // The drawing runs the way rankdir or --direction says: the layers follow
 // each other down, right, up or left, and each box keeps its own size.
 TEST(Layout, TheDirectionTurnsTheLayersAndKeepsTheBoxes) {
