@@ -10,6 +10,8 @@
 #                          clusters take room), we on dot's boxes
 #   random N               random DAGs of N nodes and 1.5 N links, a row per
 #                          seed, then the sums
+#   stability              each random graph laid out again with one leaf
+#                          added (bench/layout/stability.py)
 #   large                  with --large: we on 100,000 nodes and 150,000
 #                          links, dot on a tenth of that
 #
@@ -80,7 +82,8 @@ best_time() {
 # run GROUP NAME DOTINPUT OURINPUT: times both and appends a manifest row.
 run() {
     local group="$1" name="$2" dot_in="$3" our_in="$4" dot_time our_time
-    local out="$work/$name.$(echo "$group" | tr -c 'a-z0-9\n' '_')"
+    local out
+    out="$work/$(echo "$group-$name" | tr -c 'A-Za-z0-9\n' '_')"
     if ! dot_time=$(best_time "$out.dot.plain" dot -Tplain "$dot_in" 2>/dev/null); then
         echo "skip $name: dot failed" >&2; return
     fi
@@ -140,6 +143,19 @@ for nodes in $sizes; do
 done
 
 python3 "$here/plain_metrics.py" "$manifest"
+
+# Stability: each random graph again with one leaf added, the other boxes
+# where our layout of it put them.
+echo
+echo "stability (one leaf added; goal: at most 5% moved more than the node gap, no flips)"
+for nodes in $sizes; do
+    for ((seed = first_seed; seed <= last_seed; seed++)); do
+        plain="$work/$(echo "random $nodes-random$nodes seed $seed" | tr -c 'A-Za-z0-9\n' '_').ours.plain"
+        [ -e "$plain" ] || continue
+        printf 'random%s seed %s: %s\n' "$nodes" "$seed" \
+            "$(python3 "$here/stability.py" "$lumgraph" "$work/random$nodes-$seed.gv" "$plain" "$seed")"
+    done
+done
 
 if [ "$large" = 1 ]; then
     python3 "$here/random_dag.py" 100000 "$first_seed" > "$work/random100000.gv"

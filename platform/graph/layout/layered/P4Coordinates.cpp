@@ -14,6 +14,9 @@ namespace qor::layout {
 namespace {
 
 constexpr int kStraighteningRounds = 8;
+// Sweeps down and up that draw the layers together: random DAGs of 1,000
+// boxes stop narrowing after about 20.
+constexpr int kPullRounds = 20;
 // How much more a dummy point insists on its straight-line target than a box
 // on staying put: boxes give way, so the straight line finds a gap.
 constexpr double kDummyWeight = 8.0;
@@ -22,9 +25,9 @@ constexpr double kDummyWeight = 8.0;
 constexpr double kAnchorWeight = 1.0e5;
 // Clearance kept between a line and a neighbour's corner, beyond touching.
 constexpr double kCornerMargin = 1.0;
-// Nodes plus arcs of the largest layered graph drawn all four ways: a few
-// hundred boxes; from random DAGs of 1,000 boxes and 1,500 edges (about 4,000
-// nodes and arcs) on, the plain way alone has drawn as well.
+// Nodes plus arcs of the largest layered graph drawn all ways: a few hundred
+// boxes; from random DAGs of 1,000 boxes and 1,500 edges (about 4,000 nodes
+// and arcs) on, one way alone has drawn as well.
 constexpr std::size_t kAllWaysSize = 2'000;
 // What a box moved off its anchor costs when choosing between drawings: more
 // than any number of crossings.
@@ -248,6 +251,40 @@ void StraightenLongEdges(LayeredGraph& g, const LayeredOptions& options, bool fo
     }
 }
 
+// Brandes-Köpf packs each alignment to one side, and where long edges
+// stack their blocks the drawing spreads far beyond its widest layer. Sweeps
+// down and up place each layer as near as the separations allow to the mean
+// x of each node's neighbours in the layers beside it, which draws the
+// layers together.
+void PullTogether(LayeredGraph& g, const LayeredOptions& options) {
+    const std::size_t n = g.nodes.size();
+    std::vector<double> target(n);
+    std::vector<double> weight(n, 1.0);
+    const std::vector<double> extra(n, 0.0);
+    const std::vector<char> loose(n, 0);
+    const auto place = [&](std::size_t k) {
+        for (const std::size_t v : g.layers[k]) {
+            double sum = 0.0;
+            double count = 0.0;
+            for (const Arc& a : g.up[v]) {
+                sum += static_cast<double>(a.weight) * g.nodes[a.node].x;
+                count += static_cast<double>(a.weight);
+            }
+            for (const Arc& a : g.down[v]) {
+                sum += static_cast<double>(a.weight) * g.nodes[a.node].x;
+                count += static_cast<double>(a.weight);
+            }
+            target[v] = count > 0.0 ? sum / count : g.nodes[v].x;
+            weight[v] = std::max(count, 1.0);
+        }
+        PlaceLayer(g, k, target, weight, options, false, extra, loose);
+    };
+    for (int round = 0; round < kPullRounds; ++round) {
+        for (std::size_t k = 0; k < g.layers.size(); ++k) place(k);
+        for (std::size_t k = g.layers.size(); k-- > 0;) place(k);
+    }
+}
+
 // Brandes-Köpf knows nothing of anchors; translating its drawing by the mean
 // offset to them starts the anchored boxes as close to their anchors as a
 // translation can, and the free nodes with them.
@@ -271,12 +308,16 @@ std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOption
     AssignY(graph, options);
     AssignXByBrandesKoepf(graph, options);
     MoveToAnchors(graph);
+
     // No one way wins everywhere: following the lines and making room at
     // corners keep lines clear of boxes, but where long edges crowd the
     // layers they push boxes far apart and the lines tilt into more
     // crossings. So all four run, and the drawing of least DrawingCost is
-    // kept (the first on ties); on large graphs, where the plain way has won
-    // on every graph measured, it runs alone.
+    // kept (the narrower, then the first, on ties), from Brandes-Köpf's
+    // drawing and from that drawing pulled together (PullTogether). On large
+    // graphs one way runs: pulled together, then straightened following the
+    // lines, which on random DAGs of 1,000 and 5,000 boxes crossed least of
+    // the ways and halved the width (LAYERED_NOTES).
     //
     // A later layout of a view (anchored boxes) is judged first by how many
     // boxes leave their anchors by more than the node gap: what the viewer
@@ -290,24 +331,46 @@ std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOption
     };
     std::size_t arcs = 0;
     for (const std::vector<Arc>& a : graph.down) arcs += a.size();
+    // A later layout keeps the earlier drawing's places rather than drawing
+    // the layers together.
     if (graph.nodes.size() + arcs > kAllWaysSize) {
-        StraightenLongEdges(graph, options, false, false);
+        if (!anchored) PullTogether(graph, options);
+        StraightenLongEdges(graph, options, true, false);
         return std::nullopt;
     }
-    const LayeredGraph start = graph;
+    std::vector<LayeredGraph> starts{graph};
+    if (!anchored) {
+        starts.push_back(graph);
+        PullTogether(starts.back(), options);
+    }
+    // Equal costs go to the narrower drawing, then to the first.
+    const auto width = [](const LayeredGraph& g) {
+        double left = std::numeric_limits<double>::infinity();
+        double right = -left;
+        for (const LayeredNode& v : g.nodes) {
+            left = std::min(left, v.x - v.width / 2.0);
+            right = std::max(right, v.x + v.width / 2.0);
+        }
+        return right - left;
+    };
     double bestCost = std::numeric_limits<double>::infinity();
     double bestDrawn = bestCost;
-    for (const bool followLines : {false, true}) {
-        for (const bool makeRoom : {false, true}) {
-            if (makeRoom && !options.cornerRoom) continue;
-            LayeredGraph trial = start;
-            StraightenLongEdges(trial, options, followLines, makeRoom);
-            const double drawn = DrawingCost(trial);
-            const double cost = anchored ? moved(trial) * kMoveCost + drawn : drawn;
-            if (cost < bestCost) {
-                bestCost = cost;
-                bestDrawn = drawn;
-                graph = std::move(trial);
+    double bestWidth = bestCost;
+    for (const LayeredGraph& start : starts) {
+        for (const bool followLines : {false, true}) {
+            for (const bool makeRoom : {false, true}) {
+                if (makeRoom && !options.cornerRoom) continue;
+                LayeredGraph trial = start;
+                StraightenLongEdges(trial, options, followLines, makeRoom);
+                const double drawn = DrawingCost(trial);
+                const double cost = anchored ? moved(trial) * kMoveCost + drawn : drawn;
+                const double w = width(trial);
+                if (cost < bestCost || (cost == bestCost && w < bestWidth)) {
+                    bestCost = cost;
+                    bestDrawn = drawn;
+                    bestWidth = w;
+                    graph = std::move(trial);
+                }
             }
         }
     }

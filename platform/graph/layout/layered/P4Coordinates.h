@@ -11,7 +11,11 @@
 // nodes are centred on its middle line, and the next layer starts `layerGap`
 // below it.
 //
-// x: Brandes-Köpf (BrandesKoepf.h), then a few rounds that pull each long
+// x: Brandes-Köpf (BrandesKoepf.h); without anchored boxes, that drawing
+// and a copy drawn together by sweeps that place each layer as near as the
+// separations allow to the mean x of each node's neighbours (Brandes-Köpf
+// packs each alignment to one side, and stacked blocks of long edges spread
+// it to twice its widest layer); then a few rounds that pull each long
 // edge's dummy points onto the straight segment between its two boxes, which
 // is where the drawn line runs: each layer is placed by weighted isotonic
 // regression (pool-adjacent-violators, exact and linear) towards those points
@@ -20,13 +24,15 @@
 // boxes hold to their anchors instead, far harder than the points to their
 // lines, after the whole drawing is translated to fit the anchors best.
 //
-// Those rounds run four ways, from the same Brandes-Köpf start: with or
+// Those rounds run four ways from each start: with or
 // without moving each dummy, within its layer, to where its line really
 // crosses the layer (boxes keep their order), and with or without room at
 // the corners, extra separation so that no line from a box passes through a
 // neighbour's corner. The drawing kept has the fewest crossings of its
-// straight lines, a box hit counting a quarter (StraightLines.h); with
-// anchored boxes, the fewest boxes moved off their anchors comes first.
+// straight lines, a box hit counting a quarter (StraightLines.h), the
+// narrower on ties; with anchored boxes, the fewest boxes moved off their
+// anchors comes first. Large graphs are drawn one way: together, then
+// following the lines.
 // Every step keeps the boxes' order and the separations.
 //
 // Precondition: a proper layered graph in its final order (phase 3).

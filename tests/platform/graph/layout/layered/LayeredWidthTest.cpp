@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -147,6 +148,46 @@ TEST(LayeredWidth, TheFocusHubSitsUnderTheMiddleOfItsBand) {
             EXPECT_LE(HubOffset(Laid(hub.graph, options)), kMostOffCentre) << name;
             ExpectWithinTheFullestRow(hub.graph, options, name);
         }
+    }
+}
+
+// The widest a layer of boxes can be packed tight with a node gap for every
+// link that passes it (a dummy), the layers known by their boxes' middles.
+double WidestLayerWithItsLinks(const Graph& out, const LayeredOptions& options) {
+    std::vector<double> middles;
+    for (const Box& b : out.boxes) middles.push_back(b.y + b.height / 2.0);
+    std::vector<double> rows = middles;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end(), [](double a, double b) { return std::abs(a - b) < 1e-6; }),
+               rows.end());
+    double widest = 0.0;
+    for (const double row : rows) {
+        double width = 0.0;
+        for (std::size_t i = 0; i < out.boxes.size(); ++i) {
+            if (std::abs(middles[i] - row) < 1e-6) width += out.boxes[i].width + options.nodeGap;
+        }
+        for (const Edge& e : out.edges) {
+            const double a = std::min(middles[e.from], middles[e.to]);
+            const double b = std::max(middles[e.from], middles[e.to]);
+            if (a + 1e-6 < row && row < b - 1e-6) width += options.nodeGap;
+        }
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+// Random DAGs give long edges by the hundred; packing each alignment of
+// Brandes and Köpf to one side stacks their blocks into a drawing twice as
+// wide as its widest layer (2.2 times at 1,000 boxes). Drawn together, the
+// layers stay within a third of it (1.28 there).
+TEST(LayeredWidth, RandomDagsStayCloseToTheirWidestLayer) {
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        LayeredOptions options;
+        options.layerGap = 36.0;
+        options.nodeGap = 18.0;
+        const Graph out = Laid(families::RandomDag(1000, 1.5, seed), options);
+        const double widest = WidestLayerWithItsLinks(out, options);
+        EXPECT_LE(DrawnWidth(out), 1.5 * widest) << "seed " << seed << ": " << DrawnWidth(out) / widest;
     }
 }
 
