@@ -39,18 +39,36 @@ constexpr std::array<Way, 3> kWays{{
     {Ordering::ByArcs, false},
     {Ordering::SiftingOnly, true},
 }};
+// On larger graphs: by lines, then twice its rounds again against the
+// boxes' x that phase 4 gave, which it aligned the lines to before phase 4
+// pulled the layers together (each again cuts crossings by 3 to 6% on random
+// DAGs of 1,000 boxes, LAYERED_NOTES).
+constexpr std::array<Way, 3> kLargeWays{{
+    {Ordering::ByLines, false},
+    {Ordering::LinesOnly, true},
+    {Ordering::LinesOnly, true},
+}};
+// Nodes and arcs of the largest layered graph drawn those ways: random DAGs of
+// 5,000 boxes (about 30,000); larger graphs are drawn by lines alone, so that
+// 100,000 boxes take seconds.
+constexpr std::size_t kLargeWaysSize = 60'000;
 // The other ways are tried only where a sifting pass over every node
 // (SiftingCost) costs at most this: up to a few hundred nodes
 // (bench/layout/LAYERED_NOTES.md).
 constexpr std::uint64_t kCheapSiftingPass = 250'000;
 
-// All ways where they are cheap; by lines alone on larger graphs, and in a
-// later layout of a view (anchored boxes), where one way moves few of them.
+// All ways where they are cheap; by lines and its rounds again on larger
+// graphs; by lines alone on the largest, and in a later layout of a view
+// (anchored boxes), where one way moves few of them.
 std::span<const Way> WaysFor(const LayeredGraph& graph) {
     const bool anchored =
         std::any_of(graph.nodes.begin(), graph.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
-    const bool all = !anchored && SiftingCost(graph, true) <= kCheapSiftingPass;
-    return std::span(kWays).first(all ? kWays.size() : 1);
+    if (anchored) return std::span(kWays).first(1);
+    if (SiftingCost(graph, true) <= kCheapSiftingPass) return kWays;
+    std::size_t arcs = 0;
+    for (const std::vector<Arc>& a : graph.down) arcs += a.size();
+    return graph.nodes.size() + arcs <= kLargeWaysSize ? std::span<const Way>(kLargeWays)
+                                                       : std::span<const Way>(kLargeWays).first(1);
 }
 
 // The drawing of least DrawingCost over the ways tried, the first on ties.

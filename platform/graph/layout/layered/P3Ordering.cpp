@@ -372,9 +372,16 @@ void SweepAndPolish(LayeredGraph& graph, const Plan& plan, bool anchors) {
 void OrderLayers(LayeredGraph& graph, Ordering ordering) {
     const bool anchors =
         std::any_of(graph.nodes.begin(), graph.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
-    if (ordering == Ordering::SiftingOnly) {
-        Search search{kByArcs, {}, {}, {}, 0, 0, false};
-        Polish(graph, anchors, search);
+    if (ordering == Ordering::SiftingOnly || ordering == Ordering::LinesOnly) {
+        Search search{ordering == Ordering::LinesOnly ? kByLines : kByArcs, {}, {}, {}, 0, 0, false};
+        // A first round by lines may cross more arcs than the order it
+        // started from, which then stays.
+        const std::vector<std::vector<std::size_t>> input = graph.layers;
+        const std::uint64_t inputCrossings = CountCrossings(graph);
+        if (Polish(graph, anchors, search) > inputCrossings) {
+            graph.layers = input;
+            RenumberAll(graph);
+        }
         return;
     }
     SweepAndPolish(graph, ordering == Ordering::ByLines ? kByLines : kByArcs, anchors);

@@ -30,6 +30,10 @@ enum class Ordering {
     // ByArcs's sifting alone, from the current order: for the order phase 4
     // left, its dummies where their lines pass.
     SiftingOnly,
+    // ByLines's rounds alone, from the current order: for the order and the
+    // boxes' x phase 4 left, so that the lines are aligned to where the
+    // boxes really stand.
+    LinesOnly,
 };
 
 void OrderLayers(LayeredGraph& graph, Ordering ordering = Ordering::ByLines);

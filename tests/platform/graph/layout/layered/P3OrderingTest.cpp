@@ -29,8 +29,10 @@ void ExpectEachLayerPermuted(const std::vector<std::vector<std::size_t>>& before
 }
 
 TEST_P(OrderingOverFamilies, PermutesEachLayerAndNeverAddsCrossings) {
-    const std::pair<Ordering, const char*> orderings[] = {
-        {Ordering::ByLines, "by lines"}, {Ordering::ByArcs, "by arcs"}, {Ordering::SiftingOnly, "sifting only"}};
+    const std::pair<Ordering, const char*> orderings[] = {{Ordering::ByLines, "by lines"},
+                                                          {Ordering::ByArcs, "by arcs"},
+                                                          {Ordering::SiftingOnly, "sifting only"},
+                                                          {Ordering::LinesOnly, "lines only"}};
     for (const auto& [ordering, way] : orderings) {
         LayeredGraph g = stages::UpToOrdering(GetParam().graph);
         const std::vector<std::vector<std::size_t>> before = g.layers;
@@ -46,15 +48,18 @@ TEST_P(OrderingOverFamilies, PermutesEachLayerAndNeverAddsCrossings) {
 // From the order phase 4 leaves (dummies moved to where their lines pass),
 // as the layout runs it: again a permutation that adds no crossing.
 TEST_P(OrderingOverFamilies, SiftingAgainAfterCoordinatesNeverAddsCrossings) {
-    LayeredGraph g = stages::UpToCoordinates(GetParam().graph);
-    AssignCoordinates(g, LayeredOptions{36.0, 18.0});
-    const std::vector<std::vector<std::size_t>> before = g.layers;
-    const std::uint64_t crossingsBefore = CountCrossings(g);
+    for (const Ordering ordering : {Ordering::SiftingOnly, Ordering::LinesOnly}) {
+        const char* way = ordering == Ordering::SiftingOnly ? "sifted again" : "by lines again";
+        LayeredGraph g = stages::UpToCoordinates(GetParam().graph);
+        AssignCoordinates(g, LayeredOptions{36.0, 18.0});
+        const std::vector<std::vector<std::size_t>> before = g.layers;
+        const std::uint64_t crossingsBefore = CountCrossings(g);
 
-    OrderLayers(g, Ordering::SiftingOnly);
+        OrderLayers(g, ordering);
 
-    ExpectEachLayerPermuted(before, g, "sifted again");
-    EXPECT_LE(CountCrossings(g), crossingsBefore);
+        ExpectEachLayerPermuted(before, g, way);
+        EXPECT_LE(CountCrossings(g), crossingsBefore) << way;
+    }
 }
 
 
