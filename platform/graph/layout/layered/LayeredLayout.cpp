@@ -41,7 +41,7 @@ constexpr std::array<Way, 3> kWays{{
 }};
 // On larger graphs: by lines, then twice its rounds again against the
 // boxes' x that phase 4 gave, which it aligned the lines to before phase 4
-// pulled the layers together (each again cuts crossings by 3 to 6% on random
+// pulled the layers together (each again cuts crossings by 2 to 6% on random
 // DAGs of 1,000 boxes, LAYERED_NOTES).
 constexpr std::array<Way, 3> kLargeWays{{
     {Ordering::ByLines, false},
