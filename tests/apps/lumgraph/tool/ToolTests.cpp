@@ -226,6 +226,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "lumgraph: {dir}/sample.journal: line 4: \"Valve 3\" is not in the graph {dir}/other.json"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Calls read(fields, line) for every line of a plain-format output that
+// starts with kind, its fields after that word.
+template <typename Read>
+void ReadPlainLines(const std::string& plain, const std::string& kind, Read read) {
+    std::istringstream lines(plain);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string word;
+        if (fields >> word && word == kind) read(fields, line);
+    }
+}
+
 // The node lines of a plain-format output: name, centre x, y, width, height (inches).
 struct PlainNode {
     std::string name;
@@ -234,16 +246,10 @@ struct PlainNode {
 
 std::vector<PlainNode> PlainNodes(const std::string& plain) {
     std::vector<PlainNode> nodes;
-    std::istringstream lines(plain);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string kind;
+    ReadPlainLines(plain, "node", [&nodes](std::istringstream& fields, const std::string&) {
         PlainNode node;
-        if (fields >> kind && kind == "node" &&
-            fields >> std::quoted(node.name) >> node.x >> node.y >> node.width >> node.height) {
-            nodes.push_back(node);
-        }
-    }
+        if (fields >> std::quoted(node.name) >> node.x >> node.y >> node.width >> node.height) nodes.push_back(node);
+    });
     return nodes;
 }
 
@@ -301,15 +307,10 @@ struct PlainEdge {
 
 std::vector<PlainEdge> PlainEdges(const std::string& plain) {
     std::vector<PlainEdge> edges;
-    std::istringstream lines(plain);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string kind;
+    ReadPlainLines(plain, "edge", [&edges](std::istringstream& fields, const std::string& line) {
         PlainEdge edge;
         std::size_t count = 0;
-        if (!(fields >> kind) || kind != "edge" ||
-            !(fields >> std::quoted(edge.tail) >> std::quoted(edge.head) >> count))
-            continue;
+        if (!(fields >> std::quoted(edge.tail) >> std::quoted(edge.head) >> count)) return;
         edge.points.resize(count);
         for (auto& [x, y] : edge.points) fields >> x >> y;
         std::vector<std::string> rest;
@@ -321,7 +322,7 @@ std::vector<PlainEdge> PlainEdges(const std::string& plain) {
         }
         EXPECT_TRUE(fields.eof()) << line;
         edges.push_back(edge);
-    }
+    });
     return edges;
 }
 
