@@ -67,8 +67,9 @@ bool EndPoint(QORIMdgLink* link, int end, Point& point) {
     return true;
 }
 
-// A drawn object in the layout's coordinates (y downward), turned to the
-// drawing's direction when written.
+// A drawn object: its points in the layout's coordinates (y downward),
+// turned to the drawing's direction when written; a box's size is the
+// drawing's.
 struct PlainNode {
     Point centre;
     double width, height;
@@ -93,7 +94,7 @@ std::vector<Point> EdgeControls(QORIMdgLink* link, const Placed& fromBox) {
 }
 
 // Where the label's centre goes: where the layout put its box, else half way
-// along the curve.
+// along the curve's control points.
 std::optional<Point> LabelCentre(QORIMdgLink* link, const Placed& fromBox, const std::vector<Point>& controls) {
     double width = 0.0, height = 0.0;
     link->GetLabelSize(width, height);
@@ -116,14 +117,8 @@ std::string PlainText(const SourceGraph& graph, Direction direction, const std::
         maxY = first ? p.y + halfHeight : std::max(maxY, p.y + halfHeight);
         first = false;
     };
-    const bool sideways = Sideways(direction);
     const auto turn = [direction](const Point& p) { return Turn(direction, p.x, p.y); };
-    for (const PlainNode& n : nodes) {
-        // The layout ran on boxes of traded sides when the drawing runs sideways.
-        const double w = sideways ? n.height : n.width;
-        const double h = sideways ? n.width : n.height;
-        include(turn(n.centre), w / 2, h / 2);
-    }
+    for (const PlainNode& n : nodes) include(turn(n.centre), n.width / 2, n.height / 2);
     for (const PlainEdge& e : edges) {
         for (const Point& p : e.controls) include(turn(p), 0.0, 0.0);
         if (e.label) include(turn(*e.label), 0.0, 0.0);
@@ -151,8 +146,8 @@ std::string PlainText(const SourceGraph& graph, Direction direction, const std::
         out += "node ";
         AppendName(out, object.id);
         point(nodes[i].centre);
-        length(sideways ? nodes[i].height : nodes[i].width);
-        length(sideways ? nodes[i].width : nodes[i].height);
+        length(nodes[i].width);
+        length(nodes[i].height);
         out += ' ';
         AppendName(out, object.lines.front());
         out += " solid ";
@@ -197,8 +192,10 @@ void Run(const LayoutOptions& options) {
         throw UsageError("--algorithm must be \"layered\" or \"force\", not \"" + options.algorithm + "\"");
     }
     const SourceGraph graph = LoadNamedGraph(options.graph);
-    const Direction direction = ChosenDirection(options, graph);
-    const bool sideways = options.algorithm == "layered" && Sideways(direction);
+    // The force-directed layout has no direction.
+    const Direction direction = options.algorithm == "layered" ? ChosenDirection(options, graph)
+                                                               : Direction::TopToBottom;
+    const bool sideways = Sideways(direction);
     QORVar<QORMdgGraph> manager = QORVar<QORMdgGraph>::Adopt(new QORMdgGraph);
     // Text is measured, by loading the drawing module, only when a box has no size of its own.
     const bool sized = std::all_of(graph.Objects().begin(), graph.Objects().end(),
@@ -209,7 +206,6 @@ void Run(const LayoutOptions& options) {
                                       [](const SourceLink& link) { return !link.name.empty(); });
     const std::vector<std::pair<double, double>> labelBoxes = labelled ? LoadDrawModule().labelBoxes(graph)
                                                                        : std::vector<std::pair<double, double>>();
-    const Direction layeredDirection = options.algorithm == "layered" ? direction : Direction::TopToBottom;
     std::vector<QORIMdgNode_var> nodes;
     std::unordered_set<QORIMdgNode*> given;
     for (std::size_t i = 0; i < graph.Objects().size(); ++i) {
@@ -219,9 +215,8 @@ void Run(const LayoutOptions& options) {
         if (sideways) std::swap(width, height);
         // A given point is the box centre with y upward; canvas y grows
         // downward, and the layout runs top to bottom.
-        const Turned centre = object.position
-                                  ? Unturn(layeredDirection, object.position->first, -object.position->second)
-                                  : Turned{0.0, 0.0};
+        const Turned centre = object.position ? Unturn(direction, object.position->first, -object.position->second)
+                                              : Turned{0.0, 0.0};
         nodes.push_back(QORIMdgNode_var::Adopt(new QORMdgNodeAdapter));
         nodes.back()->SetPoints(QORMathPoint2D(centre.x - width / 2, centre.y - height / 2),
                                 QORMathPoint2D(centre.x + width / 2, centre.y + height / 2));
@@ -259,8 +254,12 @@ void Run(const LayoutOptions& options) {
 
     std::vector<PlainNode> placed;
     for (const QORIMdgNode_var& node : nodes) {
+        // The layout ran on boxes of traded sides when the drawing runs sideways.
         const Placed b = BoxOf(node);
-        placed.push_back({{(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2}, b.x2 - b.x1, b.y2 - b.y1});
+        const double width = b.x2 - b.x1;
+        const double height = b.y2 - b.y1;
+        placed.push_back(
+            {{(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2}, sideways ? height : width, sideways ? width : height});
     }
     std::vector<PlainEdge> edges;
     for (std::size_t i = 0; i < links.size(); ++i) {
@@ -271,7 +270,7 @@ void Run(const LayoutOptions& options) {
         std::optional<Point> label = LabelCentre(links[i], fromBox, controls);
         edges.push_back({i, std::move(controls), label});
     }
-    const std::string text = PlainText(graph, layeredDirection, placed, edges);
+    const std::string text = PlainText(graph, direction, placed, edges);
     if (options.output == "-") {
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
         return;

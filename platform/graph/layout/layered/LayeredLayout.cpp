@@ -58,13 +58,15 @@ constexpr std::size_t kLargeWaysSize = 60'000;
 constexpr std::uint64_t kCheapSiftingPass = 250'000;
 
 // All ways where they are cheap; by lines and its rounds again on larger
-// graphs; by lines alone on the largest, and in a later layout of a view
-// (anchored boxes), where one way moves few of them.
-std::span<const Way> WaysFor(const LayeredGraph& graph) {
+// graphs drawn together; by lines alone on the largest, on larger graphs not
+// drawn together, and in a later layout of a view (anchored boxes), where
+// one way moves few of them.
+std::span<const Way> WaysFor(const LayeredGraph& graph, const LayeredOptions& options) {
     const bool anchored =
         std::any_of(graph.nodes.begin(), graph.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
     if (anchored) return std::span(kWays).first(1);
     if (SiftingCost(graph, true) <= kCheapSiftingPass) return kWays;
+    if (!options.drawTogether) return std::span(kLargeWays).first(1);
     std::size_t arcs = 0;
     for (const std::vector<Arc>& a : graph.down) arcs += a.size();
     return graph.nodes.size() + arcs <= kLargeWaysSize ? std::span<const Way>(kLargeWays)
@@ -74,7 +76,7 @@ std::span<const Way> WaysFor(const LayeredGraph& graph) {
 // The drawing of least DrawingCost over the ways tried, the first on ties.
 LayeredGraph LayoutComponent(const RoutePlan& plan, const LayeredOptions& options) {
     const LayeredGraph layered = MakeLayeredGraph(plan.graph, plan.oriented, plan.layer);
-    const std::span<const Way> ways = WaysFor(layered);
+    const std::span<const Way> ways = WaysFor(layered, options);
     LayeredGraph drawing;
     LayeredGraph best;
     double bestCost = kInfinity;
@@ -201,6 +203,7 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
     if (channels) componentOptions.layerGap /= 2.0;
     componentOptions.looseAnchoredLinks = options.looseAnchoredLinks && !given && !channels;
     componentOptions.cornerRoom = options.cornerRoom && !given && !channels;
+    componentOptions.drawTogether = options.drawTogether && !given && !channels;
 
     std::vector<RoutePlan> plans;
     std::vector<LayeredGraph> drawings;

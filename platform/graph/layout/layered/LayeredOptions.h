@@ -18,6 +18,15 @@ struct LayeredOptions {
     // and lines into a channel just below are so flat that the room they ask
     // for, which spreads their far ends and flattens them further, has no end.
     bool cornerRoom = true;
+    // Whether phase 4 also starts from the drawing pulled together, and a
+    // larger graph is ordered by lines again after phase 4 (P4Coordinates.h,
+    // LayeredLayout.cpp): both aim at compact drawings of straight lines.
+    // LayoutLayered turns it off for drawings with given layers or channels,
+    // a view's bands, whose routes run vertically inside a band: there they
+    // made a layout up to 3.6 times slower (bench_layered's
+    // BM_LayoutLayeredBands/1000: 35 to 127 ms) for a drawing the view
+    // barely shows.
+    bool drawTogether = true;
     // The given layer (Box::layer) of the box a view is about, or -1. Flat
     // edges of the layers above it turn in the channel above their layer,
     // not below: below lies the channel every link from those layers down

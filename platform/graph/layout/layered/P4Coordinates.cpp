@@ -334,12 +334,13 @@ std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOption
     // A later layout keeps the earlier drawing's places rather than drawing
     // the layers together.
     if (graph.nodes.size() + arcs > kAllWaysSize) {
-        if (!anchored) PullTogether(graph, options);
-        StraightenLongEdges(graph, options, true, false);
+        const bool together = options.drawTogether && !anchored;
+        if (together) PullTogether(graph, options);
+        StraightenLongEdges(graph, options, together, false);
         return std::nullopt;
     }
     std::vector<LayeredGraph> starts{graph};
-    if (!anchored) {
+    if (options.drawTogether && !anchored) {
         starts.push_back(graph);
         PullTogether(starts.back(), options);
     }

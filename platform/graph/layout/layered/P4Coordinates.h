@@ -11,8 +11,8 @@
 // nodes are centred on its middle line, and the next layer starts `layerGap`
 // below it.
 //
-// x: Brandes-Köpf (BrandesKoepf.h); without anchored boxes, that drawing
-// and a copy drawn together by sweeps that place each layer as near as the
+// x: Brandes-Köpf (BrandesKoepf.h); with options.drawTogether and without
+// anchored boxes, that drawing and a copy drawn together by sweeps that place each layer as near as the
 // separations allow to the mean x of each node's neighbours (Brandes-Köpf
 // packs each alignment to one side, and stacked blocks of long edges spread
 // it to twice its widest layer); then a few rounds that pull each long
@@ -32,7 +32,7 @@
 // straight lines, a box hit counting a quarter (StraightLines.h), the
 // narrower on ties; with anchored boxes, the fewest boxes moved off their
 // anchors comes first. Large graphs are drawn one way: together, then
-// following the lines.
+// following the lines, or, not drawn together, the plain way.
 // Every step keeps the boxes' order and the separations.
 //
 // Precondition: a proper layered graph in its final order (phase 3).
