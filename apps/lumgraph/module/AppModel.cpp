@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "NamePattern.h"
-#include "NaturalOrder.h"
+#include "sources/NamePattern.h"
+#include "sources/NaturalOrder.h"
 #include "QORMdgAlgoLayoutSugiyamaAdapter.h"
 #include "QORPixelImage.h"
 #include "TIEQORILumGraphViewModel.h"

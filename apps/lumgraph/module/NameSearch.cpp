@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "NaturalOrder.h"
+#include "sources/NaturalOrder.h"
 
 namespace lumgraph {
 

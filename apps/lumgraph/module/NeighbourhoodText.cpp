@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "AppModel.h"
-#include "NaturalOrder.h"
+#include "sources/NaturalOrder.h"
 
 namespace lumgraph {
 

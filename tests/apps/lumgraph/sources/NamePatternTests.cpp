@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "module/NamePattern.h"
+#include "sources/NamePattern.h"
 
 namespace {
 

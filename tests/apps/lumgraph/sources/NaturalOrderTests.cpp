@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "module/NaturalOrder.h"
+#include "sources/NaturalOrder.h"
 
 namespace {
 
