@@ -1,12 +1,16 @@
 #include "QORCairoSurface.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include <pango/pangocairo.h>
 
+#include "LineRaster.h"
 #include "QORCairoImage.h"
 #include "QORPixelImage.h"
 
@@ -207,9 +211,76 @@ HRESULT QORCairoSurface::Path(const float* points, int count, int least) {
     return S_OK;
 }
 
+bool QORCairoSurface::BlendThinLines(const float* points, int count) {
+    if (!_OwnThinLines || _Current.GetDashLength() > 0 || cairo_get_operator(_Cairo) != CAIRO_OPERATOR_OVER)
+        return false;
+    cairo_surface_t* target = cairo_get_group_target(_Cairo);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    double scaleX = 0.0, scaleY = 0.0, offsetX = 0.0, offsetY = 0.0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    if (scaleX != 1.0 || scaleY != 1.0 || offsetX != 0.0 || offsetY != 0.0) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(_Cairo, &m);
+    if (m.xy != 0.0 || m.yx != 0.0 || std::abs(m.xx) != std::abs(m.yy)) return false;
+    const double width = _Current.GetLineWidth() * std::abs(m.xx);
+    if (width > 1.0) return false;
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(_Cairo);
+    const bool plain = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles <= 1;
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    if (plain && clip->num_rectangles == 1) {
+        const cairo_rectangle_t& r = clip->rectangles[0];
+        left = r.x;
+        top = r.y;
+        right = r.x + r.width;
+        bottom = r.y + r.height;
+        cairo_user_to_device(_Cairo, &left, &top);
+        cairo_user_to_device(_Cairo, &right, &bottom);
+        if (left > right) std::swap(left, right);
+        if (top > bottom) std::swap(top, bottom);
+    }
+    cairo_rectangle_list_destroy(clip);
+    if (!plain) return false;
+
+    cairo_surface_flush(target);
+    const int pixelsWide = cairo_image_surface_get_width(target);
+    const int pixelsHigh = cairo_image_surface_get_height(target);
+    // Only whole pixels inside the clip: cairo's clip of a window paint is
+    // the area on whole pixels.
+    const qor::raster::Pixels pixels{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)),
+                                     cairo_image_surface_get_stride(target) / 4,
+                                     std::clamp(static_cast<int>(std::ceil(left)), 0, pixelsWide),
+                                     std::clamp(static_cast<int>(std::ceil(top)), 0, pixelsHigh),
+                                     std::clamp(static_cast<int>(std::floor(right)), 0, pixelsWide),
+                                     std::clamp(static_cast<int>(std::floor(bottom)), 0, pixelsHigh)};
+    const float alpha = static_cast<float>(_Current.Colour & 0xFFu) * (_Current.GetOpacity() / 255.0f);
+    const qor::raster::Colour colour{alpha, _Current.GetRed() * alpha / 255.0f, _Current.GetGreen() * alpha / 255.0f,
+                                     _Current.GetBlue() * alpha / 255.0f};
+    // A drawing's links share one colour: its table is made once.
+    if (!_Ink || std::memcmp(&_Ink->Of(), &colour, sizeof colour) != 0)
+        _Ink = std::make_unique<qor::raster::Ink>(colour);
+    double fromX = points[0] + 0.5, fromY = points[1] + 0.5;
+    cairo_user_to_device(_Cairo, &fromX, &fromY);
+    for (int i = 1; i < count; ++i) {
+        double toX = points[2 * i] + 0.5, toY = points[2 * i + 1] + 0.5;
+        cairo_user_to_device(_Cairo, &toX, &toY);
+        qor::raster::BlendLine(pixels, fromX, fromY, toX, toY, width, *_Ink);
+        fromX = toX;
+        fromY = toY;
+    }
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
 HRESULT QORCairoSurface::DrawLines(const float* points, int count) {
     const HRESULT rc = Path(points, count, 2);
     if (rc != S_OK) return FAILED(rc) ? rc : Status();
+    if (_Current.GetLineWidth() > 0.0f && BlendThinLines(points, count)) {
+        cairo_new_path(_Cairo);
+        return Status();
+    }
     if (_Current.GetLineWidth() > 0.0f) {
         UseLine();
         cairo_stroke(_Cairo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -10,6 +11,10 @@
 #include "QORCairoFontTable.h"
 #include "QORCairoImageCache.h"
 #include "QORDrawSurface.h"
+
+namespace qor::raster {
+class Ink;
+}
 
 // A drawing surface that draws for real on a cairo_t, with text laid out and
 // measured by Pango. One unit of the cairo context's user space is one window
@@ -92,6 +97,13 @@ public:
     double GetFontPoints() const { return _Fonts.GetPoints(); }
     //@}
 
+    // Whether DrawLines blends lines up to one device pixel wide (solid,
+    // unrotated, onto an image of no device scale) into the image itself, the
+    // way a window that redraws a fan of long links often wants, instead of
+    // through cairo's rasteriser; the antialiasing differs a little. Off by
+    // default, so pictures keep cairo's pixels.
+    void SetOwnThinLines(bool own) { _OwnThinLines = own; }
+
     // The context drawn on.
     cairo_t* GetCairo() const { return _Cairo; }
 
@@ -106,6 +118,9 @@ private:
     void UseLine();
     HRESULT Status() const;
     HRESULT Path(const float* points, int count, int least);
+    // DrawLines by the blending above; false, nothing drawn, where it does
+    // not apply.
+    bool BlendThinLines(const float* points, int count);
 
     cairo_t* _Cairo;
     PangoContext* _Context;
@@ -113,6 +128,8 @@ private:
     QORCairoFontTable _Fonts;
     QORGraphicAttributeSet _Current;
     int _Dark = 0;
+    bool _OwnThinLines = false;
+    std::unique_ptr<qor::raster::Ink> _Ink;  // the last colour BlendThinLines blended
     QORCairoImageCache _Images;
     // Widths measured, by font index, weight and text: a node's line is
     // measured to size its box, to crop and to centre it, often with other

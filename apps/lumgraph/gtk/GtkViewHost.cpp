@@ -120,6 +120,7 @@ GtkViewHost::~GtkViewHost() {
     g_object_unref(_Grid);
     AttachSurface(nullptr);
     _Measure.reset();
+    if (_Frame) cairo_surface_destroy(_Frame);
     cairo_destroy(_MeasureContext);
     cairo_surface_destroy(_MeasureImage);
 }
@@ -159,23 +160,49 @@ void GtkViewHost::SyncToView() {
     _Syncing = false;
 }
 
-void GtkViewHost::OnDraw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer self) {
-    static_cast<GtkViewHost*>(self)->Paint(cr);
+void GtkViewHost::OnDraw(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer self) {
+    static_cast<GtkViewHost*>(self)->Paint(cr, width, height);
 }
 
-void GtkViewHost::Paint(cairo_t* cr) {
+void GtkViewHost::Paint(cairo_t* cr, int width, int height) {
     const auto start = std::chrono::steady_clock::now();
-    SetSourceColour(cr, Background());
-    cairo_paint(cr);
+    // The view draws into a picture of the area's device pixels, handed to
+    // GTK whole: GTK's renderer would otherwise record every line and replay
+    // it, and the fan of a hub's links makes that most of a frame.
+    const int scale = gtk_widget_get_scale_factor(_Area);
+    const int pixelsWide = std::max(1, width * scale);
+    const int pixelsHigh = std::max(1, height * scale);
+    if (!_Frame || cairo_image_surface_get_width(_Frame) != pixelsWide ||
+        cairo_image_surface_get_height(_Frame) != pixelsHigh) {
+        if (_Frame) cairo_surface_destroy(_Frame);
+        _Frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelsWide, pixelsHigh);
+    }
+    cairo_t* own = cairo_create(_Frame);
+    SetSourceColour(own, Background());
+    cairo_paint(own);
+    // A clip of whole pixels lets the surface blend thin lines itself.
+    cairo_rectangle(own, 0, 0, pixelsWide, pixelsHigh);
+    cairo_clip(own);
     // Scaled before the surface is made: its Pango context takes the
     // transformation, and text is laid out for the size it shows at.
     const double zoom = _Scrollable.GetZoom();
-    cairo_scale(cr, zoom, zoom);
-    QORCairoSurface surface(cr);
-    surface.SetDarkBackground(_Dark ? 1 : 0);
-    AttachSurface(&surface);
-    _Scrollable.Paint();
-    AttachSurface(_Measure.get());
+    cairo_scale(own, zoom * scale, zoom * scale);
+    {
+        QORCairoSurface surface(own);
+        surface.SetDarkBackground(_Dark ? 1 : 0);
+        surface.SetOwnThinLines(true);
+        AttachSurface(&surface);
+        _Scrollable.Paint();
+        AttachSurface(_Measure.get());
+    }
+    cairo_destroy(own);
+    cairo_surface_flush(_Frame);
+    cairo_save(cr);
+    cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+    cairo_set_source_surface(cr, _Frame, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
     // The paint may have laid the graph out anew: a new canvas size.
     SyncToView();
     _LastPaintMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

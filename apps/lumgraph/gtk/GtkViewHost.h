@@ -131,7 +131,7 @@ private:
     void StopGlide();
     void Pan(bool started);
 
-    void Paint(cairo_t* cr);
+    void Paint(cairo_t* cr, int width, int height);
     // Gives the scroll bars the view's canvas size, window size and scroll
     // position.
     void SyncToView();
@@ -149,6 +149,8 @@ private:
     GtkEventController* _Keys = nullptr;
     GtkAdjustment* _HAdjustment;
     GtkAdjustment* _VAdjustment;
+    // The last frame's pixels, kept for the next one of the same size.
+    cairo_surface_t* _Frame = nullptr;
     cairo_surface_t* _MeasureImage;
     cairo_t* _MeasureContext;
     std::unique_ptr<QORCairoSurface> _Measure;

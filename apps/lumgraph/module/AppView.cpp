@@ -353,13 +353,22 @@ HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
         }
         DrawLines(points.data(), static_cast<int>(piece.size()));
     }
+    const auto seen = [&window](double x1, double y1, double x2, double y2) {
+        return x2 >= window.x1 && x1 <= window.x2 && y2 >= window.y1 && y1 <= window.y2;
+    };
+    // Only a few of a hub's thousand arrowheads are in the window.
     float head[6];
+    double headLeft = shape.head[0].x, headTop = shape.head[0].y, headRight = headLeft, headBottom = headTop;
     for (int i = 0; i < 3; ++i) {
         head[2 * i] = static_cast<float>(shape.head[i].x);
         head[2 * i + 1] = static_cast<float>(shape.head[i].y);
+        headLeft = std::min(headLeft, shape.head[i].x);
+        headTop = std::min(headTop, shape.head[i].y);
+        headRight = std::max(headRight, shape.head[i].x);
+        headBottom = std::max(headBottom, shape.head[i].y);
     }
-    FillPolygon(head, 3);
-    if (label.x2 > label.x1) {
+    if (seen(headLeft, headTop, headRight, headBottom)) FillPolygon(head, 3);
+    if (label.x2 > label.x1 && seen(label.x1, label.y1, label.x2, label.y2)) {
         SetGAS(LabelLook(IsDarkBackground() != 0));
         DrawTextW(static_cast<float>(label.x1 + kLabelPadX), static_cast<float>(label.y1 + kLabelPadY), link->GetName(),
                   0.0f);

@@ -1,0 +1,122 @@
+#include "LineRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace qor::raster {
+
+namespace {
+
+// Keeps of the segment from (x0, y0) along (dx, dy), t in [0, 1], the part
+// inside [left, right] x [top, bottom]; false when none is.
+bool Clip(double x0, double y0, double dx, double dy, double left, double top, double right, double bottom, double& t0,
+          double& t1) {
+    t0 = 0.0;
+    t1 = 1.0;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+inline void Blend(std::uint32_t& pixel, const Ink::Scaled& colour) {
+    const std::uint32_t d = pixel;
+    const std::uint32_t drb = (((d & 0x00FF00FFu) * colour.keep) >> 8) & 0x00FF00FFu;
+    const std::uint32_t dag = ((((d >> 8) & 0x00FF00FFu) * colour.keep) >> 8) & 0x00FF00FFu;
+    pixel = (colour.rb + drb) | ((colour.ag + dag) << 8);
+}
+
+}  // namespace
+
+Ink::Ink(Colour colour) : _Colour(colour) {
+    const auto pack = [](float c) { return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0f, 255.0f))); };
+    const std::uint32_t argb = pack(colour.alpha) << 24 | pack(colour.red) << 16 | pack(colour.green) << 8 |
+                               pack(colour.blue);
+    // Full coverage comes out as the colour itself.
+    for (std::uint32_t c = 0; c <= 256; ++c) {
+        const std::uint32_t rb = (((argb & 0x00FF00FFu) * c) >> 8) & 0x00FF00FFu;
+        const std::uint32_t ag = ((((argb >> 8) & 0x00FF00FFu) * c) >> 8) & 0x00FF00FFu;
+        _Scaled[c] = {rb, ag, 256 - (ag >> 16)};
+    }
+}
+
+void BlendLine(const Pixels& pixels, double x0, double y0, double x1, double y1, double width, const Ink& ink) {
+    if (width <= 0.0 || pixels.clipX0 >= pixels.clipX1 || pixels.clipY0 >= pixels.clipY1) return;
+    // Pixel centres at whole numbers from here on.
+    x0 -= 0.5;
+    y0 -= 0.5;
+    x1 -= 0.5;
+    y1 -= 0.5;
+    const bool steep = std::abs(y1 - y0) > std::abs(x1 - x0);
+    // Walk along the major axis: u major, v minor.
+    double u0 = steep ? y0 : x0, v0 = steep ? x0 : y0;
+    double u1 = steep ? y1 : x1, v1 = steep ? x1 : y1;
+    if (u1 < u0) {
+        std::swap(u0, u1);
+        std::swap(v0, v1);
+    }
+    const int uMin = steep ? pixels.clipY0 : pixels.clipX0;
+    const int uMax = steep ? pixels.clipY1 : pixels.clipX1;  // past the end
+    const int vMin = steep ? pixels.clipX0 : pixels.clipY0;
+    const int vMax = steep ? pixels.clipX1 : pixels.clipY1;
+    const int first = static_cast<int>(std::lround(u0));
+    const int last = static_cast<int>(std::lround(u1));
+    const double du = u1 - u0;
+    const double slope = du > 0.0 ? (v1 - v0) / du : 0.0;
+    // Only the part of the line within a pixel of the clip is walked: a link
+    // across a wide canvas crosses the window in a few hundred steps.
+    double t0 = 0.0, t1 = 1.0;
+    if (du > 0.0 && !Clip(u0, v0, du, v1 - v0, uMin - 1.0, vMin - 1.0, uMax, vMax, t0, t1)) return;
+    const int from = std::max({first, uMin, static_cast<int>(std::floor(u0 + t0 * du))});
+    const int to = std::min({last, uMax - 1, static_cast<int>(std::ceil(u0 + t1 * du))});
+    // Each step along the major axis crosses a strip of the line as tall as
+    // its width over the cosine of its angle; a pixel gets the part of the
+    // strip it holds. Fixed point, 16 bits of fraction, from here on.
+    constexpr double kOne = 65536.0;
+    const auto strip = static_cast<std::int64_t>(std::min(width, 1.0) * std::sqrt(1.0 + slope * slope) * kOne);
+    const auto step = static_cast<std::int64_t>(std::llround(slope * kOne));
+    // The strip's low edge, with pixel k holding [k, k + 1).
+    std::int64_t low = std::llround((v0 + (from - u0) * slope + 0.5) * kOne) - strip / 2;
+    std::uint32_t* const data = pixels.data;
+    const long across = steep ? 1 : pixels.stride;  // from one minor pixel to the next
+    const long along = steep ? pixels.stride : 1;
+    const auto blend = [&](int u, std::int64_t k, std::int64_t coverage) {
+        if (k >= vMin && k < vMax) Blend(data[u * along + k * across], ink.At((coverage + 128) >> 8));
+    };
+    if (strip <= 65536) {
+        // At most two pixels a step: most links.
+        for (int u = from; u <= to; ++u, low += step) {
+            const std::int64_t k = low >> 16;
+            const std::int64_t upper = std::min<std::int64_t>(((k + 1) << 16) - low, strip);
+            blend(u, k, upper);
+            if (upper < strip) blend(u, k + 1, strip - upper);
+        }
+        return;
+    }
+    for (int u = from; u <= to; ++u, low += step) {
+        std::int64_t k = low >> 16;
+        std::int64_t left = strip;
+        std::int64_t coverage = std::min<std::int64_t>(((k + 1) << 16) - low, left);
+        while (left > 0) {
+            blend(u, k, coverage);
+            left -= coverage;
+            coverage = std::min<std::int64_t>(left, 65536);
+            ++k;
+        }
+    }
+}
+
+}  // namespace qor::raster
