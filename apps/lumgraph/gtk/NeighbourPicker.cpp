@@ -27,7 +27,7 @@ void Connect(gpointer instance, const char* signal, Function* function, gpointer
 
 }  // namespace
 
-std::vector<std::string> PickerNames(const SourceGraph& graph, std::span<const std::size_t> objects) {
+std::vector<std::string> PickerNames(GraphStore& graph, std::span<const std::size_t> objects) {
     std::unordered_map<std::string_view, int> uses;
     for (const std::size_t object : objects) ++uses[graph.Object(object).lines.front()];
     std::vector<std::string> names;
@@ -162,8 +162,8 @@ void NeighbourPicker::OnBind(GtkSignalListItemFactory*, GtkListItem* item, gpoin
     gtk_widget_set_visible(gtk_widget_get_last_child(box), row.shown);
 }
 
-void NeighbourPicker::Open(const SourceGraph& graph, std::span<const std::size_t> objects,
-                           const std::vector<bool>& shown, const std::string& title, double x, double y) {
+void NeighbourPicker::Open(GraphStore& graph, std::span<const std::size_t> objects, const std::vector<bool>& shown,
+                           const std::string& title, double x, double y) {
     // The old rows stay until the list's items are the new ones.
     gtk_editable_set_text(GTK_EDITABLE(_Entry), "");
     gtk_string_filter_set_search(_Filter, "");

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "sources/SourceGraph.h"
+#include "sources/GraphStore.h"
 
 namespace lumgraph {
 
 // The names a list of objects shows: each object's first line, and where
 // two or more of the list share one, "LINE (ID)" for each of them.
-std::vector<std::string> PickerNames(const SourceGraph& graph, std::span<const std::size_t> objects);
+std::vector<std::string> PickerNames(GraphStore& store, std::span<const std::size_t> objects);
 
 // A popover over the canvas that lists objects to pick one from: a search
 // entry on top filters the list as the user types (a substring, ignoring
@@ -40,7 +40,7 @@ public:
     // set marked as such, pointing at (x, y). The popover opens above or
     // below that point, where the anchor has more room, and fits in it
     // there; past that the list scrolls.
-    void Open(const SourceGraph& graph, std::span<const std::size_t> objects, const std::vector<bool>& shown,
+    void Open(GraphStore& store, std::span<const std::size_t> objects, const std::vector<bool>& shown,
               const std::string& title, double x, double y);
     void Close();
     bool IsOpen() const { return gtk_widget_get_visible(_Popover); }

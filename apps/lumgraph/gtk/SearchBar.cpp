@@ -5,7 +5,11 @@
 namespace lumgraph {
 
 SearchBar::SearchBar(GoHook onGo, TextHook onError, TextHook onReport)
-    : _OnGo(std::move(onGo)), _OnError(std::move(onError)), _OnReport(std::move(onReport)), _Entry(gtk_entry_new()) {
+    : _OnGo(std::move(onGo)),
+      _OnError(std::move(onError)),
+      _OnReport(std::move(onReport)),
+      _Entry(gtk_entry_new()),
+      _Names(gtk_list_store_new(1, G_TYPE_STRING)) {
     g_object_ref_sink(_Entry);
     gtk_entry_set_placeholder_text(GTK_ENTRY(_Entry), "Go to a node by name");
     gtk_widget_set_hexpand(_Entry, TRUE);
@@ -13,34 +17,32 @@ SearchBar::SearchBar(GoHook onGo, TextHook onError, TextHook onReport)
     gtk_editable_set_width_chars(GTK_EDITABLE(_Entry), 14);
     g_signal_connect(_Entry, "activate",
                      G_CALLBACK(+[](GtkEntry*, gpointer self) { static_cast<SearchBar*>(self)->Search(); }), this);
-    g_signal_connect(
-        _Entry, "changed",
-        G_CALLBACK(+[](GtkEditable*, gpointer self) { static_cast<SearchBar*>(self)->ReportSuggestions(); }), this);
-}
-
-SearchBar::~SearchBar() {
-    g_signal_handlers_disconnect_by_data(_Entry, this);
-    g_object_unref(_Entry);
-}
-
-void SearchBar::SetGraph(std::shared_ptr<const SourceGraph> graph) {
-    _Graph = std::move(graph);
-    // The popup lists the rows the match keeps in the store's order.
-    GtkListStore* names = gtk_list_store_new(1, G_TYPE_STRING);
-    for (const std::string& name : NamesStartingWith(*_Graph, "")) {
-        GtkTreeIter row;
-        gtk_list_store_append(names, &row);
-        gtk_list_store_set(names, &row, 0, name.c_str(), -1);
-    }
+    g_signal_connect(_Entry, "changed",
+                     G_CALLBACK(+[](GtkEditable*, gpointer self) { static_cast<SearchBar*>(self)->Suggest(); }), this);
+    // Connected after the handler above, so the popup matches against the
+    // names just asked for.
     GtkEntryCompletion* completion = gtk_entry_completion_new();
-    gtk_entry_completion_set_model(completion, GTK_TREE_MODEL(names));
+    gtk_entry_completion_set_model(completion, GTK_TREE_MODEL(_Names));
     gtk_entry_completion_set_text_column(completion, 0);
     gtk_entry_completion_set_match_func(completion, &SearchBar::Matches, this, nullptr);
     gtk_entry_completion_set_inline_completion(completion, TRUE);
     gtk_entry_set_completion(GTK_ENTRY(_Entry), completion);
     g_object_unref(completion);
-    g_object_unref(names);
+}
+
+SearchBar::~SearchBar() {
+    g_signal_handlers_disconnect_by_data(_Entry, this);
+    g_object_unref(_Entry);
+    g_object_unref(_Names);
+}
+
+void SearchBar::SetStore(std::shared_ptr<GraphStore> store) {
+    _Store = std::move(store);
+    _ListedAll = false;
     gtk_editable_set_text(GTK_EDITABLE(_Entry), "");
+    // Setting the same empty text again changes nothing: the popup's first
+    // names are asked for here.
+    Suggest();
     ClearError();
 }
 
@@ -54,10 +56,32 @@ gboolean SearchBar::Matches(GtkEntryCompletion* completion, const char*, GtkTree
     return matches;
 }
 
-void SearchBar::ReportSuggestions() {
+void SearchBar::Suggest() {
     const std::string typed = gtk_editable_get_text(GTK_EDITABLE(_Entry));
-    if (typed.empty() || !_Graph) return;
-    const std::vector<std::string> names = NamesStartingWith(*_Graph, typed);
+    if (!_Store) return;
+    std::vector<std::string> names;
+    try {
+        // The popup's names change only when they no longer hold every name
+        // the typed text starts: GTK's inline completion, which edits the
+        // entry itself, must find the rows it matched still there.
+        if (!_ListedAll || !StartsWithIgnoringCase(typed, _ListedPrefix)) {
+            names = _Store->NamesStartingWith(typed, kSuggested + 1);
+            _ListedAll = names.size() <= kSuggested;
+            _ListedPrefix = typed;
+            if (!_ListedAll) names.pop_back();
+            gtk_list_store_clear(_Names);
+            for (const std::string& name : names) {
+                GtkTreeIter row;
+                gtk_list_store_append(_Names, &row);
+                gtk_list_store_set(_Names, &row, 0, name.c_str(), -1);
+            }
+        }
+        if (typed.empty()) return;
+        names = _Store->NamesStartingWith(typed, kSuggested);
+    } catch (const StoreError& error) {
+        _OnError(error.what());
+        return;
+    }
     std::string line = "suggestions " + std::to_string(names.size());
     for (std::size_t i = 0; i < names.size() && i < 10; ++i) line += "\t" + names[i];
     _OnReport(line);
@@ -66,8 +90,14 @@ void SearchBar::ReportSuggestions() {
 void SearchBar::Search() {
     const std::string typed = gtk_editable_get_text(GTK_EDITABLE(_Entry));
     const std::string name(Trimmed(typed));
-    if (name.empty()) return;
-    const NameMatch match = MatchTypedName(*_Graph, name);
+    if (name.empty() || !_Store) return;
+    NameMatch match;
+    try {
+        match = MatchTypedName(*_Store, name);
+    } catch (const StoreError& error) {
+        _OnError(error.what());
+        return;
+    }
     if (match.object) {
         ClearError();
         _OnGo(*match.object);
@@ -76,14 +106,15 @@ void SearchBar::Search() {
     gtk_widget_add_css_class(_Entry, "error");
     std::string message;
     if (!match.candidates.empty()) {
-        message = std::to_string(match.candidates.size()) + " names start with \"" + name + "\": ";
+        message = (match.more ? "over " : "") + std::to_string(match.candidates.size()) + " names " +
+                  (match.containing ? "contain" : "start with") + " \"" + name + "\": ";
         for (std::size_t i = 0; i < match.candidates.size() && i < 5; ++i) {
             message += (i == 0 ? "\"" : ", \"") + match.candidates[i] + "\"";
         }
-        if (match.candidates.size() > 5) message += ", …";
+        if (match.candidates.size() > 5 || match.more) message += ", …";
     } else {
         message = "\"" + name + "\" is not in the graph";
-        const auto closest = _Graph->ClosestNames(name, 3);
+        const auto closest = _Store->ClosestNames(name, 3);
         for (std::size_t i = 0; i < closest.size(); ++i) {
             message += (i == 0 ? "; closest: \"" : ", \"") + closest[i] + "\"";
         }

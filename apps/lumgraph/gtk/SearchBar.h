@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "sources/SourceGraph.h"
+#include "sources/GraphStore.h"
 
 namespace lumgraph {
 
@@ -32,8 +32,8 @@ public:
     SearchBar& operator=(const SearchBar&) = delete;
 
     GtkWidget* Widget() const { return _Entry; }
-    // The graph whose names it suggests and finds.
-    void SetGraph(std::shared_ptr<const SourceGraph> graph);
+    // The store whose names it suggests and finds.
+    void SetStore(std::shared_ptr<GraphStore> store);
     void Focus() { gtk_widget_grab_focus(_Entry); }
     // Takes the red off the entry: the user moved on.
     void ClearError() { gtk_widget_remove_css_class(_Entry, "error"); }
@@ -41,13 +41,22 @@ public:
 private:
     static gboolean Matches(GtkEntryCompletion* completion, const char* key, GtkTreeIter* row, gpointer self);
     void Search();
-    void ReportSuggestions();
+    // Fills the popup with the names that start with what is typed: a large
+    // store's names are asked for as the user types, never all at once.
+    void Suggest();
 
     GoHook _OnGo;
     TextHook _OnError;
     TextHook _OnReport;
     GtkWidget* _Entry;
-    std::shared_ptr<const SourceGraph> _Graph;
+    std::shared_ptr<GraphStore> _Store;
+    GtkListStore* _Names;
+    // The text the popup's names were asked for with, and whether they are
+    // every name that starts with it.
+    std::string _ListedPrefix;
+    bool _ListedAll = false;
+    // How many names the popup offers at most.
+    static constexpr std::size_t kSuggested = 200;
 };
 
 }  // namespace lumgraph

@@ -161,8 +161,10 @@ void SidePanel::ApplyKinds() {
 }
 
 GtkWidget* SidePanel::Legend() {
-    std::map<std::string, int> counts;
-    for (const SourceObject& object : _Model.Graph().Objects()) ++counts[object.kind];
+    // Counted kind by kind, by the store's index of kinds.
+    std::map<std::string, std::size_t> counts;
+    for (const std::string& kind : _Model.Kinds())
+        counts[kind] = _Model.Store().HiddenCount(ObjectFilter{{kind}, "", {}, std::nullopt});
     GtkWidget* grid = gtk_grid_new();
     gtk_grid_set_column_spacing(GTK_GRID(grid), 6);
     gtk_grid_set_row_spacing(GTK_GRID(grid), 2);

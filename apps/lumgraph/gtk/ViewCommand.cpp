@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ViewWindow.h"
+#include "sources/MemoryStore.h"
 #include "sources/Sources.h"
 #include "tool/JournalCheck.h"
 #include "tool/Picture.h"
@@ -48,7 +49,8 @@ int RunView(const WindowOptions& options) {
             if (!journal.Load(options.replay, error)) throw UsageError("--replay " + error);
             window.replay = std::move(journal);
         }
-        auto graph = std::make_shared<const SourceGraph>(LoadNamedGraph(options.graph));
+        std::shared_ptr<GraphStore> graph = std::make_shared<MemoryStore>(
+            std::make_shared<const SourceGraph>(LoadNamedGraph(options.graph)), options.graph);
         const std::size_t start = StartObject(*graph, options.graph, options.active);
         if (window.replay) CheckJournalObjects(*window.replay, "--replay " + options.replay, *graph, options.graph);
         const bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

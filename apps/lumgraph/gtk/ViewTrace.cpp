@@ -58,7 +58,7 @@ void ViewTrace::Pan(std::int64_t now, bool started) {
 
 std::string ActiveName(AppModel& model) {
     const auto index = model.IndexOf(model.GetActiveObject());
-    return index ? model.Graph().Object(*index).lines.front() : std::string("-");
+    return index ? model.Store().Object(*index).lines.front() : std::string("-");
 }
 
 bool ViewTrace::Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, AppView& view, std::int64_t now,
@@ -96,7 +96,7 @@ void ViewTrace::TraceFocus(AppModel& model, AppView& view) {
     if (const AppObject_var summary = model.SummaryOf(focused)) {
         name = "summary " + std::to_string(summary->Side()) + " " + summary->Source().lines.front();
     } else if (const auto index = model.IndexOf(focused)) {
-        name = model.Graph().Object(*index).lines.front();
+        name = model.Store().Object(*index).lines.front();
     }
     if (name == _TracedFocus) return;
     _TracedFocus = name;
@@ -110,7 +110,7 @@ void ViewTrace::TraceHighlight(AppModel& model, AppView& view) {
     const QORBasicViewController* controller = view.GetGraphController();
     for (const auto& entry : nodes) {
         const auto index = model.IndexOf(entry);
-        if (index && controller && controller->IsHighlighted(entry)) name = model.Graph().Object(*index).lines.front();
+        if (index && controller && controller->IsHighlighted(entry)) name = model.Store().Object(*index).lines.front();
     }
     if (name == _TracedHighlight) return;
     _TracedHighlight = name;
@@ -125,7 +125,7 @@ void ViewTrace::TraceBoxes(AppModel& model) {
         if (!added && traced->second == box) return;
         traced->second = box;
         std::ostringstream line;
-        line << "box " << model.Graph().Object(*index).lines.front() << "\t" << box[0] << " " << box[1] << " " << box[2]
+        line << "box " << model.Store().Object(*index).lines.front() << "\t" << box[0] << " " << box[1] << " " << box[2]
              << " " << box[3];
         Line(line.str());
     });
@@ -191,7 +191,7 @@ void ViewTrace::TraceNodes(AppModel& model) {
         if (summary) {
             line << "summary " << summary->Side() << " " << summary->Source().lines.front();
         } else {
-            line << "node " << model.Graph().Object(*index).lines.front();
+            line << "node " << model.Store().Object(*index).lines.front();
         }
         line << "\t" << box[0] << " " << box[1] << " " << box[2] << " " << box[3];
         Line(line.str());

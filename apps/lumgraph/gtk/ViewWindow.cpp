@@ -13,6 +13,7 @@
 #include "PictureExport.h"
 #include "module/KindIcons.h"
 #include "module/NeighbourhoodDot.h"
+#include "sources/MemoryStore.h"
 #include "sources/Sources.h"
 #include "tool/Picture.h"
 
@@ -32,7 +33,7 @@ gboolean QuitOnSignal(gpointer self) {
 
 }  // namespace
 
-ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t start, const Options& options)
+ViewWindow::ViewWindow(std::shared_ptr<GraphStore> graph, std::size_t start, const Options& options)
     : _Options(options),
       _Application(_Clock),
       _View(new AppView(nullptr, "lumgraph")),
@@ -64,7 +65,7 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
     _Menu = std::make_unique<ContextMenu>(
         _Host->Area(), ContextMenu::Hooks{
                            [this](double x, double y) { return ObjectAt(x, y); },
-                           [this](std::size_t object) { return _Model->Graph().Object(object).lines.front(); },
+                           [this](std::size_t object) { return _Model->Store().Object(object).lines.front(); },
                            [this](std::size_t object) { Activate(object); },
                            [this](std::size_t object, int side) { Expand(object, side); },
                            [this](std::size_t object) {
@@ -86,7 +87,7 @@ ViewWindow::ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t sta
     if (!options.record.empty()) _Application.StartRecording();
 }
 
-void ViewWindow::ShowGraph(std::shared_ptr<const SourceGraph> graph, std::size_t start, const std::string& name) {
+void ViewWindow::ShowGraph(std::shared_ptr<GraphStore> graph, std::size_t start, const std::string& name) {
     // A replay plays the clicks of the graph it was recorded on.
     _Replay.reset();
     _Picker->Close();
@@ -106,7 +107,7 @@ void ViewWindow::ShowGraph(std::shared_ptr<const SourceGraph> graph, std::size_t
     _View->SetActiveObject(QORBaseUnknown_var(_Model->ObjectAt(start).get()), 0);
     _History.Clear();
     _History.Follow(start);
-    _Search.SetGraph(std::move(graph));
+    _Search.SetStore(std::move(graph));
     _GraphName = name;
     _LastActive.reset();
     _Trace.Restart();
@@ -394,15 +395,19 @@ void ViewWindow::OpenPicker(std::size_t owner, int side, double x, double y) {
     for (const auto& entry : nodes) {
         if (const auto index = _Model->IndexOf(entry)) onCanvas.insert(*index);
     }
-    const std::vector<std::size_t> neighbours = _Model->OrderedNeighbours(owner, side);
+    // A hub of a large store lists its first neighbours only.
+    const std::size_t all = _Model->NeighbourCount(owner, side);
+    const std::vector<std::size_t> neighbours = _Model->OrderedNeighbours(owner, side, kPickerLimit);
     std::vector<bool> shown;
     shown.reserve(neighbours.size());
     for (const std::size_t neighbour : neighbours) shown.push_back(onCanvas.count(neighbour) > 0);
-    const std::string title = std::to_string(neighbours.size()) + (side == 0 ? " incoming" : " outgoing") +
-                              " neighbours of " + _Model->Graph().Object(owner).lines.front();
+    const std::string title =
+        std::to_string(all) + (side == 0 ? " incoming" : " outgoing") + " neighbours of " +
+        _Model->Store().Object(owner).lines.front() +
+        (all > neighbours.size() ? ", the first " + std::to_string(neighbours.size()) + " listed" : "");
     // The popover stays where the user clicked, in the canvas window, while
     // the canvas moves to the new layout under it.
-    _Picker->Open(_Model->Graph(), neighbours, shown, title, (x - _View->GetScrollX()) * _View->GetZoom(),
+    _Picker->Open(_Model->Store(), neighbours, shown, title, (x - _View->GetScrollX()) * _View->GetZoom(),
                   (y - _View->GetScrollY()) * _View->GetZoom());
 }
 
@@ -429,11 +434,11 @@ void ViewWindow::Open() {
 }
 
 void ViewWindow::OpenFile(const std::string& path) {
-    std::shared_ptr<const SourceGraph> graph;
+    std::shared_ptr<GraphStore> graph;
     std::size_t start = 0;
     const std::string name = std::filesystem::path(path).filename().string();
     try {
-        graph = std::make_shared<const SourceGraph>(LoadGraphFile(path));
+        graph = std::make_shared<MemoryStore>(std::make_shared<const SourceGraph>(LoadGraphFile(path)), path);
         start = StartObject(*graph, path, "");
     } catch (const SourceError& error) {
         // It names the file and the place in it.
@@ -512,7 +517,7 @@ void ViewWindow::UpdateTitle() {
     // text, else the id, names the node.
     std::string active = "-";
     if (const auto index = ActiveIndex()) {
-        const SourceObject& object = _Model->Graph().Object(*index);
+        const SourceObject& object = _Model->Store().Object(*index);
         const auto named = std::find_if(object.lines.begin(), object.lines.end(),
                                         [](const std::string& line) { return !line.empty(); });
         active = named != object.lines.end() ? *named : object.id;

@@ -66,7 +66,7 @@ public:
         std::string graphPath;             // its file, if it came from one
     };
 
-    ViewWindow(std::shared_ptr<const SourceGraph> graph, std::size_t start, const Options& options);
+    ViewWindow(std::shared_ptr<GraphStore> graph, std::size_t start, const Options& options);
     ~ViewWindow();
     ViewWindow(const ViewWindow&) = delete;
     ViewWindow& operator=(const ViewWindow&) = delete;
@@ -95,7 +95,9 @@ private:
     // Asks for a graph file and shows it (ShowGraph), or says why not.
     void Open();
     void OpenFile(const std::string& path);
-    void ShowGraph(std::shared_ptr<const SourceGraph> graph, std::size_t start, const std::string& name);
+    void ShowGraph(std::shared_ptr<GraphStore> graph, std::size_t start, const std::string& name);
+    // How many neighbours the picker lists at most.
+    static constexpr std::size_t kPickerLimit = 5000;
     void SetDepth(int depth);
     void SetLayout(bool forceDirected);
     void ShowHelp();

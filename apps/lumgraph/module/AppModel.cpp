@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "sources/NamePattern.h"
+#include "sources/MemoryStore.h"
 #include "sources/NaturalOrder.h"
 #include "QORMdgAlgoLayoutSugiyamaAdapter.h"
 #include "QORPixelImage.h"
@@ -67,18 +67,15 @@ constexpr double kRowPitch = 100000.0;
 
 }  // namespace
 
-AppModel::AppModel(std::shared_ptr<const SourceGraph> graph, int depth, int limit)
-    : _Graph(std::move(graph)),
+AppModel::AppModel(std::shared_ptr<GraphStore> store, int depth, int limit)
+    : _Store(std::move(store)),
       _Depth(std::max(depth, 0)),
       _Limit(std::max(limit, 0)),
-      _Block(std::make_shared<AppObjectBlock>(_Graph)),
-      _AppObjects(_Graph->Objects().size()),
-      _AppNodes(_Graph->Objects().size()),
-      _Filtered(_Graph->Objects().size(), false) {
-    std::set<std::string> kinds;
-    for (const SourceObject& object : _Graph->Objects()) kinds.insert(object.kind);
-    _Kinds.assign(kinds.begin(), kinds.end());
-}
+      _Block(std::make_shared<AppObjectBlock>(_Store)),
+      _Kinds(_Store->Kinds()) {}
+
+AppModel::AppModel(std::shared_ptr<const SourceGraph> graph, int depth, int limit)
+    : AppModel(std::make_shared<MemoryStore>(std::move(graph), std::string()), depth, limit) {}
 
 AppModel::~AppModel() {
     for (auto& [key, image] : _Backgrounds) image->Release();
@@ -87,7 +84,7 @@ AppModel::~AppModel() {
 AppObject_var AppModel::ObjectAt(std::size_t index) { return SlotObject(index); }
 
 AppObject_var AppModel::SlotObject(std::size_t slot) {
-    if (slot < _AppObjects.size()) {
+    if (slot < _Block->ObjectCount()) {
         AppObject_var& object = _AppObjects[slot];
         if (!object) object = AppObject::Make(_Block, slot);
         return object;
@@ -100,7 +97,7 @@ AppObject_var AppModel::SlotObject(std::size_t slot) {
 
 AppNode_var AppModel::NodeAt(std::size_t slot) {
     AppNode_var* node = nullptr;
-    if (slot < _AppNodes.size()) {
+    if (slot < _Block->ObjectCount()) {
         node = &_AppNodes[slot];
     } else {
         SlotObject(slot);
@@ -117,19 +114,19 @@ AppNode_var AppModel::NodeAt(std::size_t slot) {
 
 std::optional<std::size_t> AppModel::SlotOf(const QORBaseUnknown_var& object) const {
     const AppObject_var app(_GetUnderlyingObject(object));
-    if (!app || &app->Graph() != _Graph.get()) return std::nullopt;
+    if (!app || &app->Store() != _Store.get()) return std::nullopt;
     return app->Index();
 }
 
 std::optional<std::size_t> AppModel::IndexOf(const QORBaseUnknown_var& object) const {
     const std::optional<std::size_t> slot = SlotOf(object);
-    if (!slot || *slot >= _Graph->Objects().size()) return std::nullopt;
+    if (!slot || *slot >= _Block->ObjectCount()) return std::nullopt;
     return slot;
 }
 
 AppObject_var AppModel::SummaryOf(const QORBaseUnknown_var& object) const {
     AppObject_var app(_GetUnderlyingObject(object));
-    if (!app || &app->Graph() != _Graph.get() || !app->IsSummary()) return AppObject_var();
+    if (!app || &app->Store() != _Store.get() || !app->IsSummary()) return AppObject_var();
     return app;
 }
 
@@ -152,6 +149,7 @@ HRESULT AppModel::SetActiveObject(const QORBaseUnknown_var& object) {
             if (p1 && (p1->x != 0.0 || p1->y != 0.0)) _Focus = std::make_pair(p1->x, p1->y);
         }
         _Active = index;
+        _Filter.spared = index;
         _Dirty = true;
         // The filters may hide the old active object from now on, and
         // spare the new one: the counts of hidden neighbours change.
@@ -209,29 +207,8 @@ void AppModel::ConfigureLayout(QORMdgAlgoLayoutAdapter& algorithm) {
     });
 }
 
-std::vector<std::size_t> AppModel::DistinctNeighbours(std::size_t object, int side) const {
-    std::vector<std::size_t> others;
-    const auto links = side == 0 ? _Graph->Incoming(object) : _Graph->Outgoing(object);
-    others.reserve(links.size());
-    for (const std::size_t link : links) {
-        const std::size_t other = side == 0 ? _Graph->Link(link).from : _Graph->Link(link).to;
-        if (!IsHidden(other)) others.push_back(other);
-    }
-    std::sort(others.begin(), others.end());
-    others.erase(std::unique(others.begin(), others.end()), others.end());
-    return others;
-}
-
-std::vector<std::size_t> AppModel::OrderedNeighbours(std::size_t object, int side) const {
-    std::vector<std::size_t> others = DistinctNeighbours(object, side);
-    const auto degree = [&](std::size_t o) { return _Graph->Incoming(o).size() + _Graph->Outgoing(o).size(); };
-    std::stable_sort(others.begin(), others.end(), [&](std::size_t a, std::size_t b) {
-        const std::size_t da = degree(a);
-        const std::size_t db = degree(b);
-        if (da != db) return da > db;
-        return NaturalLess(_Graph->Object(a).lines.front(), _Graph->Object(b).lines.front());
-    });
-    return others;
+std::vector<std::size_t> AppModel::OrderedNeighbours(std::size_t object, int side, std::size_t count) const {
+    return _Store->Neighbours(object, side, _Filter, 0, count);
 }
 
 std::size_t AppModel::ShownCount(std::size_t object, int side, bool walked) const {
@@ -252,8 +229,15 @@ AppModel::Shown AppModel::ShownObjects() const {
     // One side of object at the given layer: its first neighbours, and the
     // summary of the rest.
     const auto showSide = [&](std::size_t object, int side, bool walked, int layer, auto&& reach) {
-        const std::vector<std::size_t> others = OrderedNeighbours(object, side);
-        const std::size_t count = std::min(others.size(), ShownCount(object, side, walked));
+        const std::size_t wanted = ShownCount(object, side, walked);
+        if (wanted == 0) {
+            if (_Store->NeighbourCount(object, side, _Filter) > 0) show(_Block->SummaryIndex(object, side), layer);
+            return;
+        }
+        // One more than are shown tells whether a summary stands for the rest.
+        const bool all = wanted == std::numeric_limits<std::size_t>::max();
+        const std::vector<std::size_t> others = OrderedNeighbours(object, side, all ? 0 : wanted + 1);
+        const std::size_t count = std::min(others.size(), wanted);
         for (std::size_t i = 0; i < count; ++i) reach(others[i]);
         if (count < others.size()) show(_Block->SummaryIndex(object, side), layer);
     };
@@ -302,7 +286,7 @@ void AppModel::Expand(const QORBaseUnknown_var& object, int direction) {
     const auto resolved = SideOf(object, direction);
     if (!resolved) return;
     const auto [index, side] = *resolved;
-    const std::size_t all = OrderedNeighbours(index, side).size();
+    const std::size_t all = _Store->NeighbourCount(index, side, _Filter);
     std::size_t& pages = _Pages[{index, side}];
     // A side the walk shows has its first page already.
     const bool sideShown = pages > 0 || _Shown.layers.count(_Block->SummaryIndex(index, side)) > 0;
@@ -465,7 +449,7 @@ HRESULT AppModel::Update() {
     _Hidden.clear();
     CountNeighbours();
     for (const std::size_t slot : _Shown.slots) {
-        if (slot >= _Graph->Objects().size()) continue;
+        if (slot >= _Block->ObjectCount()) continue;
         NodeAt(slot)->SetSummaryShown(0, false);
         NodeAt(slot)->SetSummaryShown(1, false);
     }
@@ -478,7 +462,15 @@ HRESULT AppModel::Update() {
     CloseHoles(staying);
     _Cleanup();
     for (const std::size_t slot : _Shown.slots) AddNode(NodeAt(slot).get());
-    const std::size_t objects = _Graph->Objects().size();
+    const std::size_t objects = _Block->ObjectCount();
+    std::vector<std::size_t> shownObjects;
+    for (const std::size_t slot : _Shown.slots) {
+        if (slot < objects) shownObjects.push_back(slot);
+    }
+    std::sort(shownObjects.begin(), shownObjects.end());
+    // Each shown object's links to shown objects, in link order.
+    std::unordered_map<std::size_t, std::vector<SourceLink>> linksFrom;
+    for (SourceLink& link : _Store->LinksAmong(shownObjects)) linksFrom[link.from].push_back(std::move(link));
     for (const std::size_t slot : _Shown.slots) {
         if (slot >= objects) {
             // A summary hangs on the side of its object it stands for.
@@ -493,13 +485,23 @@ HRESULT AppModel::Update() {
             }
             continue;
         }
-        for (const std::size_t link : _Graph->Outgoing(slot)) {
-            const SourceLink& l = _Graph->Link(link);
+        const auto links = linksFrom.find(slot);
+        if (links == linksFrom.end()) continue;
+        for (const SourceLink& l : links->second) {
             // A second link between the same two objects is refused by
             // AddLink: the view draws each pair once.
-            if (_Shown.layers.count(l.to))
-                AddLink(NodeAt(l.from).get(), NodeAt(l.to).get(), QORUnicodeString(l.name.c_str()));
+            AddLink(NodeAt(l.from).get(), NodeAt(l.to).get(), QORUnicodeString(l.name.c_str()));
         }
+    }
+    // The shown neighbours of each shown object, each once, per side.
+    _ShownNeighbours.clear();
+    std::set<std::pair<std::size_t, std::size_t>> pairs;
+    for (const auto& [from, links] : linksFrom) {
+        for (const SourceLink& l : links) pairs.emplace(l.from, l.to);
+    }
+    for (const auto& [from, to] : pairs) {
+        ++_ShownNeighbours[2 * from + 1];
+        ++_ShownNeighbours[2 * to];
     }
     _LayoutNeeded = 1;
     return S_OK;
@@ -523,64 +525,50 @@ bool AppModel::IsActive(const QORIMdgNode_var& node) const {
 }
 
 void AppModel::SetHiddenKinds(std::set<std::string> kinds) {
-    _HiddenKinds = std::move(kinds);
+    _Filter.kinds = std::move(kinds);
     Refilter();
 }
 
 void AppModel::SetHiddenPattern(std::string pattern) {
-    _HiddenPattern = std::move(pattern);
+    _Filter.pattern = std::move(pattern);
     Refilter();
 }
 
 bool AppModel::Hide(std::size_t index) {
-    if (index >= _Filtered.size() || index == _Active) return false;
-    _HiddenObjects.insert(index);
+    if (index >= _Block->ObjectCount() || index == _Active) return false;
+    _Filter.objects.insert(index);
     Refilter();
     return true;
 }
 
 void AppModel::ShowAll() {
-    _HiddenKinds.clear();
-    _HiddenPattern.clear();
-    _HiddenObjects.clear();
+    _Filter.kinds.clear();
+    _Filter.pattern.clear();
+    _Filter.objects.clear();
     Refilter();
 }
 
 void AppModel::Refilter() {
-    const std::vector<SourceObject>& objects = _Graph->Objects();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        _Filtered[i] = _HiddenObjects.count(i) > 0 || _HiddenKinds.count(objects[i].kind) > 0 ||
-                       (!_HiddenPattern.empty() && MatchesNamePattern(_HiddenPattern, objects[i].lines.front()));
-    }
     ++_FilterRevision;
     _Hidden.clear();
     _Dirty = true;
 }
 
 bool AppModel::IsHidden(std::size_t index) const {
-    return index < _Filtered.size() && _Filtered[index] && index != _Active;
+    return index < _Block->ObjectCount() && !_Filter.HidesNothing() && _Filter.Hides(index, _Store->Object(index));
 }
 
-std::size_t AppModel::HiddenCount() const {
-    std::size_t hidden = 0;
-    for (std::size_t i = 0; i < _Filtered.size(); ++i) hidden += IsHidden(i) ? 1 : 0;
-    return hidden;
-}
+std::size_t AppModel::HiddenCount() const { return _Store->HiddenCount(_Filter); }
 
 void AppModel::CountNeighbours() {
     for (const std::size_t slot : _Shown.slots) {
-        if (slot >= _Graph->Objects().size()) continue;
+        if (slot >= _Block->ObjectCount()) continue;
         for (const int side : {0, 1}) NodeAt(slot)->SetNeighbourCount(side, VisibleNeighbours(slot, side));
     }
 }
 
 int AppModel::VisibleNeighbours(std::size_t object, int side) const {
-    std::unordered_set<std::size_t> others;
-    for (const std::size_t link : side == 0 ? _Graph->Incoming(object) : _Graph->Outgoing(object)) {
-        const std::size_t other = side == 0 ? _Graph->Link(link).from : _Graph->Link(link).to;
-        if (!IsHidden(other)) others.insert(other);
-    }
-    return static_cast<int>(others.size());
+    return static_cast<int>(_Store->NeighbourCount(object, side, _Filter));
 }
 
 int AppModel::HiddenNeighbours(const QORIMdgNode_var& node, int side) {
@@ -590,9 +578,8 @@ int AppModel::HiddenNeighbours(const QORIMdgNode_var& node, int side) {
     // shown set changes.
     const std::size_t key = 2 * *index + (side == 0 ? 0 : 1);
     if (const auto known = _Hidden.find(key); known != _Hidden.end()) return known->second;
-    const std::vector<std::size_t> others = DistinctNeighbours(*index, side);
-    int hidden = 0;
-    for (const std::size_t other : others) hidden += _Shown.layers.count(other) ? 0 : 1;
+    const auto shown = _ShownNeighbours.find(key);
+    const int hidden = VisibleNeighbours(*index, side) - (shown == _ShownNeighbours.end() ? 0 : shown->second);
     _Hidden.emplace(key, hidden);
     return hidden;
 }
@@ -606,7 +593,7 @@ void AppModel::SetTextMeasure(TextMeasure measure, double width) {
 const std::vector<std::string>& AppModel::LabelLines(std::size_t object) {
     auto found = _Labels.find(object);
     if (found != _Labels.end()) return found->second;
-    const std::string& label = _Graph->Object(object).lines.front();
+    const std::string& label = _Store->Object(object).lines.front();
     std::vector<std::string> lines = _Measure ? WrapLabel(label, _TextWidth, kLabelLines, _Measure)
                                               : std::vector<std::string>{label};
     return _Labels.emplace(object, std::move(lines)).first->second;
@@ -623,7 +610,7 @@ HRESULT AppModel::GetNodeTexts(const QORIMdgNode_var& node, QORListValQORUnicode
     const std::optional<std::size_t> index = IndexOf(object);
     if (!index) return E_FAIL;
     for (const std::string& line : LabelLines(*index)) lines.Append(QORUnicodeString(line.c_str()));
-    const std::vector<std::string>& source = _Graph->Object(*index).lines;
+    const std::vector<std::string>& source = _Store->Object(*index).lines;
     for (std::size_t i = 1; i < source.size(); ++i) lines.Append(QORUnicodeString(source[i].c_str()));
     return S_OK;
 }
@@ -636,7 +623,7 @@ QORUnicodeString AppModel::FullLabel(const QORIMdgNode_var& node) {
         return tip;
     }
     std::string label;
-    for (const std::string& line : _Graph->Object(*index).lines) label += (label.empty() ? "" : "\n") + line;
+    for (const std::string& line : _Store->Object(*index).lines) label += (label.empty() ? "" : "\n") + line;
     return QORUnicodeString(std::move(label));
 }
 
@@ -653,7 +640,7 @@ HRESULT AppModel::GetNodeTooltip(const QORIMdgNode_var& node, QORUnicodeString& 
     }
     const std::optional<std::size_t> index = IndexOf(object);
     if (!index) return E_FAIL;
-    const SourceObject& source = _Graph->Object(*index);
+    const SourceObject& source = _Store->Object(*index);
     std::string tooltip = source.tooltip;
     if (tooltip.empty()) {
         for (const std::string& line : source.lines) tooltip += (tooltip.empty() ? "" : "\n") + line;

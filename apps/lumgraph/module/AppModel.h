@@ -51,6 +51,8 @@ public:
     static constexpr long kLayerGap = 80;
     static constexpr long kNodeGap = 20;
 
+    AppModel(std::shared_ptr<GraphStore> store, int depth, int limit = kDefaultLimit);
+    // Over a graph read whole into memory.
     AppModel(std::shared_ptr<const SourceGraph> graph, int depth, int limit = kDefaultLimit);
     ~AppModel() override;
 
@@ -76,7 +78,7 @@ public:
     QORPixelImage* GetNodeBackground(const QORIMdgNode_var& node, int highlighted, int selected, int width, int height);
     HRESULT GetLinkAttributes(const QORIMdgLink_var& link, int darkBackground, QORGraphicAttributeSet& attributes);
 
-    const SourceGraph& Graph() const { return *_Graph; }
+    GraphStore& Store() const { return *_Store; }
     // The application object for an object of the graph.
     AppObject_var ObjectAt(std::size_t index);
     // The graph object a node or application object stands for; none for a
@@ -95,12 +97,12 @@ public:
     // Hides the objects of these kinds (SourceObject::kind) from the next
     // refresh on.
     void SetHiddenKinds(std::set<std::string> kinds);
-    const std::set<std::string>& HiddenKinds() const { return _HiddenKinds; }
+    const std::set<std::string>& HiddenKinds() const { return _Filter.kinds; }
     // Hides the objects whose name (first line) matches pattern, a glob
     // without regard to case: * any run of characters, ? one character.
     // Empty hides nothing.
     void SetHiddenPattern(std::string pattern);
-    const std::string& HiddenPattern() const { return _HiddenPattern; }
+    const std::string& HiddenPattern() const { return _Filter.pattern; }
     // Hides the object at index from the next refresh on; false, and
     // nothing hidden, for an index beyond the graph or the active object.
     bool Hide(std::size_t index);
@@ -118,8 +120,12 @@ public:
     std::uint64_t ShownRevision() const { return _ShownRevision; }
     std::uint64_t LayoutRevision() const { return _LayoutRevision; }
     // The neighbours of object on a side that are not hidden, in the order
-    // they are shown.
-    std::vector<std::size_t> OrderedNeighbours(std::size_t object, int side) const;
+    // they are shown: the first count of them (0: all).
+    std::vector<std::size_t> OrderedNeighbours(std::size_t object, int side, std::size_t count = 0) const;
+    // How many neighbours object has on a side, those the filters hide left out.
+    std::size_t NeighbourCount(std::size_t object, int side) const {
+        return _Store->NeighbourCount(object, side, _Filter);
+    }
     // How many neighbours of the node on that side are not shown, those the
     // filters hide left out (0 for a summary).
     int HiddenNeighbours(const QORIMdgNode_var& node, int side);
@@ -155,9 +161,6 @@ private:
     std::optional<std::size_t> SlotOf(const QORBaseUnknown_var& object) const;
     // The object and side that Expand and Collapse act on: a summary's owner
     // and side, else the object and the direction's side (0 incoming).
-    // The neighbours of object on a side that the filters leave, each once,
-    // in index order.
-    std::vector<std::size_t> DistinctNeighbours(std::size_t object, int side) const;
     std::optional<std::pair<std::size_t, int>> SideOf(const QORBaseUnknown_var& object, int direction) const;
     Shown ShownObjects() const;
     // How many neighbours of object's side are shown: limit times the pages
@@ -176,12 +179,14 @@ private:
     // the leaving ones leave, and keeps the active node where it was.
     void CloseHoles(const std::vector<std::size_t>& staying);
 
-    std::shared_ptr<const SourceGraph> _Graph;
+    std::shared_ptr<GraphStore> _Store;
     int _Depth;
     int _Limit;
     std::shared_ptr<AppObjectBlock> _Block;
-    std::vector<AppObject_var> _AppObjects;  // by object index, made on demand
-    std::vector<AppNode_var> _AppNodes;      // likewise
+    // By object index, made on demand: few of a large store's objects are
+    // ever shown.
+    std::unordered_map<std::size_t, AppObject_var> _AppObjects;
+    std::unordered_map<std::size_t, AppNode_var> _AppNodes;
     // Summaries by block slot: few are ever made.
     std::unordered_map<std::size_t, std::pair<AppObject_var, AppNode_var>> _Summaries;
     std::optional<std::size_t> _Active;
@@ -190,10 +195,9 @@ private:
     Shown _Shown;
     std::unordered_map<std::size_t, int> _Hidden;  // HiddenNeighbours by 2 x object + side
     std::unordered_set<std::size_t> _Entering;     // slots that entered the drawing at the last refresh
-    std::set<std::string> _HiddenKinds;
-    std::string _HiddenPattern;
-    std::set<std::size_t> _HiddenObjects;
-    std::vector<bool> _Filtered;  // by object index: what the filters hide, the active object included
+    ObjectFilter _Filter;                          // sparing the active object
+    // Shown neighbours of each shown object, by 2 x object + side.
+    std::unordered_map<std::size_t, int> _ShownNeighbours;
     std::vector<std::string> _Kinds;
     std::uint64_t _FilterRevision = 0;
     std::uint64_t _ShownRevision = 0;

@@ -6,7 +6,7 @@
 
 #include "QORClassMacros.h"
 #include "QORVar.h"
-#include "sources/SourceGraph.h"
+#include "sources/GraphStore.h"
 
 namespace lumgraph {
 
@@ -33,13 +33,14 @@ public:
     // An object's index in the graph; for a summary, its place in the block
     // (past every object).
     std::size_t Index() const { return _Index; }
-    bool IsSummary() const { return _Index >= Graph().Objects().size(); }
+    bool IsSummary() const;
     // A summary's object and side (0 incoming, 1 outgoing).
-    std::size_t Owner() const { return (_Index - Graph().Objects().size()) / 2; }
-    int Side() const { return static_cast<int>((_Index - Graph().Objects().size()) % 2); }
-    // The graph object; for a summary, the object it summarises for.
+    std::size_t Owner() const;
+    int Side() const;
+    // The graph object; for a summary, the object it summarises for. The
+    // reference lasts until the store is refreshed.
     const SourceObject& Source() const;
-    const SourceGraph& Graph() const;
+    GraphStore& Store() const;
 
     // The last Release ends the object in its place; the block goes with
     // its last object.
@@ -54,27 +55,30 @@ private:
 };
 using AppObject_var = QORVar<AppObject>;
 
-// Room for one AppObject per object of a graph, in the graph's order, then
+// Room for one AppObject per object of a store, in the store's order, then
 // for two summaries per object. Slots are not cleared: the pages of a large
-// graph's block are only touched for the objects that are made.
+// store's block are only touched for the objects that are made, so a block
+// for millions of objects costs address space, not memory.
 class AppObjectBlock {
 public:
-    explicit AppObjectBlock(std::shared_ptr<const SourceGraph> graph)
-        : _Graph(std::move(graph)), _Slots(new Slot[3 * _Graph->Objects().size()]) {}
+    explicit AppObjectBlock(std::shared_ptr<GraphStore> store)
+        : _Store(std::move(store)), _Objects(_Store->ObjectCount()), _Slots(new Slot[3 * _Objects]) {}
 
-    const SourceGraph& Graph() const { return *_Graph; }
-    std::size_t SlotCount() const { return 3 * _Graph->Objects().size(); }
+    GraphStore& Store() const { return *_Store; }
+    // The store's objects when the block was made; numbers past them are
+    // summaries.
+    std::size_t ObjectCount() const { return _Objects; }
+    std::size_t SlotCount() const { return 3 * _Objects; }
     void* SlotOf(std::size_t index) { return _Slots[index].bytes; }
     // The block index of the summary of object's side.
-    std::size_t SummaryIndex(std::size_t object, int side) const {
-        return _Graph->Objects().size() + 2 * object + (side == 0 ? 0 : 1);
-    }
+    std::size_t SummaryIndex(std::size_t object, int side) const { return _Objects + 2 * object + (side == 0 ? 0 : 1); }
 
 private:
     struct Slot {
         alignas(AppObject) std::byte bytes[sizeof(AppObject)];
     };
-    std::shared_ptr<const SourceGraph> _Graph;
+    std::shared_ptr<GraphStore> _Store;
+    std::size_t _Objects;
     std::unique_ptr<Slot[]> _Slots;
 };
 

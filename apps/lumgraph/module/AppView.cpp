@@ -465,7 +465,7 @@ QORUnicodeString AppView::GetRecordId(QORBaseUnknown_var object) {
     }
     const std::optional<std::size_t> index = _AppModel->IndexOf(object);
     if (!index) return QORUnicodeString();
-    return QORUnicodeString(ObjectRecordId(_AppModel->Graph().Object(*index)).c_str());
+    return QORUnicodeString(ObjectRecordId(_AppModel->Store().Object(*index)).c_str());
 }
 
 QORBaseUnknown_var AppView::GetReplayObject(const QORUnicodeString& id) {

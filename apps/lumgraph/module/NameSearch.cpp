@@ -21,31 +21,24 @@ bool StartsWithIgnoringCase(std::string_view name, std::string_view prefix) {
     });
 }
 
-std::vector<std::string> NamesStartingWith(const SourceGraph& graph, std::string_view prefix) {
-    std::vector<std::string> names;
-    for (const SourceObject& object : graph.Objects()) {
-        if (StartsWithIgnoringCase(object.lines.front(), prefix)) names.push_back(object.lines.front());
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
-    return names;
-}
-
-NameMatch MatchTypedName(const SourceGraph& graph, std::string_view typed) {
+NameMatch MatchTypedName(GraphStore& store, std::string_view typed) {
     const std::string_view name = Trimmed(typed);
     NameMatch match;
     if (name.empty()) return match;
-    if ((match.object = graph.FindByName(name))) return match;
-    std::optional<std::size_t> only;
-    std::size_t count = 0;
-    for (std::size_t index = 0; index < graph.Objects().size(); ++index) {
-        if (!StartsWithIgnoringCase(graph.Object(index).lines.front(), name)) continue;
-        only = index;
-        ++count;
-    }
-    if (count == 1) {
-        match.object = only;
-    } else if (count > 1) {
-        match.candidates = NamesStartingWith(graph, name);
+    if ((match.object = store.FindByName(name))) return match;
+    for (const bool containing : {false, true}) {
+        std::vector<std::string> lines = containing ? store.NamesContaining(name, kCandidateLimit + 1)
+                                                    : store.NamesStartingWith(name, kCandidateLimit + 1);
+        if (lines.empty()) continue;
+        if (lines.size() == 1) {
+            match.object = store.FindByFirstLine(lines.front());
+            return match;
+        }
+        match.more = lines.size() > kCandidateLimit;
+        if (match.more) lines.pop_back();
+        match.candidates = std::move(lines);
+        match.containing = containing;
+        return match;
     }
     return match;
 }

@@ -2,10 +2,13 @@
 
 #include <graphviz/cgraph.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "AppModel.h"
 
@@ -30,7 +33,7 @@ void Set(void* object, const char* name, const std::string& value) {
 }  // namespace
 
 std::string NeighbourhoodDot(AppModel& model) {
-    const SourceGraph& graph = model.Graph();
+    GraphStore& store = model.Store();
     std::set<std::size_t> shown;
     QORListValQORBaseUnknown_var nodes;
     model.GetNodes(nodes);
@@ -40,21 +43,22 @@ std::string NeighbourhoodDot(AppModel& model) {
     // cgraph quotes and escapes the names and labels as DOT needs.
     const std::unique_ptr<Agraph_t, int (*)(Agraph_t*)> dot(
         agopen(const_cast<char*>("neighbourhood"), Agdirected, nullptr), &agclose);
-    std::vector<Agnode_t*> made(graph.Objects().size(), nullptr);
+    std::map<std::size_t, Agnode_t*> made;
     for (const std::size_t index : shown) {
-        const SourceObject& object = graph.Object(index);
+        const SourceObject& object = store.Object(index);
         made[index] = agnode(dot.get(), const_cast<char*>(object.id.c_str()), 1);
         Set(made[index], "label", Label(object.lines));
     }
-    for (const std::size_t index : shown) {
-        for (const std::size_t at : graph.Outgoing(index)) {
-            const SourceLink& link = graph.Link(at);
-            if (!made[link.to]) continue;
-            // Unnamed, in a graph that is not strict: several links between
-            // one pair stay several.
-            Agedge_t* edge = agedge(dot.get(), made[index], made[link.to], nullptr, 1);
-            if (!link.name.empty()) Set(edge, "label", Label({link.name}));
-        }
+    const std::vector<std::size_t> objects(shown.begin(), shown.end());
+    std::vector<SourceLink> links = store.LinksAmong(objects);
+    // By object, then in link order, as the objects list them.
+    std::stable_sort(links.begin(), links.end(),
+                     [](const SourceLink& a, const SourceLink& b) { return a.from < b.from; });
+    for (const SourceLink& link : links) {
+        // Unnamed, in a graph that is not strict: several links between one
+        // pair stay several.
+        Agedge_t* edge = agedge(dot.get(), made.at(link.from), made.at(link.to), nullptr, 1);
+        if (!link.name.empty()) Set(edge, "label", Label({link.name}));
     }
     char* buffer = nullptr;
     std::size_t size = 0;

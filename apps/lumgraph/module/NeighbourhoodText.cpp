@@ -42,7 +42,7 @@ std::vector<NeighbourhoodLine> NeighbourhoodLines(AppModel& model) {
         }
         const std::optional<std::size_t> index = model.IndexOf(node);
         if (!index) continue;
-        const SourceObject& object = model.Graph().Object(*index);
+        const SourceObject& object = model.Store().Object(*index);
         const std::string& name = object.lines.front();
         const std::string kind = object.kind.empty() ? "" : " (" + object.kind + ")";
         entries.push_back({layer, name, {index, name + kind + ": " + Place(layer)}});

@@ -15,13 +15,11 @@ std::string SummaryRecordId(int side, const SourceObject& owner) {
     return std::string(kSummaryPrefixes[side == 0 ? 0 : 1]) + ObjectRecordId(owner);
 }
 
-std::optional<std::size_t> FirstEntryNotInGraph(const QORJournal& journal, const SourceGraph& graph) {
-    std::unordered_set<std::string_view> ids;
-    for (const SourceObject& object : graph.Objects()) ids.insert(object.lines.front());
+std::optional<std::size_t> FirstEntryNotInGraph(const QORJournal& journal, GraphStore& store) {
     const auto named = [&](std::string_view id) {
-        if (ids.contains(id)) return true;
+        if (store.FindByFirstLine(id)) return true;
         for (const std::string_view prefix : kSummaryPrefixes) {
-            if (id.starts_with(prefix) && ids.contains(id.substr(prefix.size()))) return true;
+            if (id.starts_with(prefix) && store.FindByFirstLine(id.substr(prefix.size()))) return true;
         }
         return false;
     };

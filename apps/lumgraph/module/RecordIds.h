@@ -5,7 +5,7 @@
 #include <string>
 
 #include "QORJournal.h"
-#include "sources/SourceGraph.h"
+#include "sources/GraphStore.h"
 
 namespace lumgraph {
 
@@ -18,6 +18,6 @@ std::string SummaryRecordId(int side, const SourceObject& owner);
 // The index of journal's first entry whose record id names neither an
 // object of graph nor the summary of one; none when every entry's does. An
 // entry on no object (a click on the background) names nothing and is kept.
-std::optional<std::size_t> FirstEntryNotInGraph(const QORJournal& journal, const SourceGraph& graph);
+std::optional<std::size_t> FirstEntryNotInGraph(const QORJournal& journal, GraphStore& store);
 
 }  // namespace lumgraph

@@ -10,6 +10,7 @@
 #include "QORCairoDocument.h"
 #include "Picture.h"
 #include "Session.h"
+#include "sources/MemoryStore.h"
 #include "ToolSupport.h"
 #include "sources/Sources.h"
 
@@ -17,7 +18,7 @@ namespace lumgraph {
 
 namespace {
 
-std::size_t FindObject(const SourceGraph& graph, const std::string& name, const char* what) {
+std::size_t FindObject(GraphStore& graph, const std::string& name, const char* what) {
     if (const auto index = graph.FindByName(name)) return *index;
     ThrowUnknownName(graph, name, what);
 }
@@ -28,7 +29,8 @@ std::unique_ptr<Session> OpenSession(const ViewOptions& options) {
     if (!QORCairoDocument::FormatForPath(options.output, format)) {
         throw UsageError("-o " + options.output + ": the name must end in .png, .svg or .pdf");
     }
-    auto graph = std::make_shared<const SourceGraph>(LoadNamedGraph(options.graph));
+    std::shared_ptr<GraphStore> graph = std::make_shared<MemoryStore>(
+        std::make_shared<const SourceGraph>(LoadNamedGraph(options.graph)), options.graph);
     const std::size_t start = StartObject(*graph, options.graph, options.active);
     auto session = std::make_unique<Session>(
         graph, Session::Options{options.depth, options.layout == "force", options.dark, options.limit});
@@ -56,7 +58,7 @@ int RunRender(const RenderOptions& options) {
         const std::unique_ptr<Session> session = OpenSession(options);
         if (!options.record.empty()) session->StartRecording();
         for (const std::string& name : options.clicks) {
-            const std::size_t index = FindObject(session->Model().Graph(), name, "--click");
+            const std::size_t index = FindObject(session->Model().Store(), name, "--click");
             if (!session->Click(index)) throw UsageError("--click \"" + name + "\": the object is not shown");
         }
         if (!options.record.empty()) {
@@ -74,7 +76,7 @@ int RunReplay(const ReplayOptions& options) {
         std::string error;
         if (!journal.Load(options.journal, error)) throw UsageError(error);
         const std::unique_ptr<Session> session = OpenSession(options);
-        CheckJournalObjects(journal, options.journal, session->Model().Graph(), options.graph);
+        CheckJournalObjects(journal, options.journal, session->Model().Store(), options.graph);
         const int played = session->Replay(journal);
         WritePicture(*session, options.output);
         std::cout << "lumgraph: replayed " << played << " of " << journal.Size() << " entries, wrote " << options.output

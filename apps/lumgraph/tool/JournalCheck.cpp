@@ -5,7 +5,7 @@
 
 namespace lumgraph {
 
-void CheckJournalObjects(const QORJournal& journal, const std::string& journalName, const SourceGraph& graph,
+void CheckJournalObjects(const QORJournal& journal, const std::string& journalName, GraphStore& graph,
                          const std::string& graphName) {
     const std::optional<std::size_t> missing = FirstEntryNotInGraph(journal, graph);
     if (!missing) return;

@@ -49,14 +49,14 @@ void CheckNeighbourhoodOptions(int depth, const std::string& layout, int limit) 
     }
 }
 
-void ThrowUnknownName(const SourceGraph& graph, const std::string& name, const char* what) {
+void ThrowUnknownName(GraphStore& graph, const std::string& name, const char* what) {
     std::string message = std::string(what) + " \"" + name + "\" is not in the graph";
     const auto closest = graph.ClosestNames(name, 3);
     for (std::size_t i = 0; i < closest.size(); ++i) message += (i == 0 ? "; closest: \"" : ", \"") + closest[i] + "\"";
     throw UsageError(message);
 }
 
-std::size_t StartObject(const SourceGraph& graph, const std::string& graphName, const std::string& active) {
+std::size_t StartObject(GraphStore& graph, const std::string& graphName, const std::string& active) {
     if (!active.empty()) {
         if (const auto index = graph.FindByName(active)) return *index;
         ThrowUnknownName(graph, active, "--active");
@@ -64,7 +64,7 @@ std::size_t StartObject(const SourceGraph& graph, const std::string& graphName, 
     for (const char* usual : {"Pump 12", "libc6"}) {
         if (const auto index = graph.FindByName(usual)) return *index;
     }
-    if (graph.Objects().empty()) throw UsageError(graphName + ": the graph has no objects to show");
+    if (graph.ObjectCount() == 0) throw UsageError(graphName + ": the graph has no objects to show");
     return 0;
 }
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "sources/SourceGraph.h"
+#include "sources/GraphStore.h"
 
 class QORDrawSurface;
 
@@ -24,13 +24,13 @@ void WriteCanvasPicture(const std::string& path, int width, int height, std::uin
 // named (by id or first line; a UsageError with the closest names when there
 // is none), else the sources' usual starting objects, else the first; a
 // UsageError naming graphName when there are no objects.
-std::size_t StartObject(const SourceGraph& graph, const std::string& graphName, const std::string& active);
+std::size_t StartObject(GraphStore& graph, const std::string& graphName, const std::string& active);
 
 // The depth, layout and limit a view of a neighbourhood is given: a
 // UsageError naming the option when one is not one the tool takes.
 void CheckNeighbourhoodOptions(int depth, const std::string& layout, int limit);
 
 // A UsageError for a name that is not in the graph, with the closest names.
-[[noreturn]] void ThrowUnknownName(const SourceGraph& graph, const std::string& name, const char* what);
+[[noreturn]] void ThrowUnknownName(GraphStore& graph, const std::string& name, const char* what);
 
 }  // namespace lumgraph

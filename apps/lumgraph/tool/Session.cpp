@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "sources/MemoryStore.h"
+
 #include "QORJournalReplayer.h"
 #include "module/KindIcons.h"
 
@@ -24,9 +26,12 @@ public:
 }  // namespace
 
 Session::Session(std::shared_ptr<const SourceGraph> graph, const Options& options)
+    : Session(std::make_shared<MemoryStore>(std::move(graph), std::string()), options) {}
+
+Session::Session(std::shared_ptr<GraphStore> store, const Options& options)
     : _Dark(options.dark),
       _Application(_Clock),
-      _Model(AppModel_var::Adopt(new AppModel(std::move(graph), options.depth, options.limit))),
+      _Model(AppModel_var::Adopt(new AppModel(std::move(store), options.depth, options.limit))),
       _View(new AppView(nullptr, "lumgraph")),
       _MeasureImage(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
       _MeasureContext(cairo_create(_MeasureImage)),

@@ -28,6 +28,8 @@ public:
         int limit = AppModel::kDefaultLimit;
     };
 
+    Session(std::shared_ptr<GraphStore> store, const Options& options);
+    // Over a graph read whole into memory.
     Session(std::shared_ptr<const SourceGraph> graph, const Options& options);
     ~Session();
     Session(const Session&) = delete;

@@ -3,8 +3,11 @@
 
 #include "NeighbourPicker.h"
 
+#include "sources/MemoryStore.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,7 @@ SourceGraph Plant() {
 }
 
 TEST(PickerNames, TellApartTheObjectsOfTheListThatShareAFirstLine) {
-    const SourceGraph graph = Plant();
+    lumgraph::MemoryStore graph(std::make_shared<const SourceGraph>(Plant()), "plant");
     struct Case {
         std::vector<std::size_t> objects;
         std::vector<std::string> names;

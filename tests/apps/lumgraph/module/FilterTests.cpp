@@ -74,7 +74,7 @@ lumgraph::AppNode* NodeNamed(lumgraph::AppModel& model, const std::string& name)
     QORListValQORBaseUnknown_var nodes;
     model.GetNodes(nodes);
     for (const auto& entry : nodes) {
-        if (model.IndexOf(entry) == model.Graph().FindByName(name))
+        if (model.IndexOf(entry) == model.Store().FindByName(name))
             return dynamic_cast<lumgraph::AppNode*>(entry.get());
     }
     return nullptr;
@@ -117,7 +117,7 @@ TEST(Filters, EachFilterHidesItsNodesAndThoseReachedOnlyThroughThem) {
         lumgraph::AppModel& model = session->Model();
         model.SetHiddenKinds(c.kinds);
         model.SetHiddenPattern(c.pattern);
-        for (const std::string& name : c.objects) EXPECT_TRUE(model.Hide(*model.Graph().FindByName(name))) << c.what;
+        for (const std::string& name : c.objects) EXPECT_TRUE(model.Hide(*model.Store().FindByName(name))) << c.what;
         Refresh(*session);
         EXPECT_EQ(ShownNames(model), c.shown) << c.what;
         // What a filter matches counts as hidden, reached or not; the active node never.
@@ -132,15 +132,15 @@ TEST(Filters, EachFilterHidesItsNodesAndThoseReachedOnlyThroughThem) {
 TEST(Filters, TheActiveNodeIsNeverHiddenAndStaysShownWhenItMatches) {
     const auto session = PlantSession();
     lumgraph::AppModel& model = session->Model();
-    const std::size_t tank = *model.Graph().FindByName("Tank");
+    const std::size_t tank = *model.Store().FindByName("Tank");
     EXPECT_FALSE(model.Hide(tank));
-    EXPECT_FALSE(model.Hide(model.Graph().Objects().size()));
+    EXPECT_FALSE(model.Hide(model.Store().ObjectCount()));
     model.SetHiddenKinds({"tank"});
     Refresh(*session);
     EXPECT_FALSE(model.IsHidden(tank));
     EXPECT_EQ(ShownNames(model), kEveryone);
     // Once another node is active, the tank is hidden like any other.
-    session->Activate(*model.Graph().FindByName("Inlet Valve"));
+    session->Activate(*model.Store().FindByName("Inlet Valve"));
     EXPECT_TRUE(model.IsHidden(tank));
     EXPECT_EQ(ShownNames(model), (std::set<std::string>{"Inlet Valve", "Feed Pump"}));
 }
@@ -159,8 +159,8 @@ TEST(Filters, LinksToHiddenNodesAreNotDrawnNorCountedOnTheExpandButtons) {
     EXPECT_EQ(model.HiddenNeighbours(QORIMdgNode_var(tank), 0), 0);
     EXPECT_EQ(model.HiddenNeighbours(QORIMdgNode_var(tank), 1), 0);
 
-    EXPECT_EQ(model.OrderedNeighbours(*model.Graph().FindByName("Drain Pump"), 0),
-              (std::vector<std::size_t>{*model.Graph().FindByName("Tank")}));
+    EXPECT_EQ(model.OrderedNeighbours(*model.Store().FindByName("Drain Pump"), 0),
+              (std::vector<std::size_t>{*model.Store().FindByName("Tank")}));
 }
 
 TEST(Filters, HidingANodeThatIsNotShownChangesTheCountsOfItsShownNeighbours) {
@@ -173,7 +173,7 @@ TEST(Filters, HidingANodeThatIsNotShownChangesTheCountsOfItsShownNeighbours) {
     ASSERT_NE(valve, nullptr);
     EXPECT_EQ(valve->ConnectedNodesCount(QORILumGraphNode::Incoming), 1);
     EXPECT_EQ(model.HiddenNeighbours(QORIMdgNode_var(valve), 0), 1);
-    EXPECT_TRUE(model.Hide(*model.Graph().FindByName("Feed Pump")));
+    EXPECT_TRUE(model.Hide(*model.Store().FindByName("Feed Pump")));
     Refresh(*session);
     EXPECT_EQ(ShownNames(model), before);
     EXPECT_EQ(valve->ConnectedNodesCount(QORILumGraphNode::Incoming), 0);
@@ -201,13 +201,13 @@ TEST(Filters, AHubsSummaryCountsAndPagesOnlyTheNeighboursNotHidden) {
     lumgraph::AppModel& model = session->Model();
     using Owned = std::set<std::pair<std::string, int>>;
     EXPECT_EQ(Summaries(model), (Owned{{"Tank", 0}, {"Tank", 1}}));
-    EXPECT_TRUE(model.Hide(*model.Graph().FindByName("Level Sensor")));
+    EXPECT_TRUE(model.Hide(*model.Store().FindByName("Level Sensor")));
     Refresh(*session);
     EXPECT_EQ(Summaries(model), (Owned{{"Tank", 1}}));
     EXPECT_EQ(ShownNames(model).count("Inlet Valve"), 1u);
     // The drain pump comes first of the tank's outgoing side; hidden, the
     // outlet valve takes its page and nothing is left to sum up.
-    EXPECT_TRUE(model.Hide(*model.Graph().FindByName("Drain Pump")));
+    EXPECT_TRUE(model.Hide(*model.Store().FindByName("Drain Pump")));
     Refresh(*session);
     EXPECT_EQ(Summaries(model), Owned{});
     EXPECT_EQ(ShownNames(model), (std::set<std::string>{"Feed Pump", "Inlet Valve", "Tank", "Outlet Valve"}));
@@ -217,7 +217,7 @@ TEST(Filters, AHubsSummaryCountsAndPagesOnlyTheNeighboursNotHidden) {
 std::vector<std::string> Texts(lumgraph::AppModel& model) {
     std::vector<std::string> texts;
     for (const lumgraph::NeighbourhoodLine& line : lumgraph::NeighbourhoodLines(model)) {
-        const bool named = line.object && model.Graph().Object(*line.object).lines.front() ==
+        const bool named = line.object && model.Store().Object(*line.object).lines.front() ==
                                               line.text.substr(0, line.text.find(" ("));
         EXPECT_EQ(line.object.has_value(), named) << line.text;
         texts.push_back(line.text);

@@ -26,7 +26,7 @@ std::string FocusName(ModuleWindow& window) {
     const QORBaseUnknown_var focused = static_cast<QORViewBase&>(window.View()).GetFocusedObject();
     if (!focused) return "-";
     const auto index = window.Model().IndexOf(focused);
-    return index ? window.Model().Graph().Object(*index).lines.front() : "?";
+    return index ? window.Model().Store().Object(*index).lines.front() : "?";
 }
 
 int Press(ModuleWindow& window, int key) {

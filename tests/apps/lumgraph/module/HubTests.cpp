@@ -69,7 +69,7 @@ TEST(Hubs, ANodeShowsItsBestConnectedNeighboursThenByNameAndSummarisesTheRest) {
     expected.insert("c");
     expected.insert("+5 more");
     EXPECT_EQ(ShownNames(session->Model()), expected);
-    const auto& graph = session->Model().Graph();
+    auto& graph = session->Model().Store();
     QORListValQORBaseUnknown_var nodes;
     session->Model().GetNodes(nodes);
     for (const auto& entry : nodes) {

@@ -100,7 +100,7 @@ public:
     }
 
     std::size_t Index(const std::string& name) const {
-        const auto index = _Model->Graph().FindByName(name);
+        const auto index = _Model->Store().FindByName(name);
         EXPECT_TRUE(index) << name;
         return index.value_or(0);
     }
@@ -131,7 +131,7 @@ public:
     }
     std::string ActiveName() {
         const auto index = _Model->IndexOf(_Model->GetActiveObject());
-        return index ? _Model->Graph().Object(*index).lines.front() : "-";
+        return index ? _Model->Store().Object(*index).lines.front() : "-";
     }
 
     QORHeadlessHost& Host() { return *_Host; }

@@ -23,7 +23,7 @@ WindowBox Extent(ModuleWindow& window) {
     WindowBox all{1e9, 1e9, -1e9, -1e9};
     for (const auto& entry : nodes) {
         const auto index = window.Model().IndexOf(entry);
-        const auto box = index ? window.Box(window.Model().Graph().Object(*index).lines.front()) : std::nullopt;
+        const auto box = index ? window.Box(window.Model().Store().Object(*index).lines.front()) : std::nullopt;
         if (!box) continue;
         all = {std::min(all.x1, box->x1), std::min(all.y1, box->y1), std::max(all.x2, box->x2),
                std::max(all.y2, box->y2)};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "module/RecordIds.h"
+#include "sources/MemoryStore.h"
 #include "sources/Sources.h"
 
 namespace {
@@ -23,9 +24,12 @@ QORJournal JournalOn(const std::vector<std::string>& ids) {
 
 TEST(RecordIds, TheFirstEntryOnAnObjectTheGraphDoesNotHoldIsFound) {
     // p12's first line is "Pump 12": that is what the view records.
-    const lumgraph::SourceGraph graph = lumgraph::LoadJsonText(
-        R"({"nodes": [{"id": "p12", "lines": ["Pump 12", "Type B"]}, {"id": "v3", "lines": ["Valve 3"]}]})", "g.json");
-    const lumgraph::SourceObject& pump = graph.Object(0);
+    lumgraph::MemoryStore graph(
+        std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadJsonText(
+            R"({"nodes": [{"id": "p12", "lines": ["Pump 12", "Type B"]}, {"id": "v3", "lines": ["Valve 3"]}]})",
+            "g.json")),
+        "g.json");
+    const lumgraph::SourceObject pump = graph.Object(0);
     const struct {
         const char* what;
         std::vector<std::string> ids;

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Both, Layouts, ::testing::Values(false, true),
 TEST(Clicks, OnABoxMakesTheNodeActiveAndOnAButtonExpandsThatSide) {
     const auto session = SampleSession("Pump 12", 1, false);
     lumgraph::AppModel& model = session->Model();
-    const lumgraph::SourceGraph& graph = model.Graph();
+    lumgraph::GraphStore& graph = model.Store();
     const std::size_t valve = *graph.FindByName("Valve 3");
     ASSERT_TRUE(session->Click(valve));
     EXPECT_EQ(valve, model.IndexOf(model.GetActiveObject()));
