@@ -19,4 +19,6 @@ SourceGraph LoadDebianPackages() { return Module().packages(); }
 
 SourceGraph LoadDebianStatusFile(const std::string& path) { return Module().statusFile(path); }
 
+SourceGraph LoadDebianArchive() { return Module().archive(); }
+
 }  // namespace lumgraph

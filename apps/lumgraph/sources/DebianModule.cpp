@@ -3,6 +3,7 @@
 #include "DebianSource.h"
 
 extern "C" __attribute__((visibility("default"))) const lumgraph::DebianModule* lumgraph_debian_module() {
-    static const lumgraph::DebianModule module{lumgraph::ReadDebianPackages, lumgraph::ReadDebianStatusFile};
+    static const lumgraph::DebianModule module{lumgraph::ReadDebianPackages, lumgraph::ReadDebianStatusFile,
+                                               lumgraph::ReadDebianArchive};
     return &module;
 }

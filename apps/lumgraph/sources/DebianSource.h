@@ -11,12 +11,14 @@ namespace lumgraph {
 // LoadDebianStatusFile in Sources.h reach these through the module, so that
 // no other run maps libapt-pkg and the dozen libraries it brings.
 SourceGraph ReadDebianPackages();
+SourceGraph ReadDebianArchive();
 SourceGraph ReadDebianStatusFile(const std::string& path);
 
 // lumgraph-debian.so's entry points.
 struct DebianModule {
     SourceGraph (*packages)();
     SourceGraph (*statusFile)(const std::string& path);
+    SourceGraph (*archive)();
 };
 
 }  // namespace lumgraph

@@ -54,14 +54,15 @@ SourceGraph LoadGraphFile(const std::string& path) {
 SourceGraph LoadNamedGraph(const std::string& name) {
     if (name.empty() || name == "@sample") return LoadBuiltInSample();
     if (name == "@debian") return LoadDebianPackages();
+    if (name == "@debian-archive") return LoadDebianArchive();
     // A name with an @ is a source's unless a file has it: "@debiann" is a
     // slip, not a file that is missing.
     std::error_code ignored;
     if (name.starts_with('@') && !std::filesystem::exists(name, ignored)) {
-        const std::vector<std::string> sources{"@sample", "@debian"};
+        const std::vector<std::string> sources{"@sample", "@debian", "@debian-archive"};
         const std::optional<std::string> meant = LikelyMeant(name, sources);
         throw SourceError(name, "unknown source" + (meant ? "; did you mean \"" + *meant + "\"?" : std::string()) +
-                                    " (the sources are @sample and @debian)");
+                                    " (the sources are @sample, @debian and @debian-archive)");
     }
     return LoadGraphFile(name);
 }

@@ -30,7 +30,10 @@ SourceGraph LoadJsonText(const std::string& text, const std::string& name);
 // call: a std::runtime_error naming that file and the loader's reason when
 // it cannot be loaded.
 SourceGraph LoadDebianPackages();
-// The same from a dpkg status file alone (say, a copy of another machine's
+// Every package apt knows from its lists (installed or not), at the version
+// it would install, with the same links.
+SourceGraph LoadDebianArchive();
+// The installed packages from a dpkg status file alone (say, a copy of another machine's
 // /var/lib/dpkg/status).
 SourceGraph LoadDebianStatusFile(const std::string& path);
 
@@ -38,7 +41,7 @@ SourceGraph LoadDebianStatusFile(const std::string& path);
 SourceGraph LoadGraphFile(const std::string& path);
 
 // A graph as the tool's users name it: "@sample" (also the empty name),
-// "@debian", or a graph file.
+// "@debian", "@debian-archive", or a graph file.
 SourceGraph LoadNamedGraph(const std::string& name);
 
 }  // namespace lumgraph

@@ -48,9 +48,13 @@ TEST(NamedGraph, AnUnknownSourceIsNamedWithTheOneMeant) {
         const char* name;
         const char* message;
     } cases[] = {
-        {"@debiann", "@debiann: unknown source; did you mean \"@debian\"? (the sources are @sample and @debian)"},
-        {"@Sample", "@Sample: unknown source; did you mean \"@sample\"? (the sources are @sample and @debian)"},
-        {"@web", "@web: unknown source (the sources are @sample and @debian)"},
+        {"@debiann",
+         "@debiann: unknown source; did you mean \"@debian\"? (the sources are @sample, @debian and @debian-archive)"},
+        {"@Sample",
+         "@Sample: unknown source; did you mean \"@sample\"? (the sources are @sample, @debian and @debian-archive)"},
+        {"@debian-archiv", "@debian-archiv: unknown source; did you mean \"@debian-archive\"? (the sources are "
+                           "@sample, @debian and @debian-archive)"},
+        {"@web", "@web: unknown source (the sources are @sample, @debian and @debian-archive)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
