@@ -163,8 +163,13 @@ void SidePanel::ApplyKinds() {
 GtkWidget* SidePanel::Legend() {
     // Counted kind by kind, by the store's index of kinds.
     std::map<std::string, std::size_t> counts;
-    for (const std::string& kind : _Model.Kinds())
-        counts[kind] = _Model.Store().HiddenCount(ObjectFilter{{kind}, "", {}, std::nullopt});
+    for (const std::string& kind : _Model.Kinds()) {
+        try {
+            counts[kind] = _Model.Store().HiddenCount(ObjectFilter{{kind}, "", {}, std::nullopt});
+        } catch (const StoreError&) {
+            counts[kind] = 0;  // the legend explains the kinds even then
+        }
+    }
     GtkWidget* grid = gtk_grid_new();
     gtk_grid_set_column_spacing(GTK_GRID(grid), 6);
     gtk_grid_set_row_spacing(GTK_GRID(grid), 2);

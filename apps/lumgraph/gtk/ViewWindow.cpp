@@ -72,7 +72,11 @@ ViewWindow::ViewWindow(std::shared_ptr<GraphStore> graph, std::size_t start, con
                                if (_Model->Hide(object)) Refilter();
                            },
                            [this](const std::string& text) { Copy(text); },
-                           [this] { return NeighbourhoodDot(*_Model); },
+                           [this] {
+                               std::string dot;
+                               Guarded([&] { dot = NeighbourhoodDot(*_Model); });
+                               return dot;
+                           },
                            [this] { _Host->FitToWindow(); },
                            [this] { Export(); },
                            [this](const std::string& line) { _Trace.Line(line); },
@@ -351,9 +355,12 @@ void ViewWindow::DetachPanels() {
 }
 
 void ViewWindow::Refilter() {
-    const std::size_t hidden = _Model->HiddenCount();
-    Status(hidden == 0 ? std::string("Every node shown")
-                       : std::to_string(hidden) + (hidden == 1 ? " node hidden" : " nodes hidden") + " by the filters");
+    Guarded([&] {
+        const std::size_t hidden = _Model->HiddenCount();
+        Status(hidden == 0
+                   ? std::string("Every node shown")
+                   : std::to_string(hidden) + (hidden == 1 ? " node hidden" : " nodes hidden") + " by the filters");
+    });
     _Model->Update();
     static_cast<QORViewBase*>(_View)->Invalidate();
     _Host->ScheduleIdle();
@@ -387,7 +394,21 @@ void ViewWindow::Activate(std::size_t index) {
     _Host->ScheduleIdle();
 }
 
+bool ViewWindow::Guarded(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const StoreError& error) {
+        Error(std::string(error.what()) + "; still showing what was read before");
+        return false;
+    }
+}
+
 void ViewWindow::OpenPicker(std::size_t owner, int side, double x, double y) {
+    Guarded([&] { ShowPicker(owner, side, x, y); });
+}
+
+void ViewWindow::ShowPicker(std::size_t owner, int side, double x, double y) {
     // The model's nodes are those it shows after the click's expansion.
     std::unordered_set<std::size_t> onCanvas;
     QORListValQORBaseUnknown_var nodes;
@@ -545,6 +566,12 @@ void ViewWindow::OnIdle() {
             _Search.ClearError();
         }
         _LastActive = active;
+    }
+    // A store that stopped answering: the window keeps what it shows and
+    // says so; the next action asks again.
+    if (const std::string& problem = _Model->StoreProblem(); problem != _ShownProblem) {
+        _ShownProblem = problem;
+        if (!problem.empty()) Error(problem + "; still showing what was read before");
     }
     UpdateTitle();
     gtk_widget_set_sensitive(_Back, _History.CanGoBack());

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,10 @@ private:
     void Open();
     void OpenFile(const std::string& path);
     void ShowGraph(std::shared_ptr<GraphStore> graph, std::size_t start, const std::string& name);
+    // Runs action; a store that does not answer is said in the status line
+    // instead (false).
+    bool Guarded(const std::function<void()>& action);
+    void ShowPicker(std::size_t owner, int side, double x, double y);
     // How many neighbours the picker lists at most.
     static constexpr std::size_t kPickerLimit = 5000;
     void SetDepth(int depth);
@@ -152,6 +157,7 @@ private:
     GMainLoop* _Loop = nullptr;
     // Whether the start node has been brought into the window's first size.
     bool _Placed = false;
+    std::string _ShownProblem;  // the store's problem the status line shows, if any
     // The active object at the last idle step, and whether the status line
     // holds an error that a move clears.
     std::optional<std::size_t> _LastActive;

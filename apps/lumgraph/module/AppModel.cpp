@@ -136,6 +136,23 @@ HRESULT AppModel::SetActiveObject(const QORBaseUnknown_var& object) {
     // The node of the object, so the base finds a graph node even when given
     // the application object itself.
     const std::optional<std::size_t> index = IndexOf(object);
+    if (index != _Active) {
+        // The new neighbourhood is read before anything changes: a store
+        // that cannot answer leaves the old one shown and active.
+        const std::optional<std::size_t> previous = _Active;
+        _Active = index;
+        _Filter.spared = index;
+        std::optional<Fetched> fetched;
+        try {
+            fetched = Fetch();
+        } catch (const StoreError& error) {
+            _StoreProblem = error.what();
+        }
+        _Active = previous;
+        _Filter.spared = previous;
+        if (!fetched) return E_FAIL;
+        _Prefetched = std::move(fetched);
+    }
     const HRESULT rc =
         QORLumGraphViewModelBase::SetActiveObject(index ? QORBaseUnknown_var(NodeAt(*index).get()) : object);
     if (index != _Active) {
@@ -286,7 +303,13 @@ void AppModel::Expand(const QORBaseUnknown_var& object, int direction) {
     const auto resolved = SideOf(object, direction);
     if (!resolved) return;
     const auto [index, side] = *resolved;
-    const std::size_t all = _Store->NeighbourCount(index, side, _Filter);
+    std::size_t all = 0;
+    try {
+        all = _Store->NeighbourCount(index, side, _Filter);
+    } catch (const StoreError& error) {
+        _StoreProblem = error.what();
+        return;
+    }
     std::size_t& pages = _Pages[{index, side}];
     // A side the walk shows has its first page already.
     const bool sideShown = pages > 0 || _Shown.layers.count(_Block->SummaryIndex(index, side)) > 0;
@@ -418,10 +441,44 @@ HRESULT AppModel::PerformLayout() {
     return rc;
 }
 
+AppModel::Fetched AppModel::Fetch() const {
+    Fetched fetched;
+    fetched.active = _Active;
+    fetched.shown = ShownObjects();
+    std::vector<std::size_t> objects;
+    for (const std::size_t slot : fetched.shown.slots) {
+        if (slot < _Block->ObjectCount()) objects.push_back(slot);
+    }
+    std::sort(objects.begin(), objects.end());
+    for (const std::size_t object : objects) {
+        // Read now, so that a paint finds every shown object read already.
+        _Store->Object(object);
+        for (const int side : {0, 1})
+            fetched.counts[2 * object + side] = static_cast<int>(_Store->NeighbourCount(object, side, _Filter));
+    }
+    for (SourceLink& link : _Store->LinksAmong(objects)) fetched.linksFrom[link.from].push_back(std::move(link));
+    return fetched;
+}
+
 HRESULT AppModel::Update() {
     if (!_Dirty) return S_OK;
+    Fetched fetched;
+    if (_Prefetched && _Prefetched->active == _Active) {
+        fetched = std::move(*_Prefetched);
+    } else {
+        try {
+            fetched = Fetch();
+        } catch (const StoreError& error) {
+            // What is shown stays; the next change asks again.
+            _StoreProblem = error.what();
+            return E_FAIL;
+        }
+    }
+    _Prefetched.reset();
+    _StoreProblem.clear();
     _Dirty = false;
-    Shown shown = ShownObjects();
+    _Counts = std::move(fetched.counts);
+    Shown shown = std::move(fetched.shown);
     const std::pair<std::uint64_t, std::optional<std::size_t>> filter{_FilterRevision, _Active};
     if (shown.slots == _Shown.slots && shown.layers == _Shown.layers) {
         if (filter == _CountedFor) return S_OK;
@@ -463,14 +520,7 @@ HRESULT AppModel::Update() {
     _Cleanup();
     for (const std::size_t slot : _Shown.slots) AddNode(NodeAt(slot).get());
     const std::size_t objects = _Block->ObjectCount();
-    std::vector<std::size_t> shownObjects;
-    for (const std::size_t slot : _Shown.slots) {
-        if (slot < objects) shownObjects.push_back(slot);
-    }
-    std::sort(shownObjects.begin(), shownObjects.end());
-    // Each shown object's links to shown objects, in link order.
-    std::unordered_map<std::size_t, std::vector<SourceLink>> linksFrom;
-    for (SourceLink& link : _Store->LinksAmong(shownObjects)) linksFrom[link.from].push_back(std::move(link));
+    const auto& linksFrom = fetched.linksFrom;
     for (const std::size_t slot : _Shown.slots) {
         if (slot >= objects) {
             // A summary hangs on the side of its object it stands for.
@@ -568,6 +618,8 @@ void AppModel::CountNeighbours() {
 }
 
 int AppModel::VisibleNeighbours(std::size_t object, int side) const {
+    // A shown object's counts were read with the rest of what is shown.
+    if (const auto known = _Counts.find(2 * object + (side == 0 ? 0 : 1)); known != _Counts.end()) return known->second;
     return static_cast<int>(_Store->NeighbourCount(object, side, _Filter));
 }
 

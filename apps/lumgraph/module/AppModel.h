@@ -150,11 +150,24 @@ public:
     // Node labels wrap at width, measured by measure (unset: not wrapped).
     void SetTextMeasure(TextMeasure measure, double width);
 
+    // Why the last change could not be shown: the store's message, empty
+    // once a change has been shown again.
+    const std::string& StoreProblem() const { return _StoreProblem; }
+
 private:
     struct Shown {
         std::vector<std::size_t> slots;  // block indices, objects and summaries
         std::unordered_map<std::size_t, int> layers;
     };
+    // What a refresh reads from the store before it changes anything.
+    struct Fetched {
+        std::optional<std::size_t> active;  // the active object it was read for
+        Shown shown;
+        std::unordered_map<std::size_t, std::vector<SourceLink>> linksFrom;  // by object, in link order
+        std::unordered_map<std::size_t, int> counts;                         // VisibleNeighbours by 2 x object + side
+    };
+    // Throws StoreError.
+    Fetched Fetch() const;
 
     AppObject_var SlotObject(std::size_t slot);
     AppNode_var NodeAt(std::size_t slot);
@@ -198,6 +211,9 @@ private:
     ObjectFilter _Filter;                          // sparing the active object
     // Shown neighbours of each shown object, by 2 x object + side.
     std::unordered_map<std::size_t, int> _ShownNeighbours;
+    std::unordered_map<std::size_t, int> _Counts;  // VisibleNeighbours of the shown objects
+    std::optional<Fetched> _Prefetched;            // read for a new active object
+    std::string _StoreProblem;
     std::vector<std::string> _Kinds;
     std::uint64_t _FilterRevision = 0;
     std::uint64_t _ShownRevision = 0;

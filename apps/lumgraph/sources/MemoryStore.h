@@ -8,7 +8,7 @@ namespace lumgraph {
 
 // A store over a graph read whole into memory (a DOT or JSON file, the
 // installed packages): the answers every other store must match.
-class MemoryStore final : public GraphStore {
+class MemoryStore : public GraphStore {
 public:
     MemoryStore(std::shared_ptr<const SourceGraph> graph, std::string name);
 
