@@ -9,6 +9,7 @@ constexpr HelpRow kRows[] = {
     {"Ctrl+F", "Search a node by name"},
     {"Ctrl+O", "Open another graph file"},
     {"Ctrl+E", "Export the canvas (PNG, SVG, PDF)"},
+    {"F5", "Read the shown nodes again from the graph store (what others changed)"},
     {"Ctrl+Q", "Quit"},
     {"F1, ?", "This help"},
     {"F9", "Show or hide the side panel"},

@@ -267,6 +267,11 @@ void ViewWindow::AddShortcuts() {
             static_cast<ViewWindow*>(self)->Export();
             return TRUE;
         });
+    shortcut(
+        "F5", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            static_cast<ViewWindow*>(self)->Reload();
+            return TRUE;
+        });
     for (const char* help : {"F1", "question"}) {
         shortcut(
             help, +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
@@ -430,6 +435,13 @@ void ViewWindow::ShowPicker(std::size_t owner, int side, double x, double y) {
     // the canvas moves to the new layout under it.
     _Picker->Open(_Model->Store(), neighbours, shown, title, (x - _View->GetScrollX()) * _View->GetZoom(),
                   (y - _View->GetScrollY()) * _View->GetZoom());
+}
+
+void ViewWindow::Reload() {
+    _Model->Reload();
+    if (_Model->StoreProblem().empty()) Status("Read again from " + _GraphName);
+    static_cast<QORViewBase*>(_View)->Invalidate();
+    _Host->ScheduleIdle();
 }
 
 void ViewWindow::Navigate(int step) {

@@ -101,6 +101,8 @@ private:
     // instead (false).
     bool Guarded(const std::function<void()>& action);
     void ShowPicker(std::size_t owner, int side, double x, double y);
+    // Reads what is shown again from the store (F5).
+    void Reload();
     // How many neighbours the picker lists at most.
     static constexpr std::size_t kPickerLimit = 5000;
     void SetDepth(int depth);

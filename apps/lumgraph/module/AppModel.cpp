@@ -480,7 +480,8 @@ HRESULT AppModel::Update() {
     _Counts = std::move(fetched.counts);
     Shown shown = std::move(fetched.shown);
     const std::pair<std::uint64_t, std::optional<std::size_t>> filter{_FilterRevision, _Active};
-    if (shown.slots == _Shown.slots && shown.layers == _Shown.layers) {
+    const bool reread = std::exchange(_Reread, false);
+    if (!reread && shown.slots == _Shown.slots && shown.layers == _Shown.layers) {
         if (filter == _CountedFor) return S_OK;
         // The same nodes, but a filter took or gave back neighbours that are
         // not shown: the counts change, and the buttons with them.
@@ -609,6 +610,21 @@ bool AppModel::IsHidden(std::size_t index) const {
 }
 
 std::size_t AppModel::HiddenCount() const { return _Store->HiddenCount(_Filter); }
+
+void AppModel::Reload() {
+    _Store->Refresh();
+    try {
+        _Kinds = _Store->Kinds();
+    } catch (const StoreError& error) {
+        _StoreProblem = error.what();
+        return;
+    }
+    _Hidden.clear();
+    _Dirty = true;
+    // The same objects may now be shown with other links and counts.
+    _Reread = true;
+    Update();
+}
 
 void AppModel::CountNeighbours() {
     for (const std::size_t slot : _Shown.slots) {

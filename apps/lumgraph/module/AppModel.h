@@ -150,6 +150,9 @@ public:
     // Node labels wrap at width, measured by measure (unset: not wrapped).
     void SetTextMeasure(TextMeasure measure, double width);
 
+    // Reads the store afresh (what someone else changed meanwhile shows) and
+    // refreshes what is shown; a store that cannot answer leaves it as it was.
+    void Reload();
     // Why the last change could not be shown: the store's message, empty
     // once a change has been shown again.
     const std::string& StoreProblem() const { return _StoreProblem; }
@@ -214,6 +217,7 @@ private:
     std::unordered_map<std::size_t, int> _Counts;  // VisibleNeighbours of the shown objects
     std::optional<Fetched> _Prefetched;            // read for a new active object
     std::string _StoreProblem;
+    bool _Reread = false;  // the next refresh adds the links and counts again, whatever is shown
     std::vector<std::string> _Kinds;
     std::uint64_t _FilterRevision = 0;
     std::uint64_t _ShownRevision = 0;

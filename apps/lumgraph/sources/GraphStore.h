@@ -77,7 +77,9 @@ public:
     // As SourceGraph::Direction.
     virtual std::string Direction() = 0;
     // Forgets what was read, so that the next calls see what someone else
-    // changed meanwhile; references from Object() end here.
+    // changed meanwhile; references from Object() end here. An object read
+    // before stays readable, as it was, while the store cannot be read: a
+    // window keeps showing it.
     virtual void Refresh() = 0;
 
     // The object whose id is name, else the first whose first line is name.
