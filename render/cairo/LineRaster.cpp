@@ -1,5 +1,7 @@
 #include "LineRaster.h"
 
+#include "SegmentClip.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -7,30 +9,6 @@
 namespace qor::raster {
 
 namespace {
-
-// Keeps of the segment from (x0, y0) along (dx, dy), t in [0, 1], the part
-// inside [left, right] x [top, bottom]; false when none is.
-bool Clip(double x0, double y0, double dx, double dy, double left, double top, double right, double bottom, double& t0,
-          double& t1) {
-    t0 = 0.0;
-    t1 = 1.0;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {x0 - left, right - x0, y0 - top, bottom - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-        if (t0 > t1) return false;
-    }
-    return true;
-}
 
 inline void Blend(std::uint32_t& pixel, const Ink::Scaled& colour) {
     const std::uint32_t d = pixel;
@@ -79,7 +57,8 @@ void BlendLine(const Pixels& pixels, double x0, double y0, double x1, double y1,
     // Only the part of the line within a pixel of the clip is walked: a link
     // across a wide canvas crosses the window in a few hundred steps.
     double t0 = 0.0, t1 = 1.0;
-    if (du > 0.0 && !Clip(u0, v0, du, v1 - v0, uMin - 1.0, vMin - 1.0, uMax, vMax, t0, t1)) return;
+    if (du > 0.0 && !qor::layout::ClipSegment(u0, v0, u1, v1, uMin - 1.0, vMin - 1.0, uMax, vMax, false, t0, t1))
+        return;
     const int from = std::max({first, uMin, static_cast<int>(std::floor(u0 + t0 * du))});
     const int to = std::min({last, uMax - 1, static_cast<int>(std::ceil(u0 + t1 * du))});
     // Each step along the major axis crosses a strip of the line as tall as
