@@ -18,8 +18,10 @@ bool StartsWith(std::string_view name, std::string_view prefix) {
     return prefix.size() <= name.size() && std::equal(prefix.begin(), prefix.end(), name.begin(), SameIgnoringCase);
 }
 
+// Every name contains the empty text, an empty name too.
 bool Contains(std::string_view name, std::string_view text) {
-    return std::search(name.begin(), name.end(), text.begin(), text.end(), SameIgnoringCase) != name.end();
+    return text.empty() ||
+           std::search(name.begin(), name.end(), text.begin(), text.end(), SameIgnoringCase) != name.end();
 }
 
 }  // namespace

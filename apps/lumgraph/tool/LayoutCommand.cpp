@@ -20,7 +20,7 @@
 #include "Modules.h"
 #include "PlainNumber.h"
 #include "ToolSupport.h"
-#include "sources/Sources.h"
+#include "stores/NamedStores.h"
 
 namespace lumgraph {
 
@@ -191,7 +191,7 @@ void Run(const LayoutOptions& options) {
     if (options.algorithm != "layered" && options.algorithm != "force") {
         throw UsageError("--algorithm must be \"layered\" or \"force\", not \"" + options.algorithm + "\"");
     }
-    const SourceGraph graph = LoadNamedGraph(options.graph);
+    const SourceGraph graph = LoadWholeGraph(options.graph);
     // The force-directed layout has no direction.
     const Direction direction = options.algorithm == "layered" ? ChosenDirection(options, graph)
                                                                : Direction::TopToBottom;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "sources/SourceGraph.h"
+#include "sources/GraphStore.h"
 
 namespace lumgraph {
 
@@ -17,6 +17,9 @@ int Guarded(const std::function<void()>& body) {
         std::cerr << "lumgraph: " << e.what() << "\n";
         status = 2;
     } catch (const SourceError& e) {
+        std::cerr << "lumgraph: " << e.what() << "\n";
+        status = 2;
+    } catch (const StoreError& e) {
         std::cerr << "lumgraph: " << e.what() << "\n";
         status = 2;
     } catch (const std::exception& e) {

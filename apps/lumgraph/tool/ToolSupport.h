@@ -13,9 +13,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Runs a command's body and gives its exit status: 0, 2 after a UsageError
-// or a graph file's SourceError, 1 after any other failure (as an internal
-// error).
+// Runs a command's body and gives its exit status: 0, 2 after a UsageError,
+// a graph file's SourceError or a store's StoreError, 1 after any other
+// failure (as an internal error).
 int Guarded(const std::function<void()>& body);
 
 // Has write make the output under a temporary name beside it, then renames

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "Commands.h"
+#include "ImportCommand.h"
 #include "LayoutCommand.h"
 #include "Modules.h"
 #include "ParseErrors.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     CLI::App app{
         "lumgraph: draws the neighbourhood of one object of a graph.\n"
         "GRAPH is a .dot/.gv or .json file, @sample (a small process plant, the default) or @debian (the packages "
-        "installed on this machine).\n"
+        "installed on this machine); layout and import also take a store that import wrote (an SQLite file).\n"
         "Example: lumgraph render @debian --active libc6 --depth 1 -o libc6.svg"};
     app.require_subcommand(1);
 
@@ -134,9 +135,18 @@ int main(int argc, char** argv) {
     lumgraph::WindowOptions window;
     CLI::App* viewCommand = AddViewCommand(app, window);
 
+    lumgraph::ImportOptions import;
+    CLI::App* importCommand =
+        app.add_subcommand("import", "write a graph into a store that the other commands read piece by piece");
+    importCommand->add_option("graph", import.graph, "the graph")->required();
+    importCommand->add_option("-o,--output", import.output, "the store to write: an SQLite file")
+        ->required()
+        ->check(NonEmpty("the file to write"));
+    importCommand->add_flag("--replace", import.replace, "replace the store already there");
+
     bool verbose = false;
     // Before the command's name as well as after it.
-    for (CLI::App* command : {&app, renderCommand, replayCommand, layoutCommand, viewCommand}) {
+    for (CLI::App* command : {&app, renderCommand, replayCommand, layoutCommand, viewCommand, importCommand}) {
         AddVerboseFlag(*command, verbose);
     }
 
@@ -156,5 +166,6 @@ int main(int argc, char** argv) {
     if (renderCommand->parsed()) return InModule(lumgraph::LoadDrawModule, &DrawModule::render, render);
     if (layoutCommand->parsed()) return lumgraph::RunLayout(layout);
     if (viewCommand->parsed()) return InModule(lumgraph::LoadWindowModule, &WindowModule::view, window);
+    if (importCommand->parsed()) return lumgraph::RunImport(import);
     return InModule(lumgraph::LoadDrawModule, &DrawModule::replay, replay);
 }

@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "sources/MemoryStore.h"
 #include "sources/Sources.h"
 
 namespace lumgraph::test {
@@ -42,25 +41,13 @@ constexpr const char* kGraph = R"({
 // Object numbers of kGraph.
 enum : std::size_t { kHub, kN10, kN2, kN3, kTwinA, kTwinB, kFar, kLone };
 
-class Contract : public StoreContract {
-protected:
-    void SetUp() override {
-        _Graph = LoadJsonText(kGraph, "contract.json");
-        _Store = GetParam().make(_Graph);
-        ASSERT_NE(_Store, nullptr);
-    }
-
-    SourceGraph _Graph;
-    std::unique_ptr<GraphStore> _Store;
-};
-
-TEST_P(Contract, GivesEachObjectAsItsSourceGaveIt) {
+TEST_P(StoreContract, GivesEachObjectAsItsSourceGaveIt) {
     ASSERT_EQ(_Store->ObjectCount(), _Graph.Objects().size());
     for (std::size_t i = 0; i < _Graph.Objects().size(); ++i) EXPECT_EQ(_Store->Object(i), _Graph.Object(i)) << i;
     EXPECT_THROW(_Store->Object(_Graph.Objects().size()), std::out_of_range);
 }
 
-TEST_P(Contract, OrdersNeighboursByLinksThenNaturalNameThenNumber) {
+TEST_P(StoreContract, OrdersNeighboursByLinksThenNaturalNameThenNumber) {
     const ObjectFilter none;
     struct Case {
         std::size_t object;
@@ -91,7 +78,7 @@ TEST_P(Contract, OrdersNeighboursByLinksThenNaturalNameThenNumber) {
     }
 }
 
-TEST_P(Contract, FiltersLeaveOutKindsPatternsAndSingleObjectsButSpareOne) {
+TEST_P(StoreContract, FiltersLeaveOutKindsPatternsAndSingleObjectsButSpareOne) {
     struct Case {
         const char* what;
         ObjectFilter filter;
@@ -113,7 +100,7 @@ TEST_P(Contract, FiltersLeaveOutKindsPatternsAndSingleObjectsButSpareOne) {
     }
 }
 
-TEST_P(Contract, GivesTheLinksAmongObjectsInLinkOrder) {
+TEST_P(StoreContract, GivesTheLinksAmongObjectsInLinkOrder) {
     const std::vector<std::size_t> shown = {kHub, kN2, kN3, kFar};
     const std::vector<SourceLink> links = _Store->LinksAmong(shown);
     const std::vector<SourceLink> expected = {
@@ -125,7 +112,7 @@ TEST_P(Contract, GivesTheLinksAmongObjectsInLinkOrder) {
     EXPECT_TRUE(_Store->LinksAmong(std::vector<std::size_t>{}).empty());
 }
 
-TEST_P(Contract, FindsObjectsByIdAndFirstLine) {
+TEST_P(StoreContract, FindsObjectsByIdAndFirstLine) {
     EXPECT_EQ(_Store->FindById("n3"), kN3);
     EXPECT_EQ(_Store->FindById("Node 2"), std::nullopt);
     EXPECT_EQ(_Store->FindByFirstLine("Twin"), kTwinA);
@@ -135,7 +122,7 @@ TEST_P(Contract, FindsObjectsByIdAndFirstLine) {
     EXPECT_EQ(_Store->FindByName("n1"), std::nullopt);
 }
 
-TEST_P(Contract, SearchesNamesByPrefixAndSubstringInNaturalOrder) {
+TEST_P(StoreContract, SearchesNamesByPrefixAndSubstringInNaturalOrder) {
     EXPECT_EQ(_Store->NamesStartingWith("node", 0), (std::vector<std::string>{"Node 2", "Node 10", "node 3"}));
     EXPECT_EQ(_Store->NamesStartingWith("NODE", 2), (std::vector<std::string>{"Node 2", "Node 10"}));
     EXPECT_EQ(_Store->NamesStartingWith("tw", 0), (std::vector<std::string>{"Twin"}));
@@ -147,7 +134,7 @@ TEST_P(Contract, SearchesNamesByPrefixAndSubstringInNaturalOrder) {
     EXPECT_EQ(_Store->NamesContaining("_", 0), (std::vector<std::string>{}));
 }
 
-TEST_P(Contract, SuggestsTheClosestNamesAndListsKinds) {
+TEST_P(StoreContract, SuggestsTheClosestNamesAndListsKinds) {
     EXPECT_EQ(_Store->ClosestNames("Nod 2", 2), _Graph.ClosestNames("Nod 2", 2));
     // twin-b's first line finds twin-a, so it is suggested by its id.
     EXPECT_EQ(_Store->ClosestNames("twin-c", 2), (std::vector<std::string>{"Twin", "twin-b"}));
@@ -156,12 +143,10 @@ TEST_P(Contract, SuggestsTheClosestNamesAndListsKinds) {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Memory, Contract,
-                         ::testing::Values(StoreMaker{"Memory",
-                                                      [](const SourceGraph& graph) {
-                                                          return std::make_unique<MemoryStore>(
-                                                              std::make_shared<const SourceGraph>(graph), "memory");
-                                                      }}),
-                         StoreMakerName);
+void StoreContract::SetUp() {
+    _Graph = LoadJsonText(kGraph, "contract.json");
+    _Store = GetParam().make(_Graph);
+    ASSERT_NE(_Store, nullptr);
+}
 
 }  // namespace lumgraph::test

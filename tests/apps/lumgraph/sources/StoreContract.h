@@ -22,7 +22,16 @@ struct StoreMaker {
 // Names the maker in failures instead of dumping its bytes.
 inline void PrintTo(const StoreMaker& maker, std::ostream* out) { *out << maker.name; }
 
-class StoreContract : public ::testing::TestWithParam<StoreMaker> {};
+// The contract's tests (StoreContract.cpp), on a small graph made into a
+// store by the maker; a test program instantiates them with
+// INSTANTIATE_TEST_SUITE_P(Kind, StoreContract, ...) for its kind of store.
+class StoreContract : public ::testing::TestWithParam<StoreMaker> {
+protected:
+    void SetUp() override;
+
+    SourceGraph _Graph;
+    std::unique_ptr<GraphStore> _Store;
+};
 
 inline std::string StoreMakerName(const ::testing::TestParamInfo<StoreMaker>& info) { return info.param.name; }
 

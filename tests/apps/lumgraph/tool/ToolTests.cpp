@@ -140,6 +140,7 @@ TEST_P(BadInput, GivesAClearMessageStatusTwoAndNoOutputFile) {
     files.Write("sample.journal", "QORJournal 1\n0\tOnClick\tPump 12\t\n900\tOnClick\tmore outgoing of Pump 12\t\n"
                                   "2000\tOnClick\tValve 3\t\n3000\tOnClick\tTank 9\t\n");
     files.Write("other.json", "{\"nodes\": [{\"id\": \"p\", \"lines\": [\"Pump 12\"]}]}");
+    files.Write("graph.db", "digraph { a -> b }");
     files.Write("deep.json", std::string(200000, '['));
     std::string nested = "digraph {";
     for (int i = 0; i < 20000; ++i) nested += "subgraph{";
@@ -159,7 +160,9 @@ TEST_P(BadInput, GivesAClearMessageStatusTwoAndNoOutputFile) {
     EXPECT_FALSE(std::filesystem::exists(files.PathOf("out.png")));
     for (const auto& entry : std::filesystem::directory_iterator(files.PathOf(""))) {
         EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".import-")) << entry.path();
     }
+    EXPECT_FALSE(std::filesystem::exists(files.PathOf("out.db")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"unknown_command_with_the_one_meant", "rendr -o {dir}/out.png",
                      "lumgraph: unknown command \"rendr\"; did you mean \"render\"?"},
         BadInputCase{"unknown_command_far_from_any", "draw -o {dir}/out.png",
-                     "unknown command \"draw\" (the commands are render, replay, layout and view)"},
+                     "unknown command \"draw\" (the commands are render, replay, layout, view and import)"},
         BadInputCase{"unknown_option_with_the_one_meant", "render --depht 2 -o {dir}/out.png",
                      "lumgraph: render: unknown option \"--depht\"; did you mean \"--depth\"?"},
         BadInputCase{"unknown_option_with_its_value", "replay {dir}/sample.journal --limt=3 -o {dir}/out.png",
@@ -221,6 +224,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"empty_replay", "view --replay ''", "--replay: the value is empty; give "},
         BadInputCase{"graph_without_objects", "render {dir}/nothing.json -o {dir}/out.png",
                      "lumgraph: {dir}/nothing.json: the graph has no objects to show"},
+        BadInputCase{"import_without_a_store", "import @sample", "--output"},
+        BadInputCase{"import_of_a_missing_graph", "import {dir}/none.dot -o {dir}/out.db", "{dir}/none.dot"},
+        BadInputCase{"import_over_a_file", "import @sample -o {dir}/broken.dot",
+                     "lumgraph: {dir}/broken.dot: the file exists; an import replaces a store only when asked to "
+                     "(--replace)\n"},
+        BadInputCase{"import_replacing_a_file_that_is_not_a_store", "import @sample -o {dir}/broken.dot --replace",
+                     "lumgraph: {dir}/broken.dot: not a lumgraph store (not an SQLite database); so it is not "
+                     "replaced\n"},
+        BadInputCase{"import_into_a_missing_folder", "import @sample -o {dir}/no/such/dir/out.db",
+                     "lumgraph: {dir}/no/such/dir/out.db: cannot write a file beside it: No such file or directory"},
+        BadInputCase{"layout_of_a_db_file_that_is_not_a_store", "layout {dir}/graph.db",
+                     "lumgraph: {dir}/graph.db: not a lumgraph store (not an SQLite database)\n"},
         BadInputCase{"replay_on_a_graph_without_the_journals_objects",
                      "replay {dir}/sample.journal {dir}/other.json -o {dir}/out.png",
                      "lumgraph: {dir}/sample.journal: line 4: \"Valve 3\" is not in the graph {dir}/other.json"}),
@@ -251,6 +266,26 @@ std::vector<PlainNode> PlainNodes(const std::string& plain) {
         if (fields >> std::quoted(node.name) >> node.x >> node.y >> node.width >> node.height) nodes.push_back(node);
     });
     return nodes;
+}
+
+TEST(Import, WritesAStoreThatLayoutReadsAsItsGraphAndReplacesItOnlyWhenAsked) {
+    TempFiles files;
+    const std::string graph = files.Write("plant.gv", "digraph { rankdir=LR; a -> b; b -> c [label=x]; a -> b }");
+    const std::string store = files.PathOf("plant.db");
+    const ToolRun imported = Lumgraph("import " + Quote(graph) + " -o " + Quote(store));
+    ASSERT_EQ(0, imported.status) << imported.output;
+    EXPECT_EQ(imported.output, "imported 3 objects and 3 links into " + store + "\n");
+    const ToolRun fromStore = Lumgraph("layout " + Quote(store));
+    ASSERT_EQ(0, fromStore.status) << fromStore.output;
+    EXPECT_EQ(fromStore.output, Lumgraph("layout " + Quote(graph)).output);
+
+    EXPECT_EQ(2, Lumgraph("import @sample -o " + Quote(store)).status);
+    EXPECT_EQ(Lumgraph("layout " + Quote(store)).output, fromStore.output) << "the store is left as it was";
+    const ToolRun replaced = Lumgraph("import @sample -o " + Quote(store) + " --replace");
+    ASSERT_EQ(0, replaced.status) << replaced.output;
+    const std::size_t objects = lumgraph::LoadBuiltInSample().Objects().size();
+    EXPECT_NE(std::string::npos, replaced.output.find("imported " + std::to_string(objects) + " objects"));
+    EXPECT_EQ(Lumgraph("layout " + Quote(store)).output, Lumgraph("layout @sample").output);
 }
 
 TEST(Layout, WritesEveryNodeInGraphvizPlainFormatWithTheGivenBoxes) {
