@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "ViewWindow.h"
-#include "sources/MemoryStore.h"
+#include "stores/NamedStores.h"
 #include "sources/Sources.h"
 #include "tool/JournalCheck.h"
 #include "tool/Picture.h"
@@ -41,7 +41,8 @@ int RunView(const WindowOptions& options) {
         const bool file = !options.graph.empty() && options.graph.front() != '@';
         window.graphName = file                         ? std::filesystem::path(options.graph).filename().string()
                            : options.graph == "@debian" ? "installed packages"
-                                                        : "sample";
+                           : options.graph == "@debian-archive" ? "apt's package lists"
+                                                                : "sample";
         if (file) window.graphPath = options.graph;
         if (!options.replay.empty()) {
             QORJournal journal;
@@ -49,8 +50,7 @@ int RunView(const WindowOptions& options) {
             if (!journal.Load(options.replay, error)) throw UsageError("--replay " + error);
             window.replay = std::move(journal);
         }
-        std::shared_ptr<GraphStore> graph = std::make_shared<MemoryStore>(
-            std::make_shared<const SourceGraph>(LoadNamedGraph(options.graph)), options.graph);
+        const std::shared_ptr<GraphStore> graph = OpenNamedStore(options.graph);
         const std::size_t start = StartObject(*graph, options.graph, options.active);
         if (window.replay) CheckJournalObjects(*window.replay, "--replay " + options.replay, *graph, options.graph);
         const bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

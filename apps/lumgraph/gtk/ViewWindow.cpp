@@ -13,7 +13,7 @@
 #include "PictureExport.h"
 #include "module/KindIcons.h"
 #include "module/NeighbourhoodDot.h"
-#include "sources/MemoryStore.h"
+#include "stores/NamedStores.h"
 #include "sources/Sources.h"
 #include "tool/Picture.h"
 
@@ -462,7 +462,8 @@ void ViewWindow::Open() {
     // At the graph shown, when it is a file: the next one is often beside
     // it, or the same one edited since.
     ChooseFile(GTK_WINDOW(_Window),
-               {"Open a graph file (.dot, .gv or .json)", GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", nullptr, _GraphPath},
+               {"Open a graph file (.dot, .gv, .json) or store (.db)", GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", nullptr,
+                _GraphPath},
                [this](const std::string& path) { OpenFile(path); });
 }
 
@@ -471,7 +472,7 @@ void ViewWindow::OpenFile(const std::string& path) {
     std::size_t start = 0;
     const std::string name = std::filesystem::path(path).filename().string();
     try {
-        graph = std::make_shared<MemoryStore>(std::make_shared<const SourceGraph>(LoadGraphFile(path)), path);
+        graph = OpenNamedStore(path);
         start = StartObject(*graph, path, "");
     } catch (const SourceError& error) {
         // It names the file and the place in it.

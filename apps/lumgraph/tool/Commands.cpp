@@ -10,7 +10,7 @@
 #include "QORCairoDocument.h"
 #include "Picture.h"
 #include "Session.h"
-#include "sources/MemoryStore.h"
+#include "stores/NamedStores.h"
 #include "ToolSupport.h"
 #include "sources/Sources.h"
 
@@ -29,8 +29,7 @@ std::unique_ptr<Session> OpenSession(const ViewOptions& options) {
     if (!QORCairoDocument::FormatForPath(options.output, format)) {
         throw UsageError("-o " + options.output + ": the name must end in .png, .svg or .pdf");
     }
-    std::shared_ptr<GraphStore> graph = std::make_shared<MemoryStore>(
-        std::make_shared<const SourceGraph>(LoadNamedGraph(options.graph)), options.graph);
+    const std::shared_ptr<GraphStore> graph = OpenNamedStore(options.graph);
     const std::size_t start = StartObject(*graph, options.graph, options.active);
     auto session = std::make_unique<Session>(
         graph, Session::Options{options.depth, options.layout == "force", options.dark, options.limit});

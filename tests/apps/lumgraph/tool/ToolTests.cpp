@@ -288,6 +288,37 @@ TEST(Import, WritesAStoreThatLayoutReadsAsItsGraphAndReplacesItOnlyWhenAsked) {
     EXPECT_EQ(Lumgraph("layout " + Quote(store)).output, Lumgraph("layout @sample").output);
 }
 
+// A store shows what its source shows: the same picture of the same
+// neighbourhood, the same clicks recorded and replayed.
+TEST(Import, AStoreIsDrawnAsTheGraphItWasImportedFrom) {
+    TempFiles files;
+    const std::string store = files.PathOf("sample.db");
+    ASSERT_EQ(0, Lumgraph("import @sample -o " + Quote(store)).status);
+    for (const std::string options : {"--active 'Pump 12'", "--active 'Tank 1' --depth 2 --limit 2",
+                                      "--active 'Valve 3' --click 'Pump 12' --layout force"}) {
+        SCOPED_TRACE(options);
+        const std::string fromStore = files.PathOf("store.svg");
+        const std::string fromSource = files.PathOf("source.svg");
+        const ToolRun drawn = Lumgraph("render " + Quote(store) + " " + options + " -o " + Quote(fromStore));
+        ASSERT_EQ(0, drawn.status) << drawn.output;
+        ASSERT_EQ(0, Lumgraph("render @sample " + options + " -o " + Quote(fromSource)).status);
+        EXPECT_EQ(ReadFile(fromStore), ReadFile(fromSource));
+    }
+    const std::string journal = files.PathOf("clicks.journal");
+    ASSERT_EQ(0, Lumgraph("render @sample --click 'Valve 3' --record " + Quote(journal) + " -o " +
+                          Quote(files.PathOf("recorded.svg")))
+                     .status);
+    const ToolRun replayed =
+        Lumgraph("replay " + Quote(journal) + " " + Quote(store) + " -o " + Quote(files.PathOf("replayed.svg")));
+    ASSERT_EQ(0, replayed.status) << replayed.output;
+    EXPECT_EQ(ReadFile(files.PathOf("replayed.svg")), ReadFile(files.PathOf("recorded.svg")));
+    const ToolRun unknown =
+        Lumgraph("render " + Quote(store) + " --active 'Pump 99' -o " + Quote(files.PathOf("x.svg")));
+    EXPECT_EQ(2, unknown.status);
+    EXPECT_NE(std::string::npos, unknown.output.find("\"Pump 99\" is not in the graph; closest: \"Pump 11\""))
+        << unknown.output;
+}
+
 TEST(Layout, WritesEveryNodeInGraphvizPlainFormatWithTheGivenBoxes) {
     TempFiles files;
     const std::string graph = files.Write("g.dot", "digraph { a [width=2, height=1]; b; c [pos=\"300,400\"];"
