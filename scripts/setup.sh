@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
     libcairo2-dev libpango1.0-dev libgraphviz-dev libxml2-dev nlohmann-json3-dev libcli11-dev libapt-pkg-dev
     fonts-dejavu-core graphviz-doc poppler-utils clang libclang-rt-14-dev libgtk-4-dev xvfb xdotool
-    desktop-file-utils dpkg-dev doxygen libsqlite3-dev
+    desktop-file-utils dpkg-dev doxygen libsqlite3-dev libpq-dev postgresql
 )
 
 missing=()

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "PostgresStore.h"
+#include "PostgresWriter.h"
 #include "SqliteStore.h"
 #include "SqliteWriter.h"
+#include "StoreUrl.h"
 #include "sources/MemoryStore.h"
 #include "sources/Sources.h"
 
@@ -12,7 +15,7 @@ namespace lumgraph {
 
 namespace {
 
-enum class Kind { Sqlite, Graph };
+enum class Kind { Postgres, Sqlite, Graph };
 
 bool NamedDb(const std::string& name) {
     std::string extension = std::filesystem::path(name).extension().string();
@@ -22,6 +25,7 @@ bool NamedDb(const std::string& name) {
 }
 
 Kind KindOf(const std::string& name) {
+    if (IsPostgresUrl(name)) return Kind::Postgres;
     std::error_code ignored;
     if (NamedDb(name) || (std::filesystem::is_regular_file(name, ignored) && HasSqliteHeader(name))) {
         return Kind::Sqlite;
@@ -33,6 +37,7 @@ Kind KindOf(const std::string& name) {
 
 std::unique_ptr<GraphStore> OpenNamedStore(const std::string& name) {
     switch (KindOf(name)) {
+        case Kind::Postgres: return std::make_unique<PostgresStore>(name);
         case Kind::Sqlite: return std::make_unique<SqliteStore>(name);
         case Kind::Graph: break;
     }
@@ -42,6 +47,7 @@ std::unique_ptr<GraphStore> OpenNamedStore(const std::string& name) {
 
 SourceGraph LoadWholeGraph(const std::string& name) {
     switch (KindOf(name)) {
+        case Kind::Postgres: return PostgresStore(name).ReadWhole();
         case Kind::Sqlite: return SqliteStore(name).ReadWhole();
         case Kind::Graph: break;
     }
@@ -49,6 +55,7 @@ SourceGraph LoadWholeGraph(const std::string& name) {
 }
 
 std::unique_ptr<StoreWriter> CreateNamedStore(const std::string& target, bool replace) {
+    if (IsPostgresUrl(target)) return std::make_unique<PostgresWriter>(target, replace);
     return std::make_unique<SqliteWriter>(target, replace);
 }
 

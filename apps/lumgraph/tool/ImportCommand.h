@@ -6,7 +6,7 @@ namespace lumgraph {
 
 struct ImportOptions {
     std::string graph;
-    std::string output;  // an SQLite file
+    std::string output;  // an SQLite file, or a postgresql:// or postgres:// URL
     bool replace = false;
 };
 

@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     CLI::App app{
         "lumgraph: draws the neighbourhood of one object of a graph.\n"
         "GRAPH is a .dot/.gv or .json file, @sample (a small process plant, the default) or @debian (the packages "
-        "installed on this machine); layout and import also take a store that import wrote (an SQLite file).\n"
+        "installed on this machine); layout and import also take a store that import wrote (an SQLite file or a "
+        "postgresql:// URL).\n"
         "Example: lumgraph render @debian --active libc6 --depth 1 -o libc6.svg"};
     app.require_subcommand(1);
 
@@ -139,9 +140,10 @@ int main(int argc, char** argv) {
     CLI::App* importCommand =
         app.add_subcommand("import", "write a graph into a store that the other commands read piece by piece");
     importCommand->add_option("graph", import.graph, "the graph")->required();
-    importCommand->add_option("-o,--output", import.output, "the store to write: an SQLite file")
+    importCommand
+        ->add_option("-o,--output", import.output, "the store to write: an SQLite file, or a postgresql:// URL")
         ->required()
-        ->check(NonEmpty("the file to write"));
+        ->check(NonEmpty("a file or a postgresql:// URL"));
     importCommand->add_flag("--replace", import.replace, "replace the store already there");
 
     bool verbose = false;

@@ -234,6 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "replaced\n"},
         BadInputCase{"import_into_a_missing_folder", "import @sample -o {dir}/no/such/dir/out.db",
                      "lumgraph: {dir}/no/such/dir/out.db: cannot write a file beside it: No such file or directory"},
+        BadInputCase{"import_into_an_unreachable_database",
+                     "import @sample -o 'postgresql://me:hidden@/plant?host={dir}/no-server'",
+                     "lumgraph: postgresql://me:***@/plant?host={dir}/no-server: cannot connect: "},
         BadInputCase{"layout_of_a_db_file_that_is_not_a_store", "layout {dir}/graph.db",
                      "lumgraph: {dir}/graph.db: not a lumgraph store (not an SQLite database)\n"},
         BadInputCase{"replay_on_a_graph_without_the_journals_objects",
@@ -317,6 +320,24 @@ TEST(Import, AStoreIsDrawnAsTheGraphItWasImportedFrom) {
     EXPECT_EQ(2, unknown.status);
     EXPECT_NE(std::string::npos, unknown.output.find("\"Pump 99\" is not in the graph; closest: \"Pump 11\""))
         << unknown.output;
+}
+
+// However libpq is given the password, no message shows it.
+TEST(Import, NeverShowsAPassword) {
+    TempFiles files;
+    const std::string socket = files.PathOf("no-server");
+    const std::string urls[] = {
+        "postgresql://me:Secret1@/plant?host=" + socket,
+        "postgres:///plant?host=" + socket + "&password=Secret1",
+        "postgresql://me:Secret1@/plant?host=" + socket + "&bad%zz=1",
+        "postgresql://me:Sec%zzret1@/plant?host=" + socket,
+    };
+    for (const std::string& url : urls) {
+        const ToolRun run = Lumgraph("import @sample -o " + Quote(url));
+        EXPECT_EQ(2, run.status) << run.output;
+        EXPECT_EQ(std::string::npos, run.output.find("Secret1")) << run.output;
+        EXPECT_EQ(std::string::npos, run.output.find("Sec%zzret1")) << run.output;
+    }
 }
 
 TEST(Layout, WritesEveryNodeInGraphvizPlainFormatWithTheGivenBoxes) {
