@@ -612,8 +612,8 @@ bool AppModel::IsHidden(std::size_t index) const {
 std::size_t AppModel::HiddenCount() const { return _Store->HiddenCount(_Filter); }
 
 void AppModel::Reload() {
-    _Store->Refresh();
     try {
+        _Store->Refresh();
         _Kinds = _Store->Kinds();
     } catch (const StoreError& error) {
         _StoreProblem = error.what();

@@ -64,6 +64,9 @@ void SqlStore::ReadMeta() {
 }
 
 void SqlStore::Refresh() {
+    // What was read stays at hand until it is read again: a window keeps
+    // showing it while the store does not answer.
+    for (auto& [index, object] : _Objects) _Read.insert_or_assign(index, std::move(object));
     _Objects.clear();
     _Connection->Renew();
     ReadMeta();
@@ -83,8 +86,14 @@ const StoredObject& SqlStore::Stored(std::size_t index) {
     const auto kept = _Objects.find(index);
     if (kept != _Objects.end()) return kept->second;
     std::optional<StoredObject> read;
-    Run(Statement::Object, {AsInteger(index)}, [&](const SqlRow& row) { read = ReadStoredObject(row); });
+    try {
+        Run(Statement::Object, {AsInteger(index)}, [&](const SqlRow& row) { read = ReadStoredObject(row); });
+    } catch (const StoreError&) {
+        if (const auto before = _Read.find(index); before != _Read.end()) return before->second;
+        throw;
+    }
     if (!read) throw StoreError(_Name + ": object " + std::to_string(index) + " is no longer in the store");
+    _Read.erase(index);
     return _Objects.emplace(index, std::move(*read)).first->second;
 }
 

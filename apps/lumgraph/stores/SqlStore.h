@@ -63,6 +63,8 @@ private:
     // the counts kept on its rows may count objects that are not seen.
     bool _Changed = false;
     std::unordered_map<std::size_t, StoredObject> _Objects;
+    // Objects read before the last Refresh and not since.
+    std::unordered_map<std::size_t, StoredObject> _Read;
 };
 
 }  // namespace lumgraph

@@ -168,6 +168,31 @@ TEST(PostgresStore, ADroppedConnectionFailsTheCallSayingSoAndTheNextCallConnects
     }
 }
 
+// A window keeps showing what it read: after a refresh, an object read
+// before still answers, as it was, while the server cannot be reached; one
+// never read cannot. The next call connects again and reads afresh.
+TEST(PostgresStore, AfterARefreshWhatWasReadStaysReadableWhileTheConnectionIsDown) {
+    const std::string url = ScratchDatabase();
+    const SourceGraph sample = LoadBuiltInSample();
+    Import(sample, url, false);
+    PostgresStore store(url);
+    ASSERT_EQ(store.Object(0), sample.Object(0));
+    const auto drop = [&] {
+        ASSERT_EQ(RunSql(url, "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
+                              "current_database() AND pid <> pg_backend_pid()"),
+                  std::vector<std::string>{"t"});
+    };
+    RunSql(url, "UPDATE lumgraph_objects SET name = 'Renamed' WHERE number = 0 RETURNING name");
+    store.Refresh();
+    drop();
+    EXPECT_EQ(store.Object(0), sample.Object(0));
+    EXPECT_EQ(store.Object(0).lines.front(), "Renamed");
+
+    drop();
+    EXPECT_THROW(store.Object(5), StoreError);
+    EXPECT_EQ(store.Object(5), sample.Object(5));
+}
+
 std::vector<std::string> StoreTables(const std::string& url) {
     return RunSql(url, "SELECT tablename FROM pg_tables WHERE tablename LIKE 'lumgraph%' ORDER BY tablename");
 }
