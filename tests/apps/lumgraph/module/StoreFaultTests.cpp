@@ -1,7 +1,8 @@
-// A store that stops answering while a neighbourhood is shown (a dropped
-// connection): the change asked for is not made, what is shown stays, the
-// model says why, and the same change asked for again once the store is back
-// is shown.
+// The model over a store that changes under it. One that stops answering
+// while a neighbourhood is shown (a dropped connection): the change asked
+// for is not made, what is shown stays, the model says why, and the same
+// change asked for again once the store is back is shown. One that someone
+// else replaces: a reload shows the new links.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 #include <string>
 
 #include "ShownNames.h"
+#include "TempFiles.h"
 #include "sources/MemoryStore.h"
 #include "sources/Sources.h"
+#include "stores/NamedStores.h"
 #include "tool/Session.h"
 
 namespace {
@@ -97,6 +100,38 @@ TEST(StoreFaults, AnExpansionWhileTheStoreIsDownShowsNothingNewAndTheNextOneWork
     const std::set<std::string> after = moduletest::ShownNames(model);
     EXPECT_GT(after.size(), before.size());
     EXPECT_TRUE(model.StoreProblem().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Someone replaces the store while it is shown (a new import): F5's reload
+// shows the new links; before it, the window goes on with what it read.
+TEST(StoreReload, ShowsWhatAnotherImportChangedWhileTheNeighbourhoodWasShown) {
+    TempFiles files;
+    const std::string path = files.PathOf("plant.db");
+    const auto import = [&](const std::string& json) {
+        const lumgraph::SourceGraph graph = lumgraph::LoadJsonText(json, "plant.json");
+        std::unique_ptr<lumgraph::StoreWriter> writer = lumgraph::CreateNamedStore(path, true);
+        for (const lumgraph::SourceObject& object : graph.Objects()) writer->AddObject(object);
+        for (const lumgraph::SourceLink& link : graph.Links()) writer->AddLink(link.from, link.to, link.name);
+        writer->Commit();
+    };
+    const std::string nodes = R"("nodes": [{"id": "p", "lines": ["Pump"]}, {"id": "v", "lines": ["Valve"]},
+                                           {"id": "t", "lines": ["Tank"]}])";
+    import("{" + nodes + R"(, "links": [{"from": "p", "to": "v"}]})");
+    auto store = std::shared_ptr<GraphStore>(lumgraph::OpenNamedStore(path));
+    lumgraph::Session session(store, lumgraph::Session::Options{});
+    session.Activate(*store->FindByName("Pump"));
+    lumgraph::AppModel& model = session.Model();
+    EXPECT_EQ(moduletest::ShownNames(model), (std::set<std::string>{"Pump", "Valve"}));
+
+    import("{" + nodes + R"(, "links": [{"from": "p", "to": "v"}, {"from": "p", "to": "t"}]})");
+    EXPECT_EQ(moduletest::ShownNames(model), (std::set<std::string>{"Pump", "Valve"}));
+    model.Reload();
+    EXPECT_TRUE(model.StoreProblem().empty()) << model.StoreProblem();
+    EXPECT_EQ(moduletest::ShownNames(model), (std::set<std::string>{"Pump", "Valve", "Tank"}));
 }
 
 }  // namespace
