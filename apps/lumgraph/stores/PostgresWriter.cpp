@@ -144,13 +144,7 @@ void PostgresWriter::Finish(const std::string& direction) {
               end + " t ON t.number = l.to_object ORDER BY l.number");
     c.Execute("INSERT INTO lumgraph_kinds" + end + " SELECT kind, count(*) FROM lumgraph_objects" + end +
               " GROUP BY kind");
-    const std::pair<std::string, std::string> meta[] = {
-        {"format", std::string(kStoreFormat)},
-        {"schema_version", std::to_string(kSchemaVersion)},
-        {"direction", direction},
-        {"objects", std::to_string(ObjectCount())},
-        {"links", std::to_string(LinkCount())},
-    };
+    const auto meta = MetaRows(direction);
     for (const auto& [key, value] : meta) {
         c.Execute("INSERT INTO lumgraph_meta" + end + " (key, value) VALUES ($1, $2)", {key, value});
     }

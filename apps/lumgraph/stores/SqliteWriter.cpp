@@ -193,13 +193,7 @@ void SqliteWriter::Finish(const std::string& direction) {
     for (const std::string& statement : ObjectIndexStatements(SqliteDialect(), "")) _Connection->Execute(statement);
     _Connection->Execute("INSERT INTO lumgraph_kinds SELECT kind, count(*) FROM lumgraph_objects GROUP BY kind");
     const auto insertMeta = _Connection->Prepare("INSERT INTO lumgraph_meta (key, value) VALUES (?, ?)");
-    const std::pair<std::string, std::string> meta[] = {
-        {"format", std::string(kStoreFormat)},
-        {"schema_version", std::to_string(kSchemaVersion)},
-        {"direction", direction},
-        {"objects", std::to_string(ObjectCount())},
-        {"links", std::to_string(LinkCount())},
-    };
+    const auto meta = MetaRows(direction);
     for (const auto& [key, value] : meta) insertMeta->Run({key, value}, {});
     _Connection->Execute("PRAGMA analysis_limit = 1000; ANALYZE");
     _Connection->Execute("COMMIT");

@@ -1,5 +1,6 @@
 #include "StoreWriter.h"
 
+#include "StoreSchema.h"
 #include "sources/GraphStore.h"
 
 namespace lumgraph {
@@ -34,6 +35,16 @@ void WriteGraph(const SourceGraph& graph, StoreWriter& writer) {
     for (const SourceObject& object : graph.Objects()) writer.AddObject(object);
     for (const SourceLink& link : graph.Links()) writer.AddLink(link.from, link.to, link.name);
     writer.SetDirection(graph.Direction());
+}
+
+std::vector<std::pair<std::string, std::string>> StoreWriter::MetaRows(const std::string& direction) const {
+    return {
+        {"format", std::string(kStoreFormat)},
+        {"schema_version", std::to_string(kSchemaVersion)},
+        {"direction", direction},
+        {"objects", std::to_string(ObjectCount())},
+        {"links", std::to_string(LinkCount())},
+    };
 }
 
 }  // namespace lumgraph

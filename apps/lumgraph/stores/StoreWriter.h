@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "sources/SourceGraph.h"
 
@@ -42,6 +44,8 @@ protected:
     virtual void WriteObject(std::size_t number, const SourceObject& object) = 0;
     virtual void WriteLink(std::size_t number, std::size_t from, std::size_t to, std::string_view name) = 0;
     virtual void Finish(const std::string& direction) = 0;
+    // The rows of the meta table (SCHEMA.md) of the store written so far.
+    std::vector<std::pair<std::string, std::string>> MetaRows(const std::string& direction) const;
 
 private:
     void CheckOpen() const;

@@ -113,9 +113,8 @@ TEST(StoreReload, ShowsWhatAnotherImportChangedWhileTheNeighbourhoodWasShown) {
     const std::string path = files.PathOf("plant.db");
     const auto import = [&](const std::string& json) {
         const lumgraph::SourceGraph graph = lumgraph::LoadJsonText(json, "plant.json");
-        std::unique_ptr<lumgraph::StoreWriter> writer = lumgraph::CreateNamedStore(path, true);
-        for (const lumgraph::SourceObject& object : graph.Objects()) writer->AddObject(object);
-        for (const lumgraph::SourceLink& link : graph.Links()) writer->AddLink(link.from, link.to, link.name);
+        const std::unique_ptr<lumgraph::StoreWriter> writer = lumgraph::CreateNamedStore(path, true);
+        lumgraph::WriteGraph(graph, *writer);
         writer->Commit();
     };
     const std::string nodes = R"("nodes": [{"id": "p", "lines": ["Pump"]}, {"id": "v", "lines": ["Valve"]},

@@ -210,17 +210,8 @@ TEST(PostgresStore, AFailedOrKilledImportCommitsNothing) {
         EXPECT_EQ(std::string(e.what()), RedactedUrl(url) + ": two objects have the id \"a\"");
     }
     EXPECT_TRUE(StoreTables(url).empty());
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const std::unique_ptr<StoreWriter> writer = CreateNamedStore(url, false);
-        for (std::size_t i = 0; i < 20000; ++i) writer->AddObject({"n" + std::to_string(i), {}, "", ""});
-        for (std::size_t i = 0; i < 20000; ++i) writer->AddLink(i, (i * 7) % 20000, "");
-        ::raise(SIGKILL);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    KillAnImportHalfWay(url);
+    if (::testing::Test::HasFatalFailure()) return;
     // The server ends the killed import's transaction when it sees the
     // connection go; an import after it waits for that.
     Import(LoadJsonText(R"({"nodes": [{"id": "x"}]})", "after.json"), url, false);

@@ -181,17 +181,8 @@ TEST(SqliteStore, AFailedImportLeavesNothingBehind) {
 TEST(SqliteStore, AnImportKilledHalfWayLeavesNoStore) {
     TempFiles files;
     const std::string target = files.PathOf("plant.db");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const std::unique_ptr<StoreWriter> writer = CreateNamedStore(target, false);
-        for (std::size_t i = 0; i < 20000; ++i) writer->AddObject({"n" + std::to_string(i), {}, "", ""});
-        for (std::size_t i = 0; i < 20000; ++i) writer->AddLink(i, (i * 7) % 20000, "");
-        ::raise(SIGKILL);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    KillAnImportHalfWay(target);
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_FALSE(std::filesystem::exists(target));
     const std::vector<std::string> left = FilesIn(files);
     ASSERT_EQ(left.size(), 1u) << "the file the import was writing";

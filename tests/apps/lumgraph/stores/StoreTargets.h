@@ -26,6 +26,10 @@ StoreTarget SqliteTarget();
 // Imports graph into a store at target, as `lumgraph import` does.
 void Import(const SourceGraph& graph, const std::string& target, bool replace);
 
+// Starts an import of 20,000 objects and links into target in a child
+// process and kills it half-way, before its commit.
+void KillAnImportHalfWay(const std::string& target);
+
 // The contract's maker for a target: the graph imported into a fresh name,
 // opened as the tool opens stores.
 StoreMaker MakerOf(const StoreTarget& target);
