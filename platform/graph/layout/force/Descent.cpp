@@ -73,7 +73,8 @@ void Descend(Terms& terms, std::vector<double>& xy, const std::vector<bool>& kep
     // max-min order, whose first pivots are a grid's corners) drew square
     // grids of 10,000 boxes 0.994 flat instead of 0.999. kLanes boxes at a
     // time, term by term in turn: one box's terms form a chain of dependent
-    // steps, several boxes' chains overlap in the processor.
+    // steps, several boxes' chains overlap in the processor (the stress
+    // phase of 100,000 boxes in 5.9 s instead of 11.0, FORCE_NOTES.md).
     const PivotTerms& far = terms.pivots;
     const std::size_t pivots = far.Count();
     const std::size_t rows = pivots > 0 ? far.boxes.size() : 0;

@@ -22,8 +22,8 @@ struct Component;
 // no term.
 //
 // The rows of hops, one a box, are in a shuffled order, the one the descent
-// visits the boxes in, so that it reads them in the order they are stored:
-// a quarter faster on 100,000 boxes than in slot order (FORCE_NOTES.md).
+// visits the boxes in, so that it needs no order of its own (reading rows
+// kept by slot in a shuffled order measured no slower, FORCE_NOTES.md).
 struct PivotTerms {
     std::vector<std::uint32_t> slots;  // per pivot: its slot
     std::vector<std::uint32_t> boxes;  // per row: its slot

@@ -13,8 +13,9 @@ namespace qor::layout::force {
 // stress needs the hops from every box, which for 100,000 boxes takes a
 // minute; this needs pivotCount breadth-first searches. Max-min pivots
 // (SparseTerms) lie on the rim of such graphs, where the hops tell little
-// of the middle: random ones measured 0.17-0.18 normalised stress on random
-// networks of 10,000 boxes against 0.21 (bench/layout/FORCE_NOTES.md).
+// of the middle: on random networks of 10,000 boxes random ones measured
+// 0.174-0.180 normalised stress against 0.202-0.237, on 100,000 boxes 0.174
+// and 0.177 against 0.263 and 0.289 (bench/layout/FORCE_NOTES.md).
 Terms RandomPivotTerms(const Component& c, std::size_t pivotCount);
 
 }  // namespace qor::layout::force

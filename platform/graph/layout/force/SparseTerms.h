@@ -18,8 +18,8 @@ Terms SparseTerms(const Component& c, std::size_t pivotCount);
 // Turns terms' pivot terms into pair terms, a pair of pivots into one term
 // that moves both: 20 bytes a term instead of 2, but shuffled with the
 // others they converge a little better (square grids of 1,000 boxes 0.999
-// flat instead of 0.996, bench/layout/FORCE_NOTES.md), so for components
-// where the list fits.
+// flat instead of 0.996-0.997, bench/layout/FORCE_NOTES.md), so for
+// components where the list fits.
 void ListPivotTerms(const Component& c, Terms& terms);
 
 }  // namespace qor::layout::force
