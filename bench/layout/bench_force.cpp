@@ -1,6 +1,7 @@
 // Force-directed layout on sparse connected graphs (a random tree plus half as
 // many random links again, boxes of random text-like sizes) of 100, 1,000 and
-// 10,000 nodes, from two starts: nothing placed, and the diagonal seeding a
+// 10,000 nodes (and 100,000 from scratch, where the far terms go to random
+// pivots), from two starts: nothing placed, and the diagonal seeding a
 // caller might leave; and grids of the same sizes. Counters: edges, and the
 // mean centre distance of linked boxes, to see that speed was not bought with
 // quality. And the later layout of a drawn network after an expansion.
@@ -76,7 +77,7 @@ Graph Expanded(Graph g) {
 }
 void BM_ForceAfterExpansion(benchmark::State& state) { Run(state, Expanded); }
 
-BENCHMARK(BM_ForceUnplaced)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForceUnplaced)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ForceDiagonal)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ForceAfterExpansion)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ForceGridUnplaced)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -176,6 +176,35 @@ def read_plain(path):
     return boxes, edges
 
 
+def count_overlaps(boxes):
+    """Pairs of (x, y, width, height) boxes, centred, overlapping by more than
+    0.5 on both axes. Two such boxes have centres less than the widest box's
+    width (the tallest's height) apart, so a grid of cells that size finds
+    them among the 3 x 3 cells round a box's own: linear in the boxes and
+    pairs found, where a sweep along x alone is quadratic in a crowd."""
+    if not boxes:
+        return 0
+    cw = max(b[2] for b in boxes) or 1.0
+    ch = max(b[3] for b in boxes) or 1.0
+    cells = collections.defaultdict(list)
+    for i, (x, y, _, _) in enumerate(boxes):
+        cells[(math.floor(x / cw), math.floor(y / ch))].append(i)
+    overlaps = 0
+    for (cx, cy), members in cells.items():
+        near = [j for dx in (-1, 0, 1) for dy in (-1, 0, 1) for j in cells.get((cx + dx, cy + dy), ())]
+        for i in members:
+            xi, yi, wi, hi = boxes[i]
+            for j in near:
+                if j <= i:
+                    continue
+                xj, yj, wj, hj = boxes[j]
+                ox = min(xi + wi / 2, xj + wj / 2) - max(xi - wi / 2, xj - wj / 2)
+                oy = min(yi + hi / 2, yj + hj / 2) - max(yi - hi / 2, yj - hj / 2)
+                if ox > 0.5 and oy > 0.5:
+                    overlaps += 1
+    return overlaps
+
+
 def measure(path):
     boxes, edges = read_plain(path)
     names = sorted(boxes)
@@ -209,19 +238,7 @@ def measure(path):
             pairs += 1
     ns = 1.0 - a_sum * a_sum / (pairs * b_sum) if pairs and b_sum else 0.0
 
-    order = sorted(range(n), key=lambda i: xs[i] - boxes[names[i]][2] / 2)
-    overlaps = 0
-    for k, i in enumerate(order):
-        wi, hi = boxes[names[i]][2], boxes[names[i]][3]
-        right = xs[i] + wi / 2
-        for j in order[k + 1:]:
-            wj, hj = boxes[names[j]][2], boxes[names[j]][3]
-            if xs[j] - wj / 2 >= right - 0.5:
-                break
-            ox = min(right, xs[j] + wj / 2) - max(xs[i] - wi / 2, xs[j] - wj / 2)
-            oy = min(ys[i] + hi / 2, ys[j] + hj / 2) - max(ys[i] - hi / 2, ys[j] - hj / 2)
-            if ox > 0.5 and oy > 0.5:
-                overlaps += 1
+    overlaps = count_overlaps([boxes[m] for m in names])
 
     mx, my = sum(xs) / n, sum(ys) / n
     sxx = sum((x - mx) ** 2 for x in xs) / n

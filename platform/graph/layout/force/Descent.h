@@ -18,8 +18,7 @@ namespace qor::layout::force {
 // xy: the slots' centres in units of U, x and y interleaved. Boxes marked
 // kept are held, after every pass, within drift of their start. Only the
 // moves go back into xy: a box that did not move keeps its start to the last
-// bit. Reorders terms.
-void Descend(std::vector<Term>& terms, std::vector<double>& xy, const std::vector<bool>& kept, double drift,
-             unsigned long passes);
+// bit. Reorders terms' pairs.
+void Descend(Terms& terms, std::vector<double>& xy, const std::vector<bool>& kept, double drift, unsigned long passes);
 
 }  // namespace qor::layout::force

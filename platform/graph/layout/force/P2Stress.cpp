@@ -55,7 +55,7 @@ bool RunStress(Graph& graph, const Adjacency& adjacency, const ForceOptions& opt
             extra[s] = kSizeShare * (radius[nodes[s]] - meanRadius) / unit;
         }
         const Component component{adjacency, nodes, slot, extra, options.distantWeight / 100.0};
-        std::vector<Term> terms = TermsOf(component, options.pivots);
+        Terms terms = TermsOf(component, options.pivots);
         const StartJudgement start = JudgeStart(component, terms, xy, warm[c]);
         const bool kept = start.earlier;
         earlier = earlier || kept;
@@ -63,6 +63,7 @@ bool RunStress(Graph& graph, const Adjacency& adjacency, const ForceOptions& opt
         std::vector<bool> held(m, false);
         for (std::size_t s = 0; s < m; ++s) held[s] = kept && graph.boxes[nodes[s]].placed && start.fits[s];
         Descend(terms, xy, held, kKeptDrift * options.keptDrift / 100.0, options.iterations);
+        terms = {};  // the largest thing the phase holds, done with
         for (double& v : xy) v *= start.scale;
         // A fresh drawing goes back to where its start was; a kept one is
         // anchored by its old boxes already.

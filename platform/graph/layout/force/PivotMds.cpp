@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace qor::layout::force {
@@ -103,9 +104,12 @@ void PivotMds(const Adjacency& adjacency, std::span<const std::size_t> nodes, do
 
     // Pivots by max-min distance, starting from the smallest node: they spread
     // over the component, so the distances to them pin down every node.
-    // Column p of b holds the squared distances to pivot p.
+    // Row p of hops holds the hops to pivot p, as integers: the centred
+    // squares are worked out from them where needed, not kept, which halves
+    // the memory (40 MB less on 100,000 nodes) for the same numbers.
     const std::size_t maxPivots = std::min(kMaxPivots, m);
-    std::vector<double> b(m * maxPivots);
+    std::vector<std::uint32_t> hops(m * maxPivots);
+    std::vector<double> column(m);
     std::vector<double> nearest(m, std::numeric_limits<double>::infinity());
     std::vector<std::size_t> queue;
     queue.reserve(m);
@@ -113,8 +117,8 @@ void PivotMds(const Adjacency& adjacency, std::span<const std::size_t> nodes, do
     std::size_t k = 0;
     std::size_t pivot = 0;
     while (k < maxPivots) {
-        double* column = b.data() + k * m;
-        HopDistances(adjacency, nodes, slot, pivot, column, queue);
+        HopDistances(adjacency, nodes, slot, pivot, column.data(), queue);
+        for (std::size_t i = 0; i < m; ++i) hops[k * m + i] = static_cast<std::uint32_t>(column[i]);
         pivots.push_back(pivot);
         ++k;
         std::size_t farthest = 0;
@@ -125,8 +129,10 @@ void PivotMds(const Adjacency& adjacency, std::span<const std::size_t> nodes, do
         if (nearest[farthest] == 0.0) break;
         pivot = farthest;
     }
-    const std::vector<double> hops(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(m * k));
-    for (std::size_t i = 0; i < m * k; ++i) b[i] *= b[i];
+    auto squared = [&](std::size_t p, std::size_t i) {
+        const auto h = static_cast<double>(hops[p * m + i]);
+        return h * h;
+    };
 
     // Double centring turns squared distances into inner products.
     std::vector<double> rowMean(m, 0.0);
@@ -134,7 +140,7 @@ void PivotMds(const Adjacency& adjacency, std::span<const std::size_t> nodes, do
     double grand = 0.0;
     for (std::size_t p = 0; p < k; ++p)
         for (std::size_t i = 0; i < m; ++i) {
-            const double d = b[p * m + i];
+            const double d = squared(p, i);
             rowMean[i] += d;
             colMean[p] += d;
         }
@@ -144,19 +150,23 @@ void PivotMds(const Adjacency& adjacency, std::span<const std::size_t> nodes, do
     }
     for (double& c : colMean) c /= static_cast<double>(m);
     grand /= static_cast<double>(m * k);
-    for (std::size_t p = 0; p < k; ++p)
-        for (std::size_t i = 0; i < m; ++i) b[p * m + i] = -0.5 * (b[p * m + i] - rowMean[i] - colMean[p] + grand);
+    auto centred = [&](std::size_t p, std::size_t i) {
+        return -0.5 * (squared(p, i) - rowMean[i] - colMean[p] + grand);
+    };
+    auto centredColumn = [&](std::size_t p) {
+        for (std::size_t i = 0; i < m; ++i) column[i] = centred(p, i);
+    };
 
     std::vector<double> gram(k * k, 0.0);
-    for (std::size_t p = 0; p < k; ++p)
+    for (std::size_t p = 0; p < k; ++p) {
+        centredColumn(p);
         for (std::size_t q = p; q < k; ++q) {
             double s = 0.0;
-            const double* cp = b.data() + p * m;
-            const double* cq = b.data() + q * m;
-            for (std::size_t i = 0; i < m; ++i) s += cp[i] * cq[i];
+            for (std::size_t i = 0; i < m; ++i) s += column[i] * centred(q, i);
             gram[p * k + q] = s;
             gram[q * k + p] = s;
         }
+    }
 
     std::vector<double> v1;
     std::vector<double> v2;
@@ -167,7 +177,7 @@ void PivotMds(const Adjacency& adjacency, std::span<const std::size_t> nodes, do
     const double s1 = lambda1 > 0.0 ? 1.0 / std::sqrt(std::sqrt(lambda1)) : 0.0;
     const double s2 = lambda2 > 0.0 ? 1.0 / std::sqrt(std::sqrt(lambda2)) : 0.0;
     for (std::size_t p = 0; p < k; ++p) {
-        const double* column = b.data() + p * m;
+        centredColumn(p);
         const double a1 = v1[p] * s1;
         const double a2 = v2[p] * s2;
         for (std::size_t i = 0; i < m; ++i) {
@@ -194,7 +204,7 @@ void PivotMds(const Adjacency& adjacency, std::span<const std::size_t> nodes, do
         const std::size_t q = pivots[p];
         for (std::size_t i = 0; i < m; ++i) {
             const double d = std::hypot(x[i] - x[q], y[i] - y[q]);
-            fit += d * hops[p * m + i] * linkLength;
+            fit += d * static_cast<double>(hops[p * m + i]) * linkLength;
             drawn += d * d;
         }
     }

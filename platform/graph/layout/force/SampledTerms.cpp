@@ -6,26 +6,13 @@
 #include "force/HopBatch.h"
 
 namespace qor::layout::force {
-namespace {
-
-// The share of the unbiased weight that drawn pairs get: they are noisy, and
-// at full weight they shake the links out of shape (bench/layout/FORCE_NOTES.md).
-constexpr double kSampledShare = 0.1;
-
-}  // namespace
 
 std::vector<Term> SampledTerms(const Component& c, std::size_t partners) {
     const std::size_t m = c.Size();
     const SlotRows rows = RowsOf(c.adjacency, c.nodes, c.slot);
     std::vector<Term> terms;
     terms.reserve(m * partners + rows.next.size() / 2);
-    for (std::size_t u = 0; u < m; ++u)
-        for (std::size_t k = rows.offsets[u]; k < rows.offsets[u + 1]; ++k) {
-            const std::size_t s = rows.next[k];
-            if (s <= u) continue;
-            const double d = c.Target(1, u, s);
-            AddTerm(terms, u, s, d, 1.0 / (d * d), 1.0 / (d * d));
-        }
+    AddLinkTerms(c, terms);
     const double share = kSampledShare * static_cast<double>(m - 1) / (2.0 * static_cast<double>(partners));
     SeededRandom random(kShuffleSeed);
     std::vector<std::uint8_t> hops;

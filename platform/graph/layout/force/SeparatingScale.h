@@ -10,8 +10,8 @@ namespace qor::layout::force {
 // result is the given quantile of these s_ij, at most most. Scaling does not
 // change a drawing's stress after the best uniform scaling, so it is the
 // cheapest way to make room; the remaining pairs are left to overlap removal.
-// 1 when nothing overlaps. cx, cy: centres; hx, hy: half sizes. A sweep over
-// the boxes sorted by left edge finds the pairs.
+// 1 when nothing overlaps. cx, cy: centres; hx, hy: half sizes. CloseBoxes
+// finds the pairs.
 double SeparatingScale(const std::vector<double>& cx, const std::vector<double>& cy, const std::vector<double>& hx,
                        const std::vector<double>& hy, double gap, double quantile, double most);
 

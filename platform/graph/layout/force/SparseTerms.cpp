@@ -4,76 +4,82 @@
 #include <cstdint>
 #include <limits>
 
+#include "SeededRandom.h"
+
 namespace qor::layout::force {
 
-std::vector<Term> SparseTerms(const Component& c, std::size_t pivotCount) {
+Terms SparseTerms(const Component& c, std::size_t pivotCount) {
     const std::size_t m = c.Size();
+    Terms terms;
+    terms.pairs.reserve(c.adjacency.Links().size());
+    AddLinkTerms(c, terms.pairs);
+    if (c.distantWeight <= 0.0) return terms;  // far terms would move nothing
     const std::size_t k = std::clamp<std::size_t>(pivotCount, 1, m);
-    std::vector<int> hops(k * m);
+    PivotTerms& far = terms.pivots;
+    SeededRandom random(kShuffleSeed);
+    far.Start(c, k, random);
+    std::vector<int> dist(m);
     std::vector<int> nearest(m, std::numeric_limits<int>::max());
-    std::vector<std::size_t> region(m, 0);
-    std::vector<std::size_t> pivotIndex(m, k);  // k: not a pivot
+    std::vector<std::uint32_t> region(m, 0);
     std::vector<std::uint32_t> queue;
     queue.reserve(m);
-    std::size_t pivots = 0;
-    for (std::size_t next = 0; pivots < k;) {
-        int* column = hops.data() + pivots * m;
-        c.Hops(next, column, queue);
-        pivotIndex[next] = pivots;
+    // k <= m, so no pivot is drawn twice: a box already a pivot is 0 hops
+    // from one, and the farthest box is farther until every box is a pivot.
+    for (std::size_t p = 0, next = 0; p < k; ++p) {
+        c.Hops(next, dist.data(), queue);
+        far.SetPivot(p, next, dist.data());
         std::size_t farthest = 0;
         for (std::size_t i = 0; i < m; ++i) {
-            if (column[i] < nearest[i]) {
-                nearest[i] = column[i];
-                region[i] = pivots;
+            if (dist[i] < nearest[i]) {
+                nearest[i] = dist[i];
+                region[i] = static_cast<std::uint32_t>(p);
             }
             if (nearest[i] > nearest[farthest]) farthest = i;
         }
-        ++pivots;
-        if (nearest[farthest] == 0) break;
         next = farthest;
     }
-    // within[p][h]: boxes of p's region at most h hops from p.
-    std::vector<std::vector<std::uint32_t>> within(pivots);
+    // Share(p, h): boxes of p's region at most h hops from p.
+    std::vector<std::vector<std::uint32_t>> within(k);
     for (std::size_t i = 0; i < m; ++i) {
         auto& counts = within[region[i]];
         const auto h = static_cast<std::size_t>(nearest[i]);
         if (counts.size() <= h) counts.resize(h + 1, 0);
         ++counts[h];
     }
-    for (auto& counts : within)
-        for (std::size_t h = 1; h < counts.size(); ++h) counts[h] += counts[h - 1];
-    auto represented = [&](std::size_t p, int h) {
-        const auto& counts = within[p];
-        const auto reach = static_cast<std::size_t>(h);
-        return static_cast<double>(counts.empty() ? 0 : counts[std::min(reach, counts.size() - 1)]);
-    };
-
-    std::vector<Term> terms;
-    terms.reserve(m * pivots + m * 2);
-    for (std::size_t u = 0; u < m; ++u)
-        for (std::size_t v : c.adjacency.Neighbours(c.nodes[u])) {
-            const std::size_t s = c.slot[v];
-            if (s <= u) continue;
-            const double d = c.Target(1, u, s);
-            AddTerm(terms, u, s, d, 1.0 / (d * d), 1.0 / (d * d));
-        }
-    std::vector<std::size_t> pivotSlot(pivots);
-    for (std::size_t i = 0; i < m; ++i)
-        if (pivotIndex[i] < pivots) pivotSlot[pivotIndex[i]] = i;
-    for (std::size_t p = 0; p < pivots; ++p) {
-        const std::size_t q = pivotSlot[p];
-        const int* column = hops.data() + p * m;
-        for (std::size_t i = 0; i < m; ++i) {
-            const int h = column[i];
-            if (h <= 1) continue;  // itself, or a link already in the terms
-            const std::size_t other = pivotIndex[i];
-            if (other < p) continue;  // a pivot pair, added from the other side
-            const double d = c.Target(h, i, q);
-            const double w = c.Weight(h, d);
-            AddTerm(terms, i, q, d, w * represented(p, h), other < pivots ? w * represented(other, h) : 0.0);
-        }
+    for (const auto& counts : within) {
+        std::uint32_t sum = 0;
+        for (std::uint32_t count : counts) far.shares.push_back(static_cast<float>(sum += count));
+        far.shareStart.push_back(static_cast<std::uint32_t>(far.shares.size()));
     }
     return terms;
+}
+
+void ListPivotTerms(const Component& c, Terms& terms) {
+    const PivotTerms& far = terms.pivots;
+    const std::size_t m = c.Size();
+    const std::size_t k = far.Count();
+    std::vector<std::uint32_t> rowOf(m);
+    for (std::size_t r = 0; r < m && k > 0; ++r) rowOf[far.boxes[r]] = static_cast<std::uint32_t>(r);
+    std::vector<std::size_t> pivotIndex(m, k);  // k: not a pivot
+    for (std::size_t p = 0; p < k; ++p) pivotIndex[far.slots[p]] = p;
+    auto share = [&](std::size_t p, unsigned h) {
+        return static_cast<double>(far.shares[std::min<std::size_t>(far.shareStart[p] + h, far.shareStart[p + 1] - 1)]);
+    };
+    terms.pairs.reserve(terms.pairs.size() + m * k);
+    for (std::size_t p = 0; p < k; ++p) {
+        const std::size_t q = far.slots[p];
+        for (std::size_t i = 0; i < m; ++i) {
+            const unsigned h = far.Row(rowOf[i])[p];
+            if (h <= 1 || h == PivotTerms::kBeyondReach) continue;  // itself, or a link already in the terms
+            const std::size_t other = pivotIndex[i];
+            if (other < p) continue;  // a pivot pair, added from the other side
+            const auto hops = static_cast<int>(h);
+            const double d = c.Target(hops, i, q);
+            const double w = c.Weight(hops, d);
+            AddTerm(terms.pairs, i, q, d, w * share(p, h), other < k ? w * share(other, h) : 0.0);
+        }
+    }
+    terms.pivots = {};
 }
 
 }  // namespace qor::layout::force

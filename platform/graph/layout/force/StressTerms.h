@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "force/Adjacency.h"
+#include "force/PivotTerms.h"
 
 namespace qor::layout::force {
 
@@ -60,6 +61,34 @@ inline void AddTerm(std::vector<Term>& terms, std::size_t i, std::size_t j, doub
     terms.push_back(Term{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), static_cast<float>(d),
                          static_cast<float>(wi), static_cast<float>(wj)});
 }
+
+// The links of c, each once, weighted as plain stress (1 / target^2).
+inline void AddLinkTerms(const Component& c, std::vector<Term>& terms) {
+    for (std::size_t u = 0; u < c.Size(); ++u)
+        for (std::size_t v : c.adjacency.Neighbours(c.nodes[u])) {
+            const std::size_t s = c.slot[v];
+            if (s <= u) continue;
+            const double d = c.Target(1, u, s);
+            AddTerm(terms, u, s, d, 1.0 / (d * d), 1.0 / (d * d));
+        }
+}
+
+// All the terms of a component: pairs listed one by one, and far terms
+// against pivots (none for small components).
+struct Terms {
+    std::vector<Term> pairs;
+    PivotTerms pivots;
+
+    // Calls f(i, j, d, wi, wj) for every term.
+    template <typename F>
+    void ForEach(F f) const {
+        for (const Term& t : pairs) f(t.i, t.j, t.d, t.wi, t.wj);
+        pivots.ForEach([&](std::size_t i, std::size_t p, unsigned h) {
+            const float d = pivots.Target(i, p, h);
+            f(i, pivots.slots[p], d, pivots.Weight(p, h, d), 0.0f);
+        });
+    }
+};
 
 // The fixed seed of the phase's random draws (sampled partners, the term
 // order), so that the same graph gives the same drawing.

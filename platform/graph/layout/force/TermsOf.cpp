@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "force/ExactTerms.h"
+#include "force/RandomPivotTerms.h"
 #include "force/SampledTerms.h"
 #include "force/SparseTerms.h"
 
@@ -20,12 +21,17 @@ int Eccentricity(const Component& c) {
 
 }  // namespace
 
-std::vector<Term> TermsOf(const Component& c, double farTerms) {
+Terms TermsOf(const Component& c, double farTerms) {
     const std::size_t m = c.Size();
-    if (m <= kExactStressLimit) return ExactTerms(c);
+    if (m <= kExactStressLimit) return {ExactTerms(c), {}};
     const auto perBox = static_cast<std::size_t>(std::min(farTerms, static_cast<double>(m)));
-    if (m <= kSampledStressLimit && Eccentricity(c) <= kSampledReach) return SampledTerms(c, perBox);
-    return SparseTerms(c, perBox);
+    if (Eccentricity(c) > kSampledReach) {
+        Terms terms = SparseTerms(c, perBox);
+        if (m <= kSampledStressLimit) ListPivotTerms(c, terms);
+        return terms;
+    }
+    if (m <= kSampledStressLimit) return {SampledTerms(c, perBox), {}};
+    return RandomPivotTerms(c, perBox);
 }
 
 }  // namespace qor::layout::force

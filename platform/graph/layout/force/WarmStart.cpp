@@ -28,18 +28,18 @@ struct Fit {
     double stress = 1.0;
 };
 
-Fit FitOf(const std::vector<Term>& terms, const std::vector<double>& xy, const std::vector<bool>& counted) {
+Fit FitOf(const Terms& terms, const std::vector<double>& xy, const std::vector<bool>& counted) {
     double fit = 0.0;
     double drawn = 0.0;
     double wanted = 0.0;
-    for (const Term& t : terms) {
-        if (!counted[t.i] || !counted[t.j]) continue;
-        const double w = std::max(t.wi, t.wj);
-        const double e = std::hypot(xy[2 * t.i] - xy[2 * t.j], xy[2 * t.i + 1] - xy[2 * t.j + 1]);
-        fit += w * e * t.d;
+    terms.ForEach([&](std::size_t i, std::size_t j, float d, float wi, float wj) {
+        if (!counted[i] || !counted[j]) return;
+        const double w = std::max(wi, wj);
+        const double e = std::hypot(xy[2 * i] - xy[2 * j], xy[2 * i + 1] - xy[2 * j + 1]);
+        fit += w * e * d;
         drawn += w * e * e;
-        wanted += w * static_cast<double>(t.d) * t.d;
-    }
+        wanted += w * static_cast<double>(d) * d;
+    });
     if (fit <= 0.0) return {};
     return {drawn / fit, 1.0 - fit * fit / (drawn * wanted)};
 }
@@ -81,8 +81,7 @@ std::vector<bool> SharedPoints(const std::vector<double>& xy) {
 
 }  // namespace
 
-StartJudgement JudgeStart(const Component& c, const std::vector<Term>& terms, const std::vector<double>& xy,
-                          bool warm) {
+StartJudgement JudgeStart(const Component& c, const Terms& terms, const std::vector<double>& xy, bool warm) {
     const std::size_t m = c.Size();
     StartJudgement judged;
     judged.fits.assign(m, true);

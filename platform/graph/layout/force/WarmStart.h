@@ -27,6 +27,6 @@ struct StartJudgement {
 // not reach. A box fits unless another box shares its point, one of its links
 // is almost of no length, or its links are far too long or short on average.
 // A cold start is not an earlier layout and all its boxes fit.
-StartJudgement JudgeStart(const Component& c, const std::vector<Term>& terms, const std::vector<double>& xy, bool warm);
+StartJudgement JudgeStart(const Component& c, const Terms& terms, const std::vector<double>& xy, bool warm);
 
 }  // namespace qor::layout::force

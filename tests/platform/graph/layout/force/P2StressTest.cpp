@@ -10,7 +10,9 @@
 #include "ForceChecks.h"
 #include "ForceGraphFamilies.h"
 #include "force/Adjacency.h"
+#include "SeededRandom.h"
 #include "force/P1Start.h"
+#include "force/TermsOf.h"
 
 namespace qor::layout {
 namespace {
@@ -149,6 +151,38 @@ TEST(Stress, KeptBoxesDriftLittleNewOnesFindTheirPlace) {
     EXPECT_LT(LargestMove(oldBefore, oldAfter), 0.06 * pitch);
     EXPECT_LT(checks::CentreDistance(after, 0, 64), 1.5 * pitch);
     EXPECT_GT(checks::CentreDistance(after, 9, 64), checks::CentreDistance(after, 0, 64));
+}
+
+// Above kSampledStressLimit boxes of small diameter the far terms go to
+// random pivots: the drawing still puts linked boxes nearer than others, comes
+// out the same twice, and laid out again counts as an earlier layout whose
+// boxes stay where they were (the median one within a twentieth of a link).
+TEST(Stress, RandomPivotsDrawALargeNetworkAndKeepIt) {
+    ForceOptions options;
+    options.pivots = 8;  // enough for the properties, cheap under the sanitizers
+    const Graph start = families::RandomConnected(force::kSampledStressLimit + 500, 0.5, 9);
+    const Graph drawn = Stressed(start, options);
+    ASSERT_TRUE(checks::AllFinite(drawn));
+    EXPECT_TRUE(checks::SamePoints(drawn, Stressed(start, options)));
+    double linked = 0.0;
+    for (const Edge& e : drawn.edges) linked += checks::CentreDistance(drawn, e.from, e.to);
+    linked /= static_cast<double>(drawn.edges.size());
+    SeededRandom random(3);
+    double any = 0.0;
+    constexpr int kPairs = 2000;
+    for (int k = 0; k < kPairs; ++k)
+        any += checks::CentreDistance(drawn, random.Below(drawn.boxes.size()), random.Below(drawn.boxes.size()));
+    EXPECT_LT(2.0 * linked, any / kPairs);
+
+    Graph again = drawn;
+    for (Box& b : again.boxes) b.placed = true;
+    const force::Adjacency adjacency(again);
+    EXPECT_TRUE(force::RunStress(again, adjacency, options, {true}));
+    std::vector<double> moves;
+    for (std::size_t i = 0; i < drawn.boxes.size(); ++i)
+        moves.push_back(std::hypot(again.boxes[i].x - drawn.boxes[i].x, again.boxes[i].y - drawn.boxes[i].y));
+    std::nth_element(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(moves.size() / 2), moves.end());
+    EXPECT_LT(moves[moves.size() / 2], 0.05 * linked);
 }
 
 }  // namespace
