@@ -12,13 +12,10 @@ namespace qor::layout::force {
 Terms RandomPivotTerms(const Component& c, std::size_t pivotCount) {
     const std::size_t m = c.Size();
     Terms terms;
-    terms.pairs.reserve(c.adjacency.Links().size());
-    AddLinkTerms(c, terms.pairs);
-    if (c.distantWeight <= 0.0) return terms;  // far terms would move nothing
-    const std::size_t k = std::clamp<std::size_t>(pivotCount, 1, m);
-    PivotTerms& far = terms.pivots;
     SeededRandom random(kShuffleSeed);
-    far.Start(c, k, random);
+    const std::size_t k = StartPivotTerms(c, pivotCount, terms, random);
+    if (k == 0) return terms;
+    PivotTerms& far = terms.pivots;
     // The first k of a shuffle of the slots, 64 at a time: the component's
     // diameter is small, so HopBatch finds their hops, which stay below its
     // cap (2 kSampledReach < kFar).

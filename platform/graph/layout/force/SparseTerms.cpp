@@ -11,13 +11,10 @@ namespace qor::layout::force {
 Terms SparseTerms(const Component& c, std::size_t pivotCount) {
     const std::size_t m = c.Size();
     Terms terms;
-    terms.pairs.reserve(c.adjacency.Links().size());
-    AddLinkTerms(c, terms.pairs);
-    if (c.distantWeight <= 0.0) return terms;  // far terms would move nothing
-    const std::size_t k = std::clamp<std::size_t>(pivotCount, 1, m);
-    PivotTerms& far = terms.pivots;
     SeededRandom random(kShuffleSeed);
-    far.Start(c, k, random);
+    const std::size_t k = StartPivotTerms(c, pivotCount, terms, random);
+    if (k == 0) return terms;
+    PivotTerms& far = terms.pivots;
     std::vector<int> dist(m);
     std::vector<int> nearest(m, std::numeric_limits<int>::max());
     std::vector<std::uint32_t> region(m, 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "force/Adjacency.h"
+#include "SeededRandom.h"
 #include "force/PivotTerms.h"
 
 namespace qor::layout::force {
@@ -93,5 +94,18 @@ struct Terms {
 // The fixed seed of the phase's random draws (sampled partners, the term
 // order), so that the same graph gives the same drawing.
 inline constexpr std::uint64_t kShuffleSeed = 0x5EED5EEDULL;
+
+// Starts the terms of c that sparse and random pivots share: its link terms,
+// and room for far terms against pivotCount pivots (at most c's size), the
+// rows shuffled by random. The pivots' count, 0 when far terms would move
+// nothing.
+inline std::size_t StartPivotTerms(const Component& c, std::size_t pivotCount, Terms& terms, SeededRandom& random) {
+    terms.pairs.reserve(c.adjacency.Links().size());
+    AddLinkTerms(c, terms.pairs);
+    if (c.distantWeight <= 0.0) return 0;
+    const std::size_t k = std::clamp<std::size_t>(pivotCount, 1, c.Size());
+    terms.pivots.Start(c, k, random);
+    return k;
+}
 
 }  // namespace qor::layout::force

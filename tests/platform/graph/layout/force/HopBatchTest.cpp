@@ -10,6 +10,7 @@
 
 #include "ForceChecks.h"
 #include "ForceGraphFamilies.h"
+#include "ReferenceHops.h"
 #include "force/Adjacency.h"
 
 namespace qor::layout {
@@ -20,20 +21,6 @@ force::SlotRows RowsOf(const force::Adjacency& adjacency) {
     std::vector<std::size_t> identity(adjacency.NodeCount());
     std::iota(identity.begin(), identity.end(), std::size_t{0});
     return force::RowsOf(adjacency, identity, identity);
-}
-
-// One plain breadth-first search, the reference.
-std::vector<int> Hops(const force::Adjacency& adjacency, std::size_t source) {
-    std::vector<int> hops(adjacency.NodeCount(), -1);
-    std::vector<std::size_t> queue{source};
-    hops[source] = 0;
-    for (std::size_t head = 0; head < queue.size(); ++head)
-        for (std::size_t v : adjacency.Neighbours(queue[head]))
-            if (hops[v] < 0) {
-                hops[v] = hops[queue[head]] + 1;
-                queue.push_back(v);
-            }
-    return hops;
 }
 
 struct BatchCase {
@@ -51,7 +38,7 @@ TEST_P(HopBatch, MatchesABreadthFirstSearchPerSource) {
     force::HopsFromBatch(RowsOf(adjacency), GetParam().sources, hops);
     ASSERT_EQ(hops.size(), adjacency.NodeCount() * force::kBatch);
     for (std::size_t b = 0; b < GetParam().sources.size(); ++b) {
-        const std::vector<int> want = Hops(adjacency, GetParam().sources[b]);
+        const std::vector<int> want = forcetest::ReferenceHops(adjacency, GetParam().sources[b]);
         for (std::size_t v = 0; v < want.size(); ++v) {
             const int expected = want[v] < 0 || want[v] > 254 ? force::kFar : want[v];
             ASSERT_EQ(hops[v * force::kBatch + b], expected) << "source " << b << " box " << v;

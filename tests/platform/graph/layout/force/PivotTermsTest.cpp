@@ -12,6 +12,7 @@
 
 #include "ForceChecks.h"
 #include "ForceGraphFamilies.h"
+#include "ReferenceHops.h"
 #include "force/Adjacency.h"
 #include "force/Descent.h"
 #include "force/RandomPivotTerms.h"
@@ -43,19 +44,6 @@ force::Terms Build(Builder builder, const force::Component& c, std::size_t pivot
     return builder == Builder::Sparse ? force::SparseTerms(c, pivots) : force::RandomPivotTerms(c, pivots);
 }
 
-std::vector<int> Hops(const force::Adjacency& adjacency, std::size_t source) {
-    std::vector<int> hops(adjacency.NodeCount(), -1);
-    std::vector<std::size_t> queue{source};
-    hops[source] = 0;
-    for (std::size_t head = 0; head < queue.size(); ++head)
-        for (std::size_t v : adjacency.Neighbours(queue[head]))
-            if (hops[v] < 0) {
-                hops[v] = hops[queue[head]] + 1;
-                queue.push_back(v);
-            }
-    return hops;
-}
-
 struct BuilderCase {
     std::string name;
     Builder builder;
@@ -78,7 +66,7 @@ TEST_P(PivotTermBuilders, RowsHoldEachBoxsHopsToDistinctPivots) {
     for (std::size_t s = 0; s < m; ++s) ASSERT_EQ(rows[s], s) << "the rows are not a permutation of the boxes";
     ASSERT_EQ(far.hops.size(), m * far.Count());
     for (std::size_t p = 0; p < far.Count(); ++p) {
-        const std::vector<int> want = Hops(whole.adjacency, far.slots[p]);
+        const std::vector<int> want = forcetest::ReferenceHops(whole.adjacency, far.slots[p]);
         for (std::size_t r = 0; r < m; ++r) {
             const int h = want[far.boxes[r]];
             const int expected = h >= force::PivotTerms::kBeyondReach ? force::PivotTerms::kBeyondReach : h;
