@@ -76,7 +76,9 @@ void BlendLine(const Pixels& pixels, double x0, double y0, double x1, double y1,
         if (k >= vMin && k < vMax) Blend(data[u * along + k * across], ink.At((coverage + 128) >> 8));
     };
     if (strip <= 65536) {
-        // At most two pixels a step: most links.
+        // At most two pixels a step, as for most links: a fifth faster than
+        // the walk below (bench_lines BM_HubFanOwnLines on one pinned core,
+        // 5.5-5.7 ms against 6.6-6.9 ms with the walk below alone).
         for (int u = from; u <= to; ++u, low += step) {
             const std::int64_t k = low >> 16;
             const std::int64_t upper = std::min<std::int64_t>(((k + 1) << 16) - low, strip);

@@ -1,11 +1,11 @@
 #include "QORCairoSurface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
-#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pango/pangocairo.h>
@@ -93,10 +93,11 @@ HRESULT QORCairoSurface::SetGAS(const QORGraphicAttributeSet& attributes) {
     return S_OK;
 }
 
+double QORCairoSurface::Alpha() const { return (_Current.Colour & 0xFFu) / 255.0 * (_Current.GetOpacity() / 255.0); }
+
 void QORCairoSurface::UseColour() {
-    const double alpha = (_Current.Colour & 0xFFu) / 255.0 * (_Current.GetOpacity() / 255.0);
     cairo_set_source_rgba(_Cairo, _Current.GetRed() / 255.0, _Current.GetGreen() / 255.0, _Current.GetBlue() / 255.0,
-                          alpha);
+                          Alpha());
 }
 
 void QORCairoSurface::UseLine() {
@@ -200,12 +201,16 @@ HRESULT QORCairoSurface::DrawRect(float x, float y, float width, float height) {
     return Status();
 }
 
-HRESULT QORCairoSurface::Path(const float* points, int count, int least) {
+HRESULT QORCairoSurface::CheckPoints(const float* points, int count, int least) {
     if (count < 0 || (count > 0 && !points)) return E_INVALIDARG;
     for (int i = 0; i < 2 * count; ++i) {
         if (!std::isfinite(points[i])) return E_INVALIDARG;
     }
-    if (count < least) return S_FALSE;
+    return count < least ? S_FALSE : S_OK;
+}
+
+HRESULT QORCairoSurface::Path(const float* points, int count, int least) {
+    if (const HRESULT rc = CheckPoints(points, count, least); rc != S_OK) return rc;
     cairo_new_path(_Cairo);
     for (int i = 0; i < count; ++i) cairo_line_to(_Cairo, points[2 * i] + 0.5, points[2 * i + 1] + 0.5);
     return S_OK;
@@ -255,7 +260,7 @@ bool QORCairoSurface::BlendThinLines(const float* points, int count) {
                                      std::clamp(static_cast<int>(std::ceil(top)), 0, pixelsHigh),
                                      std::clamp(static_cast<int>(std::floor(right)), 0, pixelsWide),
                                      std::clamp(static_cast<int>(std::floor(bottom)), 0, pixelsHigh)};
-    const float alpha = static_cast<float>(_Current.Colour & 0xFFu) * (_Current.GetOpacity() / 255.0f);
+    const auto alpha = static_cast<float>(255.0 * Alpha());
     const qor::raster::Colour colour{alpha, _Current.GetRed() * alpha / 255.0f, _Current.GetGreen() * alpha / 255.0f,
                                      _Current.GetBlue() * alpha / 255.0f};
     // A drawing's links share one colour: its table is made once.
@@ -275,12 +280,12 @@ bool QORCairoSurface::BlendThinLines(const float* points, int count) {
 }
 
 HRESULT QORCairoSurface::DrawLines(const float* points, int count) {
-    const HRESULT rc = Path(points, count, 2);
-    if (rc != S_OK) return FAILED(rc) ? rc : Status();
-    if (_Current.GetLineWidth() > 0.0f && BlendThinLines(points, count)) {
-        cairo_new_path(_Cairo);
-        return Status();
-    }
+    // Blended lines need no cairo path: a hub's thousands of links are
+    // drawn without one.
+    const HRESULT checked = CheckPoints(points, count, 2);
+    if (checked != S_OK) return FAILED(checked) ? checked : Status();
+    if (_Current.GetLineWidth() > 0.0f && BlendThinLines(points, count)) return Status();
+    Path(points, count, 2);
     if (_Current.GetLineWidth() > 0.0f) {
         UseLine();
         cairo_stroke(_Cairo);

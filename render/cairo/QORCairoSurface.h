@@ -114,9 +114,14 @@ private:
     void Prepare(const QORUnicodeString& text, int index);
     int FontWeight() const;
     float LayoutWidth() const;
+    // The colour's alpha times the opacity, 0 to 1.
+    double Alpha() const;
     void UseColour();
     void UseLine();
     HRESULT Status() const;
+    // E_INVALIDARG for a negative count, null or infinite points; S_FALSE for
+    // fewer than least points.
+    HRESULT CheckPoints(const float* points, int count, int least);
     HRESULT Path(const float* points, int count, int least);
     // DrawLines by the blending above; false, nothing drawn, where it does
     // not apply.

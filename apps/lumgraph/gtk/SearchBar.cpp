@@ -59,28 +59,30 @@ gboolean SearchBar::Matches(GtkEntryCompletion* completion, const char*, GtkTree
 void SearchBar::Suggest() {
     const std::string typed = gtk_editable_get_text(GTK_EDITABLE(_Entry));
     if (!_Store) return;
-    std::vector<std::string> names;
-    try {
-        // The popup's names change only when they no longer hold every name
-        // the typed text starts: GTK's inline completion, which edits the
-        // entry itself, must find the rows it matched still there.
-        if (!_ListedAll || !StartsWithIgnoringCase(typed, _ListedPrefix)) {
-            names = _Store->NamesStartingWith(typed, kSuggested + 1);
-            _ListedAll = names.size() <= kSuggested;
-            _ListedPrefix = typed;
-            if (!_ListedAll) names.pop_back();
-            gtk_list_store_clear(_Names);
-            for (const std::string& name : names) {
-                GtkTreeIter row;
-                gtk_list_store_append(_Names, &row);
-                gtk_list_store_set(_Names, &row, 0, name.c_str(), -1);
-            }
+    // The popup's names change only when they no longer hold every name the
+    // typed text starts: GTK's inline completion, which edits the entry
+    // itself, must find the rows it matched still there.
+    if (!_ListedAll || !StartsWithIgnoringCase(typed, _ListedPrefix)) {
+        try {
+            _Listed = _Store->NamesStartingWith(typed, kSuggested + 1);
+        } catch (const StoreError& error) {
+            _OnError(error.what());
+            return;
         }
-        if (typed.empty()) return;
-        names = _Store->NamesStartingWith(typed, kSuggested);
-    } catch (const StoreError& error) {
-        _OnError(error.what());
-        return;
+        _ListedAll = _Listed.size() <= kSuggested;
+        _ListedPrefix = typed;
+        if (!_ListedAll) _Listed.pop_back();
+        gtk_list_store_clear(_Names);
+        for (const std::string& name : _Listed) {
+            GtkTreeIter row;
+            gtk_list_store_append(_Names, &row);
+            gtk_list_store_set(_Names, &row, 0, name.c_str(), -1);
+        }
+    }
+    if (typed.empty()) return;
+    std::vector<std::string> names;
+    for (const std::string& name : _Listed) {
+        if (StartsWithIgnoringCase(name, typed)) names.push_back(name);
     }
     std::string line = "suggestions " + std::to_string(names.size());
     for (std::size_t i = 0; i < names.size() && i < 10; ++i) line += "\t" + names[i];

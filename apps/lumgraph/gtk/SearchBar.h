@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sources/GraphStore.h"
 
@@ -51,8 +52,9 @@ private:
     GtkWidget* _Entry;
     std::shared_ptr<GraphStore> _Store;
     GtkListStore* _Names;
-    // The text the popup's names were asked for with, and whether they are
-    // every name that starts with it.
+    // The popup's names, the text they were asked for with, and whether
+    // they are every name that starts with it.
+    std::vector<std::string> _Listed;
     std::string _ListedPrefix;
     bool _ListedAll = false;
     // How many names the popup offers at most.

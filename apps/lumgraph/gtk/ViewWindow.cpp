@@ -21,6 +21,9 @@ namespace lumgraph {
 
 namespace {
 
+// What the status line adds to a store's problem: the window keeps its picture.
+constexpr const char* kStillShowing = "; still showing what was read before";
+
 template <typename Function>
 void OnClicked(GtkWidget* button, Function* function, gpointer self) {
     g_signal_connect(button, "clicked", G_CALLBACK(function), self);
@@ -404,7 +407,7 @@ bool ViewWindow::Guarded(const std::function<void()>& action) {
         action();
         return true;
     } catch (const StoreError& error) {
-        Error(std::string(error.what()) + "; still showing what was read before");
+        Error(std::string(error.what()) + kStillShowing);
         return false;
     }
 }
@@ -584,7 +587,7 @@ void ViewWindow::OnIdle() {
     // says so; the next action asks again.
     if (const std::string& problem = _Model->StoreProblem(); problem != _ShownProblem) {
         _ShownProblem = problem;
-        if (!problem.empty()) Error(problem + "; still showing what was read before");
+        if (!problem.empty()) Error(problem + kStillShowing);
     }
     UpdateTitle();
     gtk_widget_set_sensitive(_Back, _History.CanGoBack());

@@ -168,9 +168,6 @@ HRESULT AppModel::SetActiveObject(const QORBaseUnknown_var& object) {
         _Active = index;
         _Filter.spared = index;
         _Dirty = true;
-        // The filters may hide the old active object from now on, and
-        // spare the new one: the counts of hidden neighbours change.
-        _Hidden.clear();
         // The view lays the new neighbourhood out as soon as the active
         // object changes, and asks first whether a layout is needed: the
         // shown set must be known by then, or the pass comes a step late
@@ -486,7 +483,6 @@ HRESULT AppModel::Update() {
         // The same nodes, but a filter took or gave back neighbours that are
         // not shown: the counts change, and the buttons with them.
         _CountedFor = filter;
-        _Hidden.clear();
         CountNeighbours();
         _LayoutNeeded = 1;
         return S_OK;
@@ -504,7 +500,6 @@ HRESULT AppModel::Update() {
     }
     _Shown = std::move(shown);
     ++_ShownRevision;
-    _Hidden.clear();
     CountNeighbours();
     for (const std::size_t slot : _Shown.slots) {
         if (slot >= _Block->ObjectCount()) continue;
@@ -601,7 +596,6 @@ void AppModel::ShowAll() {
 
 void AppModel::Refilter() {
     ++_FilterRevision;
-    _Hidden.clear();
     _Dirty = true;
 }
 
@@ -619,7 +613,6 @@ void AppModel::Reload() {
         _StoreProblem = error.what();
         return;
     }
-    _Hidden.clear();
     _Dirty = true;
     // The same objects may now be shown with other links and counts.
     _Reread = true;
@@ -642,14 +635,9 @@ int AppModel::VisibleNeighbours(std::size_t object, int side) const {
 int AppModel::HiddenNeighbours(const QORIMdgNode_var& node, int side) {
     const std::optional<std::size_t> index = IndexOf(QORBaseUnknown_var(node.get()));
     if (!index) return 0;
-    // Asked for every node at every paint and layout, and the same until the
-    // shown set changes.
-    const std::size_t key = 2 * *index + (side == 0 ? 0 : 1);
-    if (const auto known = _Hidden.find(key); known != _Hidden.end()) return known->second;
-    const auto shown = _ShownNeighbours.find(key);
-    const int hidden = VisibleNeighbours(*index, side) - (shown == _ShownNeighbours.end() ? 0 : shown->second);
-    _Hidden.emplace(key, hidden);
-    return hidden;
+    // From what the last refresh read: asked for every node at every paint.
+    const auto shown = _ShownNeighbours.find(2 * *index + (side == 0 ? 0 : 1));
+    return VisibleNeighbours(*index, side) - (shown == _ShownNeighbours.end() ? 0 : shown->second);
 }
 
 void AppModel::SetTextMeasure(TextMeasure measure, double width) {

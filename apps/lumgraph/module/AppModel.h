@@ -209,9 +209,8 @@ private:
     std::optional<std::pair<double, double>> _Focus;            // the last active node's top-left corner
     std::map<std::pair<std::size_t, int>, std::size_t> _Pages;  // (object, side) -> pages asked for
     Shown _Shown;
-    std::unordered_map<std::size_t, int> _Hidden;  // HiddenNeighbours by 2 x object + side
-    std::unordered_set<std::size_t> _Entering;     // slots that entered the drawing at the last refresh
-    ObjectFilter _Filter;                          // sparing the active object
+    std::unordered_set<std::size_t> _Entering;  // slots that entered the drawing at the last refresh
+    ObjectFilter _Filter;                       // sparing the active object
     // Shown neighbours of each shown object, by 2 x object + side.
     std::unordered_map<std::size_t, int> _ShownNeighbours;
     std::unordered_map<std::size_t, int> _Counts;  // VisibleNeighbours of the shown objects

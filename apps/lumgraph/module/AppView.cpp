@@ -305,14 +305,11 @@ bool AppView::_GetLinkBounds(const QORIMdgLink_var& link, double& x1, double& y1
     Rect label;
     if (!GetLinkShape(link, shape, label)) return false;
     Rect box{shape.head[0].x, shape.head[0].y, shape.head[0].x, shape.head[0].y};
-    const auto include = [&box](const Point& p) {
-        box = {std::min(box.x1, p.x), std::min(box.y1, p.y), std::max(box.x2, p.x), std::max(box.y2, p.y)};
-    };
-    for (const Point& p : shape.line) include(p);
-    for (const Point& p : shape.head) include(p);
+    for (const Point& p : shape.line) box.Include(p);
+    for (const Point& p : shape.head) box.Include(p);
     if (label.x2 > label.x1) {
-        include({label.x1, label.y1});
-        include({label.x2, label.y2});
+        box.Include({label.x1, label.y1});
+        box.Include({label.x2, label.y2});
     }
     // The shape is in window coordinates, the bounds in canvas ones; the
     // line's width reaches a little beyond its points.
@@ -353,22 +350,16 @@ HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
         }
         DrawLines(points.data(), static_cast<int>(piece.size()));
     }
-    const auto seen = [&window](double x1, double y1, double x2, double y2) {
-        return x2 >= window.x1 && x1 <= window.x2 && y2 >= window.y1 && y1 <= window.y2;
-    };
     // Only a few of a hub's thousand arrowheads are in the window.
     float head[6];
-    double headLeft = shape.head[0].x, headTop = shape.head[0].y, headRight = headLeft, headBottom = headTop;
+    Rect headBox{shape.head[0].x, shape.head[0].y, shape.head[0].x, shape.head[0].y};
     for (int i = 0; i < 3; ++i) {
         head[2 * i] = static_cast<float>(shape.head[i].x);
         head[2 * i + 1] = static_cast<float>(shape.head[i].y);
-        headLeft = std::min(headLeft, shape.head[i].x);
-        headTop = std::min(headTop, shape.head[i].y);
-        headRight = std::max(headRight, shape.head[i].x);
-        headBottom = std::max(headBottom, shape.head[i].y);
+        headBox.Include(shape.head[i]);
     }
-    if (seen(headLeft, headTop, headRight, headBottom)) FillPolygon(head, 3);
-    if (label.x2 > label.x1 && seen(label.x1, label.y1, label.x2, label.y2)) {
+    if (headBox.Meets(window)) FillPolygon(head, 3);
+    if (label.x2 > label.x1 && label.Meets(window)) {
         SetGAS(LabelLook(IsDarkBackground() != 0));
         DrawTextW(static_cast<float>(label.x1 + kLabelPadX), static_cast<float>(label.y1 + kLabelPadY), link->GetName(),
                   0.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 namespace lumgraph {
@@ -21,6 +22,15 @@ struct Rect {
 
     double CentreX() const { return (x1 + x2) / 2.0; }
     double CentreY() const { return (y1 + y2) / 2.0; }
+    // Grows the rectangle to hold p.
+    void Include(const Point& p) {
+        x1 = std::min(x1, p.x);
+        y1 = std::min(y1, p.y);
+        x2 = std::max(x2, p.x);
+        y2 = std::max(y2, p.y);
+    }
+    // Whether the two share a point, edges included.
+    bool Meets(const Rect& other) const { return x2 >= other.x1 && x1 <= other.x2 && y2 >= other.y1 && y1 <= other.y2; }
 };
 
 // A polyline from the tail to the tip, and the filled arrowhead at the tip.

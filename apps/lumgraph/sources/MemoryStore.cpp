@@ -26,11 +26,6 @@ bool Contains(std::string_view name, std::string_view text) {
 
 }  // namespace
 
-std::optional<std::size_t> GraphStore::FindByName(std::string_view name) {
-    if (const auto byId = FindById(name)) return byId;
-    return FindByFirstLine(name);
-}
-
 MemoryStore::MemoryStore(std::shared_ptr<const SourceGraph> graph, std::string name)
     : _Graph(std::move(graph)), _Name(std::move(name)) {}
 

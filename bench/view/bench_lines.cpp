@@ -1,0 +1,52 @@
+// A hub's fan of 2,000 links across a window of 1,100 x 800 pixels, drawn
+// by the Cairo surface into an image as the window draws it: with the
+// surface's own blending of one-pixel lines, and through cairo's stroke.
+
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include "QORCairoSurface.h"
+
+namespace {
+
+constexpr int kWidth = 1100;
+constexpr int kHeight = 800;
+constexpr int kLinks = 2000;
+
+void HubFan(benchmark::State& state, bool own) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* cr = cairo_create(image);
+    cairo_rectangle(cr, 0, 0, kWidth, kHeight);
+    cairo_clip(cr);
+    {
+        QORCairoSurface surface(cr);
+        surface.SetOwnThinLines(own);
+        surface.SetGAS({0xFD040400u, 0x455A64FFu});
+        for (auto _ : state) {
+            // Links from the hub's bottom edge to boxes spread over a
+            // canvas 100,000 pixels wide, each cut to the window as the
+            // view cuts it.
+            for (int i = 0; i < kLinks; ++i) {
+                const float tailX = 310.0f + 0.24f * static_cast<float>(i);
+                const float headX = -50000.0f + 50.0f * static_cast<float>(i);
+                const float share = headX < tailX ? (tailX + 8.0f) / (tailX - headX)
+                                                  : (kWidth + 8.0f - tailX) / (headX - tailX);
+                const float t = share < 1.0f ? share : 1.0f;
+                const float points[] = {tailX, 425.0f, tailX + t * (headX - tailX), 425.0f + t * 80.0f};
+                surface.DrawLines(points, 2);
+            }
+            cairo_surface_flush(image);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
+}
+
+void BM_HubFanOwnLines(benchmark::State& state) { HubFan(state, true); }
+void BM_HubFanCairoStroke(benchmark::State& state) { HubFan(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_HubFanOwnLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubFanCairoStroke)->Unit(benchmark::kMillisecond);
