@@ -2,6 +2,7 @@
 
 #include "QORApplication.h"
 #include "QORDrawView.h"
+#include "QORLumGraphViewBase.h"
 
 // The animation's runtime class descends from the root directly, not from
 // QORCommand: it is known to the runtime as an object of its own.
@@ -45,7 +46,11 @@ void QORLumAnimation::OnAnimationTimeOut(QORLumAnimation* command) {
     progress += (progress >= 20 && progress <= 79) ? 20 : 4;
     QORCommand* father = command->GetFather();
     if (father && father->IsAKindOf(QORDrawView::ClassName())) {
-        if (auto* view = dynamic_cast<QORDrawView*>(father)) view->Invalidate();
+        if (auto* graphView = dynamic_cast<QORLumGraphViewBase*>(father)) {
+            graphView->_OnAnimationTick();
+        } else if (auto* view = dynamic_cast<QORDrawView*>(father)) {
+            view->Invalidate();
+        }
     }
     if (progress < kLastFrame) {
         command->ScheduleNextStep();

@@ -98,14 +98,25 @@ float QORLumGraphViewBase::GetMinNodeWidth() { return 0.0f; }
 int QORLumGraphViewBase::Invalidate() {
     // The frame step scrolls and moves nodes, and each of those asks for a
     // repaint again: those nested requests are dropped, one repaint follows.
-    if (_InInvalidate) return 0;
+    if (_InInvalidate) {
+        _InvalidateDropped = true;
+        return 0;
+    }
     _InInvalidate = 1;
+    _InvalidateDropped = false;
     const bool animating = _AnimEndScrollX != _AnimStartScrollX || _AnimEndScrollY != _AnimStartScrollY ||
                            _AnimShiftX != 0 || _AnimShiftY != 0;
-    if (_Animation && animating) _RunAnimationFrame();
-    const int rc = QORDrawView::Invalidate();
+    const bool moved = _Animation && animating && _RunAnimationFrame();
+    const bool onlyScrolled = _AnimationTick && !moved && !_InvalidateDropped;
+    const int rc = onlyScrolled ? InvalidateScroll() : QORDrawView::Invalidate();
     _InInvalidate = 0;
     return rc;
+}
+
+void QORLumGraphViewBase::_OnAnimationTick() {
+    _AnimationTick = true;
+    Invalidate();
+    _AnimationTick = false;
 }
 
 void QORLumGraphViewBase::OnAfterResized() {
@@ -116,5 +127,6 @@ void QORLumGraphViewBase::OnAfterResized() {
 
 void QORLumGraphViewBase::OnScroll() {
     _VisibleNodesDirty = 1;
-    QORScrollableView::OnScroll();
+    // A frame step scrolls from inside Invalidate, whose repaint follows.
+    if (!_InInvalidate) QORScrollableView::OnScroll();
 }

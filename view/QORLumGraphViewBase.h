@@ -247,8 +247,18 @@ private:
     std::uint64_t _IndexedChanges = 0;
     float _IndexedTextSize = 0.0f;
 
-    // One frame of the running animation, at the command's progress.
-    void _RunAnimationFrame();
+    // One frame of the running animation, at the command's progress; true
+    // when it moved the nodes.
+    bool _RunAnimationFrame();
+    // The animation's time-out: a frame that only scrolls asks the host for
+    // a scroll repaint (InvalidateScroll), anything more for a whole one.
+    void _OnAnimationTick();
+    friend class QORLumAnimation;
+    // Set while _OnAnimationTick's Invalidate runs; _InvalidateDropped when
+    // a repaint asked for inside Invalidate was dropped, as when a frame's
+    // moves change what is drawn.
+    bool _AnimationTick = false;
+    bool _InvalidateDropped = false;
     // Aims the animation at a scroll from (startX, startY) to (endX, endY)
     // and a translation of all nodes by (shiftX, shiftY), none of it applied
     // yet, and runs it from its start.

@@ -214,7 +214,8 @@ void QORLumGraphViewBase::_RestartAnimation(int startX, int startY, int endX, in
 
 int QORLumGraphViewBase::_GetAnimationProgress() const { return _Animation ? _Animation->GetProgress() : -4; }
 
-void QORLumGraphViewBase::_RunAnimationFrame() {
+bool QORLumGraphViewBase::_RunAnimationFrame() {
+    bool moved = false;
     const int p = _Animation->GetProgress();
     if (p >= 1 && p <= 100) {
         const float f = static_cast<float>(p) * 0.01f;
@@ -233,6 +234,7 @@ void QORLumGraphViewBase::_RunAnimationFrame() {
         if (_GraphModel && (stepX != 0 || stepY != 0)) {
             QORListValQORBaseUnknown_var nodes;
             if (SUCCEEDED(_GraphModel->GetNodes(nodes))) _TranslateAllNodes(nodes, stepX, stepY);
+            moved = true;
         }
     }
     if (p >= 100) {
@@ -241,6 +243,7 @@ void QORLumGraphViewBase::_RunAnimationFrame() {
         _AnimShiftY = 0;
         _AnimShiftDoneY = 0;
     }
+    return moved;
 }
 
 bool QORLumGraphViewBase::GetFitRectangle(float& x1, float& y1, float& x2, float& y2) {

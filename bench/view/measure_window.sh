@@ -14,7 +14,8 @@
 #          the settled picture (the last frame of the glide, whose seven
 #          steps of 60 ms are the library's), and the largest paint (the
 #          view's drawing) and render (the window's whole frame: drawing
-#          and GTK's rendering) of its frames
+#          and GTK's rendering) of its frames, and the largest render of
+#          the glide's frames (those after the first, which lays out)
 #   pan    a wheel step sideways (the wheel's horizontal buttons) over h's
 #          drawing, the viewer started on h: from the step to the redraw,
 #          and that frame's paint and render
@@ -158,8 +159,11 @@ click = next(int(l.split()[1]) for l in lines if l.startswith("input ") and l.sp
 frames = [int(l.split()[1]) for l in lines if l.startswith("frame ")]
 paints = [float(l.split()[1]) for l in lines if l.startswith("paint ")]
 renders = [float(l.split()[1]) for l in lines if l.startswith("render ")]
+# Each frame'"'"'s render is the first render line after its frame line.
+starts = [i for i, l in enumerate(lines) if l.startswith("frame ")]
+framed = [float(next(l for l in lines[i:] if l.startswith("render ")).split()[1]) for i in starts[1:]]
 print("first", frames[0] - click, "settled", frames[-1] - click, "frames", len(frames), "paint_max", max(paints),
-      "render_max", max(renders))
+      "render_max", max(renders), "glide_render_max", max(framed))
 ' >>"$work/click.figures"
 }
 

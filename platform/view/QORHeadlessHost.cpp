@@ -1,5 +1,7 @@
 #include "QORHeadlessHost.h"
 
+#include <utility>
+
 #include "QORApplication.h"
 #include "QORApplicationFrame.h"
 #include "QORBasicViewController.h"
@@ -111,8 +113,17 @@ void QORHeadlessHost::AttachSurface(QORDrawSurface* surface) { _View.SetSurface(
 int QORHeadlessHost::RequestRepaint(QORViewBase&) {
     ++_Requests;
     _Pending = true;
+    _WholeRepaint = true;
     return 1;
 }
+
+int QORHeadlessHost::RequestScrollRepaint(QORViewBase&) {
+    ++_Requests;
+    _Pending = true;
+    return 1;
+}
+
+bool QORHeadlessHost::TakeWholeRepaint() { return std::exchange(_WholeRepaint, false); }
 
 bool QORHeadlessHost::RunPendingPaint() {
     if (!_Pending) return false;

@@ -73,14 +73,24 @@ public:
     void AttachSurface(QORDrawSurface* surface);
 
     int RequestRepaint(QORViewBase& view) override;
+    int RequestScrollRepaint(QORViewBase& view) override;
     // How many repaints the view requested so far.
     int GetRepaintRequests() const { return _Requests; }
+    // Whether a repaint was requested for more than a move over the canvas
+    // since the last call; the flag is then cleared. A host that shifts its
+    // last picture for a scroll repaints all of it when this is true.
+    bool TakeWholeRepaint();
     // Paints once if any repaint was requested since the last paint.
     bool RunPendingPaint();
     // The host's idle step: the pending paint, the highlight under the
     // pointer, the application's delayed destructions, then the end of a
     // busy cursor.
     void RunIdle();
+
+protected:
+    // Set by RequestRepaint, and by whatever else a deriving host knows to
+    // change the whole picture; cleared by TakeWholeRepaint.
+    bool _WholeRepaint = true;
 
 private:
     void Highlight(const QORBaseUnknown_var& object);

@@ -29,7 +29,7 @@ void QORScrollableView::SetScrollY(float value, int mode) {
     OnScroll();
 }
 
-void QORScrollableView::OnScroll() { Invalidate(); }
+void QORScrollableView::OnScroll() { InvalidateScroll(); }
 
 float QORScrollableView::ClampZoom(float zoom) {
     if (!(zoom == zoom)) return 1.0f;

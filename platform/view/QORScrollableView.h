@@ -61,7 +61,8 @@ public:
     float GetVirtualHeight() const { return _VirtualHeight; }
     //@}
 
-    // After the scroll position changed; the base repaints.
+    // After the scroll position changed; the base asks for a repaint of a
+    // view that only moved (InvalidateScroll).
     virtual void OnScroll();
 
     // ---- zoom ----

@@ -32,6 +32,8 @@ int QORViewBase::GetHeight() const { return _Height; }
 
 int QORViewBase::Invalidate() { return _Host ? _Host->RequestRepaint(*this) : 0; }
 
+int QORViewBase::InvalidateScroll() { return _Host ? _Host->RequestScrollRepaint(*this) : 0; }
+
 void QORViewBase::OnAfterResized() { Invalidate(); }
 
 void QORViewBase::SetModel(const QORIViewModel_var& model) {

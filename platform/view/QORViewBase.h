@@ -37,6 +37,10 @@ public:
     // Asks the host to repaint the view; the host then calls its Paint. Gives
     // the host's answer, 0 without a host.
     virtual int Invalidate();
+    // Asks for a repaint after the view only moved over its canvas: nothing
+    // it draws changed, its window shows another part of it (see
+    // QORViewHost::RequestScrollRepaint).
+    int InvalidateScroll();
     virtual void OnAfterResized();  // repaints
 
     // Binds the model (null unbinds); the view then hears its changes.

@@ -1,3 +1,5 @@
 #include "QORViewHost.h"
 
 QORViewHost::~QORViewHost() = default;
+
+int QORViewHost::RequestScrollRepaint(QORViewBase& view) { return RequestRepaint(view); }

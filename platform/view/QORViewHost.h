@@ -14,4 +14,8 @@ public:
 
     // Asks for the view to be painted soon; nonzero when the request was taken.
     virtual int RequestRepaint(QORViewBase& view) = 0;
+    // As RequestRepaint, after the view only moved over its canvas since it
+    // last asked for a repaint: a host that keeps its last picture may shift
+    // it and paint only what came into sight. By default, RequestRepaint.
+    virtual int RequestScrollRepaint(QORViewBase& view);
 };

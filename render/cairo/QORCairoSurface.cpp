@@ -232,19 +232,20 @@ bool QORCairoSurface::BlendThinLines(const float* points, int count) {
     if (m.xy != 0.0 || m.yx != 0.0 || std::abs(m.xx) != std::abs(m.yy)) return false;
     const double width = _Current.GetLineWidth() * std::abs(m.xx);
     if (width > 1.0) return false;
+    // The clip's rectangles in device pixels; a window that shifted its
+    // last frame paints the strips that came into sight, two at once.
     cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(_Cairo);
-    const bool plain = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles <= 1;
-    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-    if (plain && clip->num_rectangles == 1) {
-        const cairo_rectangle_t& r = clip->rectangles[0];
-        left = r.x;
-        top = r.y;
-        right = r.x + r.width;
-        bottom = r.y + r.height;
+    const bool plain = clip->status == CAIRO_STATUS_SUCCESS;
+    std::vector<cairo_rectangle_t>& parts = _ClipParts;
+    parts.clear();
+    for (int i = 0; plain && i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = clip->rectangles[i];
+        double left = r.x, top = r.y, right = r.x + r.width, bottom = r.y + r.height;
         cairo_user_to_device(_Cairo, &left, &top);
         cairo_user_to_device(_Cairo, &right, &bottom);
         if (left > right) std::swap(left, right);
         if (top > bottom) std::swap(top, bottom);
+        parts.push_back({left, top, right - left, bottom - top});
     }
     cairo_rectangle_list_destroy(clip);
     if (!plain) return false;
@@ -252,28 +253,32 @@ bool QORCairoSurface::BlendThinLines(const float* points, int count) {
     cairo_surface_flush(target);
     const int pixelsWide = cairo_image_surface_get_width(target);
     const int pixelsHigh = cairo_image_surface_get_height(target);
-    // Only whole pixels inside the clip: cairo's clip of a window paint is
-    // the area on whole pixels.
-    const qor::raster::Pixels pixels{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)),
-                                     cairo_image_surface_get_stride(target) / 4,
-                                     std::clamp(static_cast<int>(std::ceil(left)), 0, pixelsWide),
-                                     std::clamp(static_cast<int>(std::ceil(top)), 0, pixelsHigh),
-                                     std::clamp(static_cast<int>(std::floor(right)), 0, pixelsWide),
-                                     std::clamp(static_cast<int>(std::floor(bottom)), 0, pixelsHigh)};
     const auto alpha = static_cast<float>(255.0 * Alpha());
     const qor::raster::Colour colour{alpha, _Current.GetRed() * alpha / 255.0f, _Current.GetGreen() * alpha / 255.0f,
                                      _Current.GetBlue() * alpha / 255.0f};
     // A drawing's links share one colour: its table is made once.
     if (!_Ink || std::memcmp(&_Ink->Of(), &colour, sizeof colour) != 0)
         _Ink = std::make_unique<qor::raster::Ink>(colour);
-    double fromX = points[0] + 0.5, fromY = points[1] + 0.5;
-    cairo_user_to_device(_Cairo, &fromX, &fromY);
-    for (int i = 1; i < count; ++i) {
-        double toX = points[2 * i] + 0.5, toY = points[2 * i + 1] + 0.5;
-        cairo_user_to_device(_Cairo, &toX, &toY);
-        qor::raster::BlendLine(pixels, fromX, fromY, toX, toY, width, *_Ink);
-        fromX = toX;
-        fromY = toY;
+    std::vector<double>& device = _DevicePoints;
+    device.resize(2 * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        device[2 * i] = points[2 * i] + 0.5;
+        device[2 * i + 1] = points[2 * i + 1] + 0.5;
+        cairo_user_to_device(_Cairo, &device[2 * i], &device[2 * i + 1]);
+    }
+    for (const cairo_rectangle_t& part : parts) {
+        // Only whole pixels inside the clip: cairo's clip of a window paint is
+        // the area on whole pixels.
+        const qor::raster::Pixels pixels{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)),
+                                         cairo_image_surface_get_stride(target) / 4,
+                                         std::clamp(static_cast<int>(std::ceil(part.x)), 0, pixelsWide),
+                                         std::clamp(static_cast<int>(std::ceil(part.y)), 0, pixelsHigh),
+                                         std::clamp(static_cast<int>(std::floor(part.x + part.width)), 0, pixelsWide),
+                                         std::clamp(static_cast<int>(std::floor(part.y + part.height)), 0, pixelsHigh)};
+        for (int i = 1; i < count; ++i) {
+            qor::raster::BlendLine(pixels, device[2 * i - 2], device[2 * i - 1], device[2 * i], device[2 * i + 1],
+                                   width, *_Ink);
+        }
     }
     cairo_surface_mark_dirty(target);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 #include <string>
 #include <unordered_map>
 
@@ -135,6 +136,9 @@ private:
     int _Dark = 0;
     bool _OwnThinLines = false;
     std::unique_ptr<qor::raster::Ink> _Ink;  // the last colour BlendThinLines blended
+    // BlendThinLines' room, kept so that a hub's thousands of lines allocate nothing.
+    std::vector<cairo_rectangle_t> _ClipParts;
+    std::vector<double> _DevicePoints;
     QORCairoImageCache _Images;
     // Widths measured, by font index, weight and text: a node's line is
     // measured to size its box, to crop and to centre it, often with other

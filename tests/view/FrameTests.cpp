@@ -246,4 +246,47 @@ TEST(GraphViewFrame, WithoutAnimationCommandARepaintIsAPlainRepaint) {
     EXPECT_EQ(requests + 1, f.host->GetRepaintRequests());
 }
 
+// A host that keeps its last picture shifts it for a frame that only
+// scrolled; anything else that changes the drawing must ask for all of it.
+TEST(GraphViewFrame, OnlyAScrollOrAFrameThatOnlyScrollsSparesTheWholeRepaint) {
+    struct Change {
+        const char* name;
+        void (*make)(GraphViewFixture&);
+        bool whole;
+    };
+    const std::vector<Change> changes = {
+        {"scroll", [](GraphViewFixture& f) { f.host->SetScrollPosition(30.0f, 12.0f); }, false},
+        {"glide frame that scrolls",
+         [](GraphViewFixture& f) {
+             f.view->_StartAnimation(0, 0, 100, 40, 0, 0);
+             f.clock.AdvanceBy(60);
+         },
+         false},
+        {"glide frame that moves the nodes",
+         [](GraphViewFixture& f) {
+             f.view->_StartAnimation(0, 0, 0, 0, 50, 0);
+             f.clock.AdvanceBy(60);
+         },
+         true},
+        {"repaint", [](GraphViewFixture& f) { f.view->Invalidate(); }, true},
+        {"resize", [](GraphViewFixture& f) { f.host->SetWindowSize(420, 300); }, true},
+        {"zoom", [](GraphViewFixture& f) { f.host->SetZoom(1.5f); }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        GraphViewFixture f;
+        f.AddNode({"Pump 12"}, 10, 10, 60, 30);
+        f.model->MarkLaidOut();
+        f.view->SetVirtualWidth(2000);
+        f.view->SetVirtualHeight(2000);
+        f.Paint();
+        f.host->TakeWholeRepaint();
+        const int requests = f.host->GetRepaintRequests();
+        change.make(f);
+        EXPECT_GT(f.host->GetRepaintRequests(), requests);
+        EXPECT_EQ(change.whole, f.host->TakeWholeRepaint());
+        EXPECT_FALSE(f.host->TakeWholeRepaint());  // taken
+    }
+}
+
 }  // namespace

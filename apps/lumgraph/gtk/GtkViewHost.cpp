@@ -120,7 +120,6 @@ GtkViewHost::~GtkViewHost() {
     g_object_unref(_Grid);
     AttachSurface(nullptr);
     _Measure.reset();
-    if (_Frame) cairo_surface_destroy(_Frame);
     cairo_destroy(_MeasureContext);
     cairo_surface_destroy(_MeasureImage);
 }
@@ -128,10 +127,16 @@ GtkViewHost::~GtkViewHost() {
 void GtkViewHost::SetDark(bool dark) {
     _Dark = dark;
     _Measure->SetDarkBackground(dark ? 1 : 0);
+    _WholeRepaint = true;
     gtk_widget_queue_draw(_Area);
 }
 
-int GtkViewHost::RequestRepaint(QORViewBase&) {
+int GtkViewHost::RequestRepaint(QORViewBase& view) {
+    _WholeRepaint = true;
+    return RequestScrollRepaint(view);
+}
+
+int GtkViewHost::RequestScrollRepaint(QORViewBase&) {
     // GTK paints at its next frame; the headless host's pending paint is
     // never set, so its idle step paints nothing on the measuring image.
     SyncToView();
@@ -170,36 +175,38 @@ void GtkViewHost::Paint(cairo_t* cr, int width, int height) {
     // GTK whole: GTK's renderer would otherwise record every line and replay
     // it, and the fan of a hub's links makes that most of a frame.
     const int scale = gtk_widget_get_scale_factor(_Area);
-    const int pixelsWide = std::max(1, width * scale);
-    const int pixelsHigh = std::max(1, height * scale);
-    if (!_Frame || cairo_image_surface_get_width(_Frame) != pixelsWide ||
-        cairo_image_surface_get_height(_Frame) != pixelsHigh) {
-        if (_Frame) cairo_surface_destroy(_Frame);
-        _Frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelsWide, pixelsHigh);
-    }
-    cairo_t* own = cairo_create(_Frame);
-    SetSourceColour(own, Background());
-    cairo_paint(own);
-    // A clip of whole pixels lets the surface blend thin lines itself.
-    cairo_rectangle(own, 0, 0, pixelsWide, pixelsHigh);
-    cairo_clip(own);
-    // Scaled before the surface is made: its Pango context takes the
-    // transformation, and text is laid out for the size it shows at.
     const double zoom = _Scrollable.GetZoom();
-    cairo_scale(own, zoom * scale, zoom * scale);
-    {
-        QORCairoSurface surface(own);
-        surface.SetDarkBackground(_Dark ? 1 : 0);
-        surface.SetOwnThinLines(true);
-        AttachSurface(&surface);
-        _Scrollable.Paint();
-        AttachSurface(_Measure.get());
+    // A frame that only scrolled keeps what stays in sight: a glide's steps
+    // then paint thin strips instead of the hub's whole fan of links.
+    const int parts = _Frame.Begin(std::max(1, width * scale), std::max(1, height * scale), zoom * scale,
+                                   _Scrollable.GetScrollX(), _Scrollable.GetScrollY(), TakeWholeRepaint());
+    if (parts > 0) {
+        cairo_t* own = cairo_create(_Frame.Image());
+        // Clips of whole pixels let the surface blend thin lines itself.
+        for (int i = 0; i < parts; ++i) {
+            const cairo_rectangle_int_t& part = _Frame.Part(i);
+            cairo_rectangle(own, part.x, part.y, part.width, part.height);
+        }
+        cairo_clip(own);
+        SetSourceColour(own, Background());
+        cairo_paint(own);
+        // Scaled before the surface is made: its Pango context takes the
+        // transformation, and text is laid out for the size it shows at.
+        cairo_scale(own, zoom * scale, zoom * scale);
+        {
+            QORCairoSurface surface(own);
+            surface.SetDarkBackground(_Dark ? 1 : 0);
+            surface.SetOwnThinLines(true);
+            AttachSurface(&surface);
+            _Scrollable.Paint();
+            AttachSurface(_Measure.get());
+        }
+        cairo_destroy(own);
+        cairo_surface_flush(_Frame.Image());
     }
-    cairo_destroy(own);
-    cairo_surface_flush(_Frame);
     cairo_save(cr);
     cairo_scale(cr, 1.0 / scale, 1.0 / scale);
-    cairo_set_source_surface(cr, _Frame, 0, 0);
+    cairo_set_source_surface(cr, _Frame.Image(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -310,9 +317,11 @@ gboolean GtkViewHost::OnWheel(GtkEventControllerScroll* controller, double dx, d
         // A touchpad gives pixels; a wheel's notch moves as far as in GTK's
         // own scrolled windows, a part of the page that grows slower than it.
         const double page = gtk_adjustment_get_page_size(adjustment);
+        // A wheel's step is whole pixels, so that the window's last frame
+        // can be shifted rather than painted again.
         const double distance = gtk_event_controller_scroll_get_unit(controller) == GDK_SCROLL_UNIT_SURFACE
                                     ? delta
-                                    : delta * std::pow(std::max(page, 1.0), 2.0 / 3.0);
+                                    : std::round(delta * std::pow(std::max(page, 1.0), 2.0 / 3.0));
         gtk_adjustment_set_value(adjustment, gtk_adjustment_get_value(adjustment) + distance);
     };
     move(host->_HAdjustment, dx);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "QORCairoFrame.h"
 #include "QORCairoSurface.h"
 #include "QORHeadlessHost.h"
 #include "QORKineticScroll.h"
@@ -57,6 +58,7 @@ public:
     GtkWidget* Area() const { return _Area; }
 
     int RequestRepaint(QORViewBase& view) override;
+    int RequestScrollRepaint(QORViewBase& view) override;
 
     // The zoom operations of the keys and of a tool bar. In and out go one
     // step around the middle of the area; actual size is zoom 1 around it;
@@ -150,7 +152,7 @@ private:
     GtkAdjustment* _HAdjustment;
     GtkAdjustment* _VAdjustment;
     // The last frame's pixels, kept for the next one of the same size.
-    cairo_surface_t* _Frame = nullptr;
+    QORCairoFrame _Frame;
     cairo_surface_t* _MeasureImage;
     cairo_t* _MeasureContext;
     std::unique_ptr<QORCairoSurface> _Measure;

@@ -88,6 +88,12 @@ public:
         _Host->AttachSurface(_Measure.get());
         return surface.GetCalls();
     }
+    // Paints the view on surface as the window paints a frame.
+    void PaintOn(QORDrawSurface& surface) {
+        _Host->AttachSurface(&surface);
+        static_cast<QORDrawView*>(_View)->Paint();
+        _Host->AttachSurface(_Measure.get());
+    }
     // The node boxes one frame draws.
     int DrawnBoxes() { return static_cast<int>(CallsInFrame(QORSurfaceCall::BeginGroup).size()); }
     // The calls of one kind one frame makes, in order.
