@@ -65,7 +65,8 @@ void BlendLine(const Pixels& pixels, double x0, double y0, double x1, double y1,
     // its width over the cosine of its angle; a pixel gets the part of the
     // strip it holds. Fixed point, 16 bits of fraction, from here on.
     constexpr double kOne = 65536.0;
-    const auto strip = static_cast<std::int64_t>(std::min(width, 1.0) * std::sqrt(1.0 + slope * slope) * kOne);
+    const auto strip =
+        static_cast<std::int64_t>(std::min(width, kMaxBlendWidth) * std::sqrt(1.0 + slope * slope) * kOne);
     const auto step = static_cast<std::int64_t>(std::llround(slope * kOne));
     // The strip's low edge, with pixel k holding [k, k + 1).
     std::int64_t low = std::llround((v0 + (from - u0) * slope + 0.5) * kOne) - strip / 2;

@@ -39,7 +39,11 @@ private:
     Scaled _Scaled[257];
 };
 
-// Blends a line of width at most one pixel from (x0, y0) to (x1, y1) in
+// The widest line BlendLine draws, in pixels: a window's one-pixel links
+// up to a zoom of 3. Wider ones are left to cairo, whose joins then show.
+constexpr double kMaxBlendWidth = 3.0;
+
+// Blends a line of width at most kMaxBlendWidth from (x0, y0) to (x1, y1) in
 // device coordinates (pixel (i, j) is the square [i, i + 1) x [j, j + 1)),
 // antialiased across its width and covering the pixels its ends lie in, as a
 // stroke with square caps does. A width below one pixel lightens the line in

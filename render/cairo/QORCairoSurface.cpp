@@ -231,7 +231,7 @@ bool QORCairoSurface::BlendThinLines(const float* points, int count) {
     cairo_get_matrix(_Cairo, &m);
     if (m.xy != 0.0 || m.yx != 0.0 || std::abs(m.xx) != std::abs(m.yy)) return false;
     const double width = _Current.GetLineWidth() * std::abs(m.xx);
-    if (width > 1.0) return false;
+    if (width > qor::raster::kMaxBlendWidth) return false;
     // The clip's rectangles in device pixels; a window that shifted its
     // last frame paints the strips that came into sight, two at once.
     cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(_Cairo);

@@ -98,7 +98,7 @@ public:
     double GetFontPoints() const { return _Fonts.GetPoints(); }
     //@}
 
-    // Whether DrawLines blends lines up to one device pixel wide (solid,
+    // Whether DrawLines blends lines up to three device pixels wide (solid,
     // unrotated, onto an image of no device scale) into the image itself, the
     // way a window that redraws a fan of long links often wants, instead of
     // through cairo's rasteriser; the antialiasing differs a little. Off by

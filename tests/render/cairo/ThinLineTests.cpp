@@ -109,6 +109,16 @@ TEST(BlendLine, SharesALineBetweenTwoRowsHalfAndHalf) {
     EXPECT_EQ(image.At(15, 21), kWhite);
 }
 
+TEST(BlendLine, FillsTheRowsAWiderLineCoversAndSharesItsEdges) {
+    const Image image;
+    qor::raster::BlendLine(image.Pixels(), 10.5, 20.0, 30.5, 20.0, 2.0, kBlackColour);
+    qor::raster::BlendLine(image.Pixels(), 10.5, 50.0, 30.5, 50.0, 2.5, kBlackColour);
+    for (const int row : {19, 20, 49, 50}) EXPECT_EQ(image.At(15, row), kBlack) << row;
+    for (const int row : {18, 21}) EXPECT_EQ(image.At(15, row), kWhite) << row;
+    // A quarter of a pixel each side.
+    for (const int row : {48, 51}) EXPECT_NEAR(image.At(15, row) & 0xFFu, 191, 1) << row;
+}
+
 TEST(BlendLine, LightensALineNarrowerThanAPixelInProportion) {
     const Image image;
     qor::raster::BlendLine(image.Pixels(), 10.5, 20.5, 30.5, 20.5, 0.25, kBlackColour);
@@ -150,6 +160,12 @@ void ZoomOutAndScroll(cairo_t* cr) {
 
 void NoClip(cairo_t*) {}
 
+// A one-pixel line at a zoom of 2.5 is two and a half pixels wide.
+void ZoomIn(cairo_t* cr) {
+    ClipToWholeImage(cr);
+    cairo_scale(cr, 2.5, 2.5);
+}
+
 class OwnThinLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(OwnThinLines, AreBlendLinesThroughTheTransformationAndLookLikeCairos) {
@@ -187,7 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Polyline", {5.0f, 70.0f, 40.0f, 10.0f, 100.0f, 60.0f}, ClipToWholeImage},
                       LineCase{"AcrossAWideCanvas", {-30000.0f, 5.0f, 30000.0f, 75.0f}, ClipToWholeImage},
                       LineCase{"Unclipped", {5.0f, 10.0f, 110.0f, 60.0f}, NoClip},
-                      LineCase{"ZoomedOutAndScrolled", {50.0f, 20.0f, 250.0f, 150.0f}, ZoomOutAndScroll}),
+                      LineCase{"ZoomedOutAndScrolled", {50.0f, 20.0f, 250.0f, 150.0f}, ZoomOutAndScroll},
+                      LineCase{"ZoomedIn", {2.0f, 4.0f, 44.0f, 12.0f}, ZoomIn},
+                      LineCase{"ZoomedInSteep", {20.0f, 1.0f, 26.0f, 30.0f}, ZoomIn},
+                      LineCase{"ZoomedInPolyline", {2.0f, 28.0f, 16.0f, 4.0f, 40.0f, 24.0f}, ZoomIn}),
     RowName());
 
 // Where its blending does not apply, the surface strokes through cairo, to
@@ -223,7 +242,7 @@ TEST_P(OwnThinLinesFallBack, ToCairosStroke) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OwnThinLinesFallBack,
                          ::testing::Values(FallbackCase{"Dashed", kSolidBlack | 0x04u, 1.0, ClipToWholeImage},
-                                           FallbackCase{"ThreePixelsWide", 0xFF040000u | 0x0Cu << 8, 1.0,
+                                           FallbackCase{"FourPixelsWide", 0xFF040000u | 0x10u << 8, 1.0,
                                                         ClipToWholeImage},
                                            FallbackCase{"DeviceScale", kSolidBlack, 2.0, ClipToWholeImage},
                                            FallbackCase{"RoundClip", kSolidBlack, 1.0, RoundClip},
