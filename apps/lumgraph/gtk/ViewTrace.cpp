@@ -2,6 +2,7 @@
 
 #include <array>
 #include <sstream>
+#include <utility>
 
 #include "QORBasicViewController.h"
 
@@ -71,21 +72,30 @@ bool ViewTrace::Paint(GtkWidget* window, GtkWidget* canvas, AppModel& model, App
     std::ostringstream paint;
     paint << "paint " << paintMs;
     Line(paint.str());
-    const auto index = model.IndexOf(model.GetActiveObject());
-    if (_File.is_open() && index != _TracedActive) {
-        _TracedActive = index;
-        _TracedFilter = model.FilterRevision();
-        Line("active " + active);
-        TraceNodes(model);
-    } else if (_File.is_open() && model.FilterRevision() != _TracedFilter) {
-        _TracedFilter = model.FilterRevision();
-        Line("filtered " + std::to_string(model.HiddenCount()));
-        TraceNodes(model);
-    }
-    if (_File.is_open()) {
+    // The lines of every box are written once the frame is rendered: a
+    // trace of the whole drawing must not count in the frame's render time.
+    // Nothing changes the model between a frame's paint and its end.
+    const auto rest = [this, &model, &view, active] {
+        const auto index = model.IndexOf(model.GetActiveObject());
+        if (index != _TracedActive) {
+            _TracedActive = index;
+            _TracedFilter = model.FilterRevision();
+            Line("active " + active);
+            TraceNodes(model);
+        } else if (model.FilterRevision() != _TracedFilter) {
+            _TracedFilter = model.FilterRevision();
+            Line("filtered " + std::to_string(model.HiddenCount()));
+            TraceNodes(model);
+        }
         TraceFocus(model, view);
         TraceHighlight(model, view);
         TraceBoxes(model);
+    };
+    if (!_File.is_open()) return placed;
+    if (_FrameClock) {
+        _AfterFrame = rest;
+    } else {
+        rest();
     }
     return placed;
 }
@@ -173,11 +183,13 @@ void ViewTrace::OnBeforePaint(GdkFrameClock*, gpointer self) {
 void ViewTrace::OnAfterPaint(GdkFrameClock*, gpointer self) {
     auto* trace = static_cast<ViewTrace*>(self);
     // The frame under way when the watch began has no start.
-    if (trace->_FrameStartUs == 0) return;
-    std::ostringstream line;
-    line << "render " << static_cast<double>(g_get_monotonic_time() - trace->_FrameStartUs) / 1000.0;
-    trace->Line(line.str());
-    trace->_FrameStartUs = 0;
+    if (trace->_FrameStartUs != 0) {
+        std::ostringstream line;
+        line << "render " << static_cast<double>(g_get_monotonic_time() - trace->_FrameStartUs) / 1000.0;
+        trace->Line(line.str());
+        trace->_FrameStartUs = 0;
+    }
+    if (const std::function<void()> rest = std::exchange(trace->_AfterFrame, nullptr)) rest();
 }
 
 void ViewTrace::TraceNodes(AppModel& model) {

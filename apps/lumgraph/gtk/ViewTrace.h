@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <unordered_map>
 #include <optional>
 #include <string>
@@ -37,7 +38,9 @@ namespace lumgraph {
 // For timing: "paint MS" after each "frame" line, how long the view took to
 // draw into the canvas (milliseconds, fractions too); "render MS" per frame
 // of the window's frame clock, from its before-paint to its after-paint
-// phase (the canvas's drawing and GTK's rendering of the whole window);
+// phase (the canvas's drawing and GTK's rendering of the whole window; a
+// watched frame's lines after "paint", such as those of its nodes and boxes,
+// follow its "render" line, so that writing them does not count in it);
 // "input NOW KIND X Y" for each click ("click", window point) and wheel step
 // ("wheel", deltas) as it arrives, NOW on the clock of the "frame" lines.
 class ViewTrace {
@@ -83,6 +86,8 @@ private:
     std::unordered_map<std::size_t, std::array<double, 4>> _TracedBoxes;  // by object: its box as traced
     GdkFrameClock* _FrameClock = nullptr;                                 // one reference, while watched
     std::int64_t _FrameStartUs = 0;
+    // The last paint's lines that wait for its frame's end.
+    std::function<void()> _AfterFrame;
 };
 
 // The active object's first line, "-" when none is.

@@ -8,10 +8,12 @@ namespace {
 
 using namespace windowtest;
 
-// Types text into the search entry (Ctrl+F) and presses Enter.
+// Types text into the search entry (Ctrl+F) and presses Enter, a key each
+// quarter second: GTK completes inline a tenth of a second after a change,
+// and a key pressed as it does lands among the letters it inserts.
 void Search(const std::string& text) {
     Viewer::Xdotool({"key", "ctrl+f"});
-    if (!text.empty()) Viewer::Xdotool({"type", "--delay", "80", text});
+    if (!text.empty()) Viewer::Xdotool({"type", "--delay", "250", text});
     Viewer::Xdotool({"key", "Return"});
 }
 
