@@ -105,6 +105,8 @@ protected:
     // ---- framework overrides ----
     int Invalidate() override;
     void UpdateHightlight(QORBaseUnknown* object) override;
+    // A node's box, with room for its border.
+    bool GetHighlightArea(const QORBaseUnknown_var& object, float& x1, float& y1, float& x2, float& y2) override;
     void OnClick(float x, float y) override;
     void OnLeave() override;
     void UpdateState() override;

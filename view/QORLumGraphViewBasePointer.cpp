@@ -1,5 +1,6 @@
 // The pointer: hit test, click, leave, highlight, and opening a node's editor.
 
+#include "NodeBox.h"
 #include "QORBasicViewController.h"
 #include "QORIBuildPath.h"
 #include "QORIEdit.h"
@@ -47,6 +48,23 @@ void QORLumGraphViewBase::OnLeave() { Paint(); }
 
 void QORLumGraphViewBase::UpdateHightlight(QORBaseUnknown* object) {
     if (object) Invalidate();
+}
+
+bool QORLumGraphViewBase::GetHighlightArea(const QORBaseUnknown_var& object, float& x1, float& y1, float& x2,
+                                           float& y2) {
+    const QORIMdgNode_var node(object);
+    QORMathPoint2D* p1 = nullptr;
+    QORMathPoint2D* p2 = nullptr;
+    QORMathPoint2D* p3 = nullptr;
+    if (node) node->GetPoints(p1, p2, p3);
+    if (!p1 || !p2) return false;
+    // The highlight changes the box's background, which reaches beyond the
+    // box (its shadow), and a pixel more for the rounding of its place.
+    x1 = static_cast<float>(p1->x) - nodebox::kBackgroundLeft - 1.0f;
+    y1 = static_cast<float>(p1->y) - 1.0f;
+    x2 = static_cast<float>(p2->x) + nodebox::kBackgroundRight + 1.0f;
+    y2 = static_cast<float>(p2->y) + nodebox::kBackgroundBottom + 1.0f;
+    return true;
 }
 
 HRESULT QORLumGraphViewBase::EditNode(const QORIMdgNode_var& node) {

@@ -65,12 +65,23 @@ void QORHeadlessHost::Highlight(const QORBaseUnknown_var& object) {
     const bool same = object ? object->IsEqual(_UnderPointer) != 0 : !_UnderPointer;
     if (same) return;
     const bool cleared = !object;
+    // The repaints the move asks for cover the two objects' areas only,
+    // when the view knows both.
+    _HighlightAreas.clear();
+    _Highlighting = true;
+    for (const QORBaseUnknown_var* end : {static_cast<const QORBaseUnknown_var*>(&_UnderPointer), &object}) {
+        Area area{};
+        if (!*end) continue;
+        if (!_View.GetHighlightArea(*end, area.x1, area.y1, area.x2, area.y2)) _Highlighting = false;
+        _HighlightAreas.push_back(area);
+    }
     _UnderPointer = object;
     if (QORBasicViewController* controller = _View.GetController()) controller->SetHighlighted(object);
     _View.UpdateHightlight(object);
     // A view repaints for what comes under the pointer; what the pointer
     // left changes its look too, even when nothing comes under it.
     if (cleared) _View.Invalidate();
+    _Highlighting = false;
 }
 
 void QORHeadlessHost::MovePointer(float pixelX, float pixelY) {
@@ -113,8 +124,16 @@ void QORHeadlessHost::AttachSurface(QORDrawSurface* surface) { _View.SetSurface(
 int QORHeadlessHost::RequestRepaint(QORViewBase&) {
     ++_Requests;
     _Pending = true;
-    _WholeRepaint = true;
+    MarkRepaint();
     return 1;
+}
+
+void QORHeadlessHost::MarkRepaint() {
+    if (_Highlighting) {
+        _Areas.insert(_Areas.end(), _HighlightAreas.begin(), _HighlightAreas.end());
+    } else {
+        _WholeRepaint = true;
+    }
 }
 
 int QORHeadlessHost::RequestScrollRepaint(QORViewBase&) {
@@ -123,7 +142,15 @@ int QORHeadlessHost::RequestScrollRepaint(QORViewBase&) {
     return 1;
 }
 
-bool QORHeadlessHost::TakeWholeRepaint() { return std::exchange(_WholeRepaint, false); }
+bool QORHeadlessHost::TakeRepaint(std::vector<Area>& areas) {
+    areas.clear();
+    if (std::exchange(_WholeRepaint, false)) {
+        _Areas.clear();
+        return true;
+    }
+    areas.swap(_Areas);
+    return false;
+}
 
 bool QORHeadlessHost::RunPendingPaint() {
     if (!_Pending) return false;

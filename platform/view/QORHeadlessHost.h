@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "QORBaseUnknown.h"
 #include "QORDrawSurface.h"
 #include "QORUnicodeString.h"
@@ -76,10 +78,16 @@ public:
     int RequestScrollRepaint(QORViewBase& view) override;
     // How many repaints the view requested so far.
     int GetRepaintRequests() const { return _Requests; }
-    // Whether a repaint was requested for more than a move over the canvas
-    // since the last call; the flag is then cleared. A host that shifts its
-    // last picture for a scroll repaints all of it when this is true.
-    bool TakeWholeRepaint();
+    // A part of the canvas, in canvas units.
+    struct Area {
+        float x1, y1, x2, y2;
+    };
+    // What changed since the last call, for a host that keeps its last
+    // picture and shifts it for a scroll: true when all of it must be
+    // painted again; otherwise areas holds what must be painted besides what
+    // a scroll brings into sight (the objects a moving highlight left and
+    // reached, when the view knows their areas). Starts afresh after it.
+    bool TakeRepaint(std::vector<Area>& areas);
     // Paints once if any repaint was requested since the last paint.
     bool RunPendingPaint();
     // The host's idle step: the pending paint, the highlight under the
@@ -88,8 +96,11 @@ public:
     void RunIdle();
 
 protected:
-    // Set by RequestRepaint, and by whatever else a deriving host knows to
-    // change the whole picture; cleared by TakeWholeRepaint.
+    // What RequestRepaint marks: the whole picture, or while the highlight
+    // moves between objects of known areas, those areas.
+    void MarkRepaint();
+    // Set by MarkRepaint, and by whatever else a deriving host knows to
+    // change the whole picture; cleared by TakeRepaint.
     bool _WholeRepaint = true;
 
 private:
@@ -104,4 +115,9 @@ private:
     float _PointerY = 0.0f;
     int _Requests = 0;
     bool _Pending = false;
+    // The areas to repaint since TakeRepaint; while Highlight runs with
+    // both areas known, those that its repaint requests stand for.
+    std::vector<Area> _Areas;
+    std::vector<Area> _HighlightAreas;
+    bool _Highlighting = false;
 };

@@ -67,6 +67,8 @@ HRESULT QORViewBase::GetMousePosition(float& x, float& y) const {
 
 void QORViewBase::UpdateHightlight(QORBaseUnknown*) {}
 
+bool QORViewBase::GetHighlightArea(const QORBaseUnknown_var&, float&, float&, float&, float&) { return false; }
+
 HRESULT QORViewBase::AnalysePosition(float, float, QORBaseUnknown_var& object) {
     object = nullptr;
     return S_OK;

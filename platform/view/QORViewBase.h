@@ -70,6 +70,10 @@ public:
     // Events, called by the host. The base implementations:
     virtual void UpdateState() {}                           // nothing
     virtual void UpdateHightlight(QORBaseUnknown* object);  // nothing
+    // The part of the canvas (canvas units) whose drawing changes with
+    // object's highlight, so that a host repaints only that when the
+    // highlight moves; the base gives false: not known, all is repainted.
+    virtual bool GetHighlightArea(const QORBaseUnknown_var& object, float& x1, float& y1, float& x2, float& y2);
     // object: what lies at window point (x, y); the base finds nothing.
     virtual HRESULT AnalysePosition(float x, float y, QORBaseUnknown_var& object);
     // Hit-tests, records "OnClick" and hands the object to the controller.

@@ -1,5 +1,6 @@
 #include "QORCairoFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,7 +22,8 @@ QORCairoFrame::~QORCairoFrame() {
     }
 }
 
-int QORCairoFrame::Begin(int width, int height, double scale, double x, double y, bool whole) {
+int QORCairoFrame::Begin(int width, int height, double scale, double x, double y, bool whole,
+                         const std::vector<cairo_rectangle_t>& areas) {
     const double moveX = (x - _X) * scale;
     const double moveY = (y - _Y) * scale;
     const long dx = std::lround(moveX);
@@ -34,25 +36,34 @@ int QORCairoFrame::Begin(int width, int height, double scale, double x, double y
     _Scale = scale;
     _X = x;
     _Y = y;
+    _Parts.clear();
     if (whole) {
         _Turn(width, height);
-        _Parts[0] = {0, 0, width, height};
+        _Parts.push_back({0, 0, width, height});
         return 1;
     }
-    if (dx == 0 && dy == 0) return 0;
+    // The columns that came into sight, full height; then the rows, beside them.
+    const int cols = static_cast<int>(std::labs(dx));
+    const int rows = static_cast<int>(std::labs(dy));
+    if (cols > 0) _Parts.push_back({dx > 0 ? width - cols : 0, 0, cols, height});
+    if (rows > 0) _Parts.push_back({dx > 0 ? 0 : cols, dy > 0 ? height - rows : 0, width - cols, rows});
+    // The areas on whole pixels, a pixel more each side for what the
+    // rounding of a line's or a border's edge reaches.
+    for (const cairo_rectangle_t& area : areas) {
+        const int left = std::max(0, static_cast<int>(std::floor((area.x - x) * scale)) - 1);
+        const int top = std::max(0, static_cast<int>(std::floor((area.y - y) * scale)) - 1);
+        const int right = std::min(width, static_cast<int>(std::ceil((area.x + area.width - x) * scale)) + 1);
+        const int bottom = std::min(height, static_cast<int>(std::ceil((area.y + area.height - y) * scale)) + 1);
+        if (right > left && bottom > top) _Parts.push_back({left, top, right - left, bottom - top});
+    }
+    if (_Parts.empty()) return 0;
     _Turn(width, height);
     cairo_t* cr = cairo_create(_Images[_Current]);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, last, static_cast<double>(-dx), static_cast<double>(-dy));
     cairo_paint(cr);
     cairo_destroy(cr);
-    // The columns that came into sight, full height; then the rows, beside them.
-    const int cols = static_cast<int>(std::labs(dx));
-    const int rows = static_cast<int>(std::labs(dy));
-    int parts = 0;
-    if (cols > 0) _Parts[parts++] = {dx > 0 ? width - cols : 0, 0, cols, height};
-    if (rows > 0) _Parts[parts++] = {dx > 0 ? 0 : cols, dy > 0 ? height - rows : 0, width - cols, rows};
-    return parts;
+    return static_cast<int>(_Parts.size());
 }
 
 void QORCairoFrame::_Turn(int width, int height) {

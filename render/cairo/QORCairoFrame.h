@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "QORCairoExport.h"
 
 // A window's picture, kept from one frame to the next so that a frame which
@@ -22,15 +25,19 @@ public:
     // Starts a frame of width x height device pixels for a view whose window
     // stands at (x, y) on its canvas, in canvas units of scale device pixels.
     // The frame is painted whole when whole is true (something besides the
-    // position changed), for a new size or scale, or when the move is not a
-    // whole number of pixels or leaves nothing of the last frame in sight.
-    // Otherwise the last frame's pixels are moved to their new place.
+    // position and the areas changed), for a new size or scale, or when the
+    // move is not a whole number of pixels or leaves nothing of the last
+    // frame in sight. Otherwise the last frame's pixels are moved to their
+    // new place, and what came into sight and the areas (canvas units) are
+    // to be painted.
     //
-    // Gives the number of rectangles (0, 1 or 2; device pixels, disjoint)
-    // to paint, the background included; the image is then Image().
-    int Begin(int width, int height, double scale, double x, double y, bool whole);
+    // Gives the number of rectangles to paint (device pixels, which may
+    // overlap: clip to their union), the background included; the image is
+    // then Image(). None when nothing moved and no area changed.
+    int Begin(int width, int height, double scale, double x, double y, bool whole,
+              const std::vector<cairo_rectangle_t>& areas = {});
     // The rectangles of the last Begin: left, top, width, height.
-    const cairo_rectangle_int_t& Part(int i) const { return _Parts[i]; }
+    const cairo_rectangle_int_t& Part(int i) const { return _Parts[static_cast<std::size_t>(i)]; }
     // The frame's image (RGB24); null before the first Begin.
     cairo_surface_t* Image() const { return _Images[_Current]; }
 
@@ -43,5 +50,5 @@ private:
     double _Scale = 0.0;
     double _X = 0.0;
     double _Y = 0.0;
-    cairo_rectangle_int_t _Parts[2] = {};
+    std::vector<cairo_rectangle_int_t> _Parts;
 };

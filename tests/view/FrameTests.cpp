@@ -280,12 +280,14 @@ TEST(GraphViewFrame, OnlyAScrollOrAFrameThatOnlyScrollsSparesTheWholeRepaint) {
         f.view->SetVirtualWidth(2000);
         f.view->SetVirtualHeight(2000);
         f.Paint();
-        f.host->TakeWholeRepaint();
+        std::vector<QORHeadlessHost::Area> areas;
+        f.host->TakeRepaint(areas);
         const int requests = f.host->GetRepaintRequests();
         change.make(f);
         EXPECT_GT(f.host->GetRepaintRequests(), requests);
-        EXPECT_EQ(change.whole, f.host->TakeWholeRepaint());
-        EXPECT_FALSE(f.host->TakeWholeRepaint());  // taken
+        EXPECT_EQ(change.whole, f.host->TakeRepaint(areas));
+        EXPECT_TRUE(areas.empty());
+        EXPECT_FALSE(f.host->TakeRepaint(areas));  // taken
     }
 }
 

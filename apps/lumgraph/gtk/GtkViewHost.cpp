@@ -132,7 +132,7 @@ void GtkViewHost::SetDark(bool dark) {
 }
 
 int GtkViewHost::RequestRepaint(QORViewBase& view) {
-    _WholeRepaint = true;
+    MarkRepaint();
     return RequestScrollRepaint(view);
 }
 
@@ -178,8 +178,13 @@ void GtkViewHost::Paint(cairo_t* cr, int width, int height) {
     const double zoom = _Scrollable.GetZoom();
     // A frame that only scrolled keeps what stays in sight: a glide's steps
     // then paint thin strips instead of the hub's whole fan of links.
+    std::vector<QORHeadlessHost::Area> changed;
+    const bool whole = TakeRepaint(changed);
+    std::vector<cairo_rectangle_t> areas;
+    for (const QORHeadlessHost::Area& area : changed)
+        areas.push_back({area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1});
     const int parts = _Frame.Begin(std::max(1, width * scale), std::max(1, height * scale), zoom * scale,
-                                   _Scrollable.GetScrollX(), _Scrollable.GetScrollY(), TakeWholeRepaint());
+                                   _Scrollable.GetScrollX(), _Scrollable.GetScrollY(), whole, areas);
     if (parts > 0) {
         cairo_t* own = cairo_create(_Frame.Image());
         // Clips of whole pixels let the surface blend thin lines itself.
