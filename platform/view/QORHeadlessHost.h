@@ -80,7 +80,10 @@ public:
     int GetRepaintRequests() const { return _Requests; }
     // A part of the canvas, in canvas units.
     struct Area {
+        // The corners (x1, y1) and (x2, y2).
+        //@{
         float x1, y1, x2, y2;
+        //@}
     };
     // What changed since the last call, for a host that keeps its last
     // picture and shifts it for a scroll: true when all of it must be
