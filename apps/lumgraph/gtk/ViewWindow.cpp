@@ -59,8 +59,9 @@ ViewWindow::ViewWindow(std::shared_ptr<GraphStore> graph, std::size_t start, con
     _Host->SetZoomHook([this](double zoom) { _Trace.Zoom(_Clock.Now(), zoom); });
     _Host->SetPanHook([this](bool started) { _Trace.Pan(_Clock.Now(), started); });
     _Layout = std::make_unique<LayoutControls>(
-        options.depth, options.forceDirected, [this](int depth) { SetDepth(depth); },
-        [this](bool forceDirected) { SetLayout(forceDirected); });
+        options.depth, options.forceDirected, options.direction, [this](int depth) { SetDepth(depth); },
+        [this](bool forceDirected) { SetLayout(forceDirected); },
+        [this](QORMdgDirection direction) { SetDirection(direction); });
     BuildWidgets();
     _Picker = std::make_unique<NeighbourPicker>(
         _Host->Widget(), [this](std::size_t index) { Activate(index); },
@@ -101,6 +102,7 @@ void ViewWindow::ShowGraph(std::shared_ptr<GraphStore> graph, std::size_t start,
     AppModel_var model = AppModel_var::Adopt(new AppModel(graph, _Options.depth, _Options.limit));
     model->SetLayoutAlgorithm(_Options.forceDirected ? QORILumGraphViewModel::ForceDirectedLayout
                                                      : QORILumGraphViewModel::LayeredLayout);
+    model->SetLayoutDirection(_Options.direction);
     model->SetDarkTheme(_Host->IsDark());
     QORVar<AppController> controller = QORVar<AppController>::Adopt(new AppController(*_View, *model));
     controller->SetSummaryHook(
@@ -506,6 +508,14 @@ void ViewWindow::SetLayout(bool forceDirected) {
                                              : QORILumGraphViewModel::LayeredLayout);
     static_cast<QORViewBase*>(_View)->Invalidate();
     _Trace.Line(forceDirected ? "layout force" : "layout layered");
+    _Trace.Restart();
+}
+
+void ViewWindow::SetDirection(QORMdgDirection direction) {
+    _Options.direction = direction;
+    _Model->SetLayoutDirection(direction);
+    static_cast<QORViewBase*>(_View)->Invalidate();
+    _Trace.Line(std::string("direction ") + QORMdgDirectionName(direction));
     _Trace.Restart();
 }
 

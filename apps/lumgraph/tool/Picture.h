@@ -26,9 +26,9 @@ void WriteCanvasPicture(const std::string& path, int width, int height, std::uin
 // UsageError naming graphName when there are no objects.
 std::size_t StartObject(GraphStore& graph, const std::string& graphName, const std::string& active);
 
-// The depth, layout and limit a view of a neighbourhood is given: a
+// The depth, layout, direction and limit a view of a neighbourhood is given: a
 // UsageError naming the option when one is not one the tool takes.
-void CheckNeighbourhoodOptions(int depth, const std::string& layout, int limit);
+void CheckNeighbourhoodOptions(int depth, const std::string& layout, const std::string& direction, int limit);
 
 // A UsageError for a name that is not in the graph, with the closest names.
 [[noreturn]] void ThrowUnknownName(GraphStore& graph, const std::string& name, const char* what);
