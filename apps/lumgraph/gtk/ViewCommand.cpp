@@ -53,7 +53,7 @@ int RunView(const WindowOptions& options) {
         }
         const std::shared_ptr<GraphStore> graph = OpenNamedStore(options.graph);
         const std::size_t start = StartObject(*graph, options.graph, options.active);
-        window.direction = ChosenDirection(options.direction, graph->Direction(), options.graph);
+        window.direction = ViewDirection(options, *graph);
         if (window.replay) CheckJournalObjects(*window.replay, "--replay " + options.replay, *graph, options.graph);
         const bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
         if (!named || !gtk_init_check()) {

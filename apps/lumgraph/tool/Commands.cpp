@@ -32,7 +32,7 @@ std::unique_ptr<Session> OpenSession(const ViewOptions& options) {
     }
     const std::shared_ptr<GraphStore> graph = OpenNamedStore(options.graph);
     const std::size_t start = StartObject(*graph, options.graph, options.active);
-    const QORMdgDirection direction = ChosenDirection(options.direction, graph->Direction(), options.graph);
+    const QORMdgDirection direction = ViewDirection(options, *graph);
     auto session = std::make_unique<Session>(
         graph, Session::Options{options.depth, options.layout == "force", options.dark, options.limit, direction});
     session->Activate(start);

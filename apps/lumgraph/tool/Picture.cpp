@@ -52,6 +52,11 @@ void CheckNeighbourhoodOptions(int depth, const std::string& layout, const std::
     DirectionOption(direction);
 }
 
+QORMdgDirection ViewDirection(const NeighbourhoodOptions& options, GraphStore& graph) {
+    if (options.layout == "force") return QORMdgDirection::TopToBottom;
+    return ChosenDirection(options.direction, graph.Direction(), options.graph);
+}
+
 void ThrowUnknownName(GraphStore& graph, const std::string& name, const char* what) {
     std::string message = std::string(what) + " \"" + name + "\" is not in the graph";
     const auto closest = graph.ClosestNames(name, 3);
