@@ -122,6 +122,7 @@ protected:
     // and Down along the band.
     int OnKey(int key) override;
     QORBaseUnknown_var GetFocusTarget(const QORBaseUnknown_var& from, int key) override;
+    int GetKeySide(const QORBaseUnknown_var& from, int key) override;
     void OnFocusChange() override;
     void Paint() override;
     void PaintForPick() override;

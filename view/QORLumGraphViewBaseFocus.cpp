@@ -131,6 +131,11 @@ QORBaseUnknown_var QORLumGraphViewBase::GetFocusTarget(const QORBaseUnknown_var&
     return best;
 }
 
+int QORLumGraphViewBase::GetKeySide(const QORBaseUnknown_var& from, int key) {
+    const QORIMdgNode_var node(from);
+    return QORScrollableView::GetKeySide(from, FrameKey(key, QORLumNodeDirection(node.get())));
+}
+
 void QORLumGraphViewBase::OnFocusChange() {
     const QORIMdgNode_var focused(GetFocusedObject());
     if (focused) {

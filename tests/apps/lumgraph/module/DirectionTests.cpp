@@ -226,6 +226,13 @@ TEST_P(Directions, AClickOnAButtonExpandsItsSideAndTheNewNodeComesThatWay) {
 INSTANTIATE_TEST_SUITE_P(Each, Directions, ::testing::ValuesIn(kDirections),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// c has one incoming neighbour a and three outgoing ones, d, e and f, in a
+// band in that order; d leads on to g, which depth 1 does not show.
+std::shared_ptr<const lumgraph::SourceGraph> Fork() {
+    return std::make_shared<const lumgraph::SourceGraph>(
+        lumgraph::LoadDotText("digraph f { a -> c; c -> d; c -> e; c -> f; d -> g; }", "fork.gv"));
+}
+
 std::string FocusName(ModuleWindow& window) {
     const QORBaseUnknown_var focused = static_cast<QORViewBase&>(window.View()).GetFocusedObject();
     if (!focused) return "-";
@@ -255,9 +262,7 @@ TEST(DirectionFocus, TheArrowsAlongTheFlowFollowTheLinksAndAcrossItTheBand) {
         {QORMdgDirection::BottomToTop, {KeyUp, KeyDown}, "a"},
     };
     for (const Case& c : cases) {
-        ModuleWindow window(std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadDotText(
-                                "digraph f { a -> c; c -> d; c -> e; c -> f; d -> g; }", "fork.gv")),
-                            700, 600);
+        ModuleWindow window(Fork(), 700, 600);
         window.Model().SetLayoutDirection(c.direction);
         window.Start("c");
         std::string keys;
@@ -268,6 +273,21 @@ TEST(DirectionFocus, TheArrowsAlongTheFlowFollowTheLinksAndAcrossItTheBand) {
         }
         EXPECT_EQ(FocusName(window), c.focus) << QORMdgDirectionName(c.direction) << " keys " << keys;
     }
+}
+
+// + shows more of the side the focus last went towards along the flow; an
+// arrow along the band keeps that side.
+TEST(DirectionFocus, PlusShowsTheSideTheLastArrowAlongTheFlowWentTowards) {
+    using namespace QORKey;
+    ModuleWindow window(Fork(), 700, 600);
+    window.Model().SetLayoutDirection(QORMdgDirection::LeftToRight);
+    window.Start("c");
+    for (const int key : {KeyRight, KeyRight, KeyUp, KeyPlus}) {
+        window.Host().PressKey(key);
+        window.Settle();
+    }
+    ASSERT_EQ(FocusName(window), "d");
+    EXPECT_TRUE(window.Box("g")) << "d's outgoing neighbour, to the right";
 }
 
 }  // namespace
