@@ -59,9 +59,8 @@ ViewWindow::ViewWindow(std::shared_ptr<GraphStore> graph, std::size_t start, con
     _Host->SetZoomHook([this](double zoom) { _Trace.Zoom(_Clock.Now(), zoom); });
     _Host->SetPanHook([this](bool started) { _Trace.Pan(_Clock.Now(), started); });
     _Layout = std::make_unique<LayoutControls>(
-        options.depth, options.forceDirected, options.direction, [this](int depth) { SetDepth(depth); },
-        [this](bool forceDirected) { SetLayout(forceDirected); },
-        [this](QORMdgDirection direction) { SetDirection(direction); });
+        options.depth, options.forceDirected, [this](int depth) { SetDepth(depth); },
+        [this](bool forceDirected) { SetLayout(forceDirected); });
     BuildWidgets();
     _Picker = std::make_unique<NeighbourPicker>(
         _Host->Widget(), [this](std::size_t index) { Activate(index); },
@@ -298,6 +297,14 @@ void ViewWindow::AddShortcuts() {
     shortcut(
         "l", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
             static_cast<ViewWindow*>(self)->_Layout->SwitchLayout();
+            return TRUE;
+        });
+    shortcut(
+        "d", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            auto* window = static_cast<ViewWindow*>(self);
+            // The enumerators run TB, LR, BT, RL: the next one, round.
+            const int next = (static_cast<int>(window->_Options.direction) + 1) % 4;
+            window->SetDirection(static_cast<QORMdgDirection>(next));
             return TRUE;
         });
     shortcut(

@@ -1,6 +1,6 @@
 // `lumgraph view --direction LR` in a real window: the bands run left to
 // right, and a button on a box's right edge shows the outgoing neighbours to
-// its right.
+// its right; D turns the drawing to the next direction.
 
 #include "ViewerFixture.h"
 
@@ -43,6 +43,40 @@ TEST_F(ViewWindow, LeftToRightTheBandsRunAcrossAndTheRightEdgesButtonExpandsTheO
         EXPECT_TRUE(viewer.InWindow(box, settled)) << name;
     }
     EXPECT_EQ(before.active, "Valve 3");
+}
+
+TEST_F(ViewWindow, DTurnsTheDrawingToTheNextDirectionRound) {
+    TempFiles files;
+    Viewer viewer(files, "turned", {"--active", "Valve 3", "--size", "900x500"});
+    ASSERT_TRUE(Eventually([&] { return viewer.Traced("area ") && viewer.LastBox("Pipe 2"); }));
+    const Frame first = viewer.Settled();
+    // Without a window manager the keyboard follows the pointer.
+    viewer.PointAt(first.scrollX + 2, first.scrollY + 2);
+    const struct {
+        const char* line;
+        bool across;  // the bands run left to right or right to left
+        double sign;  // from Pump 12 to Valve 3 to Pipe 2 along the bands
+    } steps[] = {
+        {"direction LR", true, 1}, {"direction BT", false, -1}, {"direction RL", true, -1}, {"direction TB", false, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        Viewer::Key("d");
+        ASSERT_TRUE(Eventually([&] { return viewer.Last("direction ") == std::string(step.line).substr(10); }));
+        ASSERT_TRUE(Eventually([&] {
+            const std::vector<std::string> lines = viewer.Trace();
+            const auto at = std::find(lines.rbegin(), lines.rend(), step.line);
+            return std::any_of(lines.rbegin(), at,
+                               [](const std::string& l) { return l.rfind("box Pipe 2\t", 0) == 0; });
+        }));
+        viewer.Settled();
+        const Box pump = *viewer.LastBox("Pump 12");
+        const Box valve = *viewer.LastBox("Valve 3");
+        const Box pipe = *viewer.LastBox("Pipe 2");
+        const auto along = [&](const Box& box) { return step.across ? (box.x1 + box.x2) / 2 : (box.y1 + box.y2) / 2; };
+        EXPECT_GT((along(valve) - along(pump)) * step.sign, 0.0);
+        EXPECT_GT((along(pipe) - along(valve)) * step.sign, 0.0);
+    }
+    EXPECT_EQ(0, viewer.Close());
 }
 
 }  // namespace
