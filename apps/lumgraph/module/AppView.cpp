@@ -47,6 +47,12 @@ Rect Unturned(QORMdgDirection direction, const Rect& rect) {
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
+// A point of the top-to-bottom frame turned to run in direction.
+Point Turned(QORMdgDirection direction, const Point& p) {
+    const QORMathPoint2D turned = QORMdgTurn(direction, QORMathPoint2D(p.x, p.y));
+    return {turned.x, turned.y};
+}
+
 QORIMdgNode_var End(const QORIMdgLink_var& link, int end) {
     QORIMdgNode* node = nullptr;
     link->GetNode(end, node);
@@ -185,7 +191,13 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
     Rect b;
     if (!GetNodeRect(from, a) || !GetNodeRect(to, b)) return false;
     if (from->GetImpl(0) == to->GetImpl(0)) {
-        shape = SelfLoop(a);
+        // On the box's right in its top-to-bottom frame, where the layout
+        // puts a loop's connectors: beside the box in its band, clear of the
+        // links between bands.
+        const QORMdgDirection direction = QORLumNodeDirection(from.get());
+        shape = SelfLoop(Unturned(direction, a));
+        for (Point& p : shape.line) p = Turned(direction, p);
+        for (Point& p : shape.head) p = Turned(direction, p);
         return true;
     }
     // The graph's nodes answer this from the shorter of the two ends' lists.
@@ -227,8 +239,7 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
         const Rect button = Unturned(direction, drawn);
         const double clear = (kButtonClearance - (button.x2 - button.x1)) / 2;
         at.x = AvoidButton(at.x, edges.x1, edges.x2, button.x1 - clear, button.x2 + clear, kCornerMargin);
-        const QORMathPoint2D turned = QORMdgTurn(direction, at);
-        end = {turned.x, turned.y};
+        end = Turned(direction, {at.x, at.y});
     };
     clearOfButton(route.front(), from, a);
     clearOfButton(route.back(), to, b);

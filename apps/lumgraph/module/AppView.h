@@ -14,9 +14,10 @@ class AppModel;
 //
 // - Each link is drawn once, under the boxes: along the layout's route where
 //   it gave one, else straight between the box borders; a self-loop as a
-//   loop on the box's side (the right one top to bottom); links in both directions between two
-//   boxes apart; arrowheads on the border beside, never under, an expand
-//   button. A link's label stands where the layout made room for it.
+//   loop beside the box in its band (on its right top to bottom, under it
+//   left to right); links in both directions between two boxes apart;
+//   arrowheads on the border beside, never under, an expand button. A
+//   link's label stands where the layout made room for it.
 // - Each node is drawn in a group titled with its full label, and its
 //   expand buttons say how many neighbours they would show.
 // - A text limit that suits names like package names and plant tags; labels

@@ -223,6 +223,31 @@ TEST_P(Directions, AClickOnAButtonExpandsItsSideAndTheNewNodeComesThatWay) {
     EXPECT_EQ("d", _Window.ActiveName());
 }
 
+// A loop stands beside its box in the box's band: right of it when the
+// bands run down or up, under it when they run across.
+TEST_P(Directions, ALoopStandsBesideItsBoxInItsBand) {
+    const DirectionCase& c = GetParam();
+    ModuleWindow window(std::make_shared<const lumgraph::SourceGraph>(
+                            lumgraph::LoadDotText("digraph l { a -> b; b -> b; }", "loop.gv")),
+                        700, 600);
+    window.Model().SetLayoutDirection(c.direction);
+    window.Start("b");
+    const WindowBox box = *window.Box("b");
+    const bool across = c.flowX != 0.0;
+    int loops = 0;
+    for (const QORSurfaceCall& call : window.CallsInFrame(QORSurfaceCall::DrawLines)) {
+        bool beside = call.Arguments.size() > 4;
+        for (std::size_t i = 0; i + 1 < call.Arguments.size(); i += 2) {
+            const double x = call.Arguments[i];
+            const double y = call.Arguments[i + 1];
+            beside = beside && (across ? y >= box.y2 - 0.5 && x > box.x1 && x < box.x2
+                                       : x >= box.x2 - 0.5 && y > box.y1 && y < box.y2);
+        }
+        loops += beside ? 1 : 0;
+    }
+    EXPECT_EQ(1, loops);
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, Directions, ::testing::ValuesIn(kDirections),
                          [](const auto& p) { return std::string(p.param.name); });
 
