@@ -95,6 +95,7 @@ QORLumGraphViewModelBase::QORLumGraphViewModelBase(const QORLumGraphViewModelBas
     : QORBaseUnknown(other),
       QORViewModel(other),
       _LayoutAlgorithm(other._LayoutAlgorithm),
+      _LayoutDirection(other._LayoutDirection),
       _ActiveNode(other._ActiveNode),
       _Nodes(other._Nodes),
       _Links(other._Links),
@@ -116,6 +117,7 @@ QORLumGraphViewModelBase& QORLumGraphViewModelBase::operator=(const QORLumGraphV
     _UpTable = std::move(upTable);
     _DownTable = std::move(downTable);
     _LayoutAlgorithm = other._LayoutAlgorithm;
+    _LayoutDirection = other._LayoutDirection;
     _ActiveNode = other._ActiveNode;
     _Nodes = other._Nodes;
     _Links = other._Links;
@@ -411,6 +413,8 @@ void QORLumGraphViewModelBase::SetLayoutAlgorithm(QORILumGraphViewModel::LayoutA
     _LayoutAlgorithm = algorithm;
 }
 
+void QORLumGraphViewModelBase::SetLayoutDirection(QORMdgDirection direction) { _LayoutDirection = direction; }
+
 void QORLumGraphViewModelBase::GetLayoutValues(long& a, long& b) {
     a = kDefaultLayerGap;
     b = kDefaultBoxGap;
@@ -432,6 +436,7 @@ HRESULT QORLumGraphViewModelBase::PerformLayout() {
         long b = kDefaultBoxGap;
         GetLayoutValues(a, b);
         layered->SetValues(a, b);
+        layered->SetDirection(_LayoutDirection);
         algorithm = layered;
     } else {
         QORApplicationFrame::SetBusyCursor();

@@ -10,6 +10,7 @@
 #include "QORILumGraphNode.h"
 #include "QORILumGraphViewModel.h"
 #include "QORListVal.h"
+#include "QORMdgDirection.h"
 #include "QORLumExport.h"
 #include "QORSysSimpleHashTable.h"
 #include "QORViewModel.h"
@@ -59,6 +60,12 @@ public:
     virtual unsigned char IsLayoutNeeded();
     // Takes effect at the next PerformLayout; does not ask for one.
     virtual void SetLayoutAlgorithm(QORILumGraphViewModel::LayoutAlgorithm algorithm);
+    // The way the layered layout runs (QORMdgAlgoLayoutSugiyamaAdapter::
+    // SetDirection), top to bottom until set; the force-directed layout has
+    // none. Takes effect at the next PerformLayout; does not ask for one.
+    virtual void SetLayoutDirection(QORMdgDirection direction);
+    // What SetLayoutDirection gave.
+    QORMdgDirection GetLayoutDirection() const { return _LayoutDirection; }
     // Sorts the nodes and runs the chosen algorithm over this model; the
     // layout then counts as done, even when the algorithm failed.
     virtual HRESULT PerformLayout();
@@ -144,6 +151,8 @@ protected:
 
     // The algorithm of the next PerformLayout.
     QORILumGraphViewModel::LayoutAlgorithm _LayoutAlgorithm;
+    // The layered layout's direction (SetLayoutDirection).
+    QORMdgDirection _LayoutDirection = QORMdgDirection::TopToBottom;
     // The active node, or null.
     QORIMdgNode_var _ActiveNode;
     // The store: every node and every link, in the order added.

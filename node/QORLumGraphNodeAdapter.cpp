@@ -1,6 +1,7 @@
 #include "QORLumGraphNodeAdapter.h"
 
 #include "QORListVal.h"
+#include "QORLumNodeSides.h"
 
 QOR_IMPLEMENT_CLASS(QORLumGraphNodeAdapter, QORMdgNodeAdapter, "LumenSharedUI")
 
@@ -75,8 +76,11 @@ int QORLumGraphNodeAdapter::IncludeCoords(double x, double y) const {
     QORMathPoint2D* p3 = nullptr;
     self->GetPoints(p1, p2, p3);
     if (!p1 || !p2) return 0;
-    const double cx = (p2->x + p1->x) * 0.5 + 1.0;
-    if (self->IsExpanded(QORILumGraphNode::Incoming) == 0 && InZone(x, y, cx, p1->y)) return 1;
-    if (self->IsExpanded(QORILumGraphNode::Outgoing) == 1) return 0;
-    return InZone(x, y, cx, p2->y + 1.0) ? 1 : 0;
+    const QORMdgDirection direction = GetDirection();
+    for (const bool incoming : {true, false}) {
+        if (self->IsExpanded(incoming ? QORILumGraphNode::Incoming : QORILumGraphNode::Outgoing) != 0) continue;
+        const QORMathPoint2D centre = QORLumButtonCentre(direction, *p1, *p2, incoming);
+        if (InZone(x, y, centre.x, centre.y)) return 1;
+    }
+    return 0;
 }

@@ -29,9 +29,10 @@ public:
     // Resets the expanded state, then the base.
     HRESULT Disconnect() override;
     // The base's box test; outside the box, the 10 x 10 squares (bounds
-    // included) of the expand buttons of the directions not expanded: centred
-    // one unit right of the box's middle, on the top edge (incoming) and one
-    // unit below the bottom edge (outgoing).
+    // included) of the expand buttons of the directions not expanded, centred
+    // where QORLumButtonCentre puts them for the node's direction: in the
+    // top-to-bottom one, one unit right of the box's middle, on the top edge
+    // (incoming) and one unit below the bottom edge (outgoing).
     int IncludeCoords(double x, double y) const override;
 
     // Always null.

@@ -118,9 +118,13 @@ protected:
     // Keyboard focus: Up to an incoming neighbour, Down to an outgoing one
     // (the one nearest across), Left and Right to the next box of the band
     // the focused box's height meets; the first arrow focuses the active
-    // node. A focus change glides the focused box into sight.
+    // node. A focus change glides the focused box into sight. The arrows
+    // turn with the focused node's direction (QORLumNodeDirection): left to
+    // right, Left goes to an incoming neighbour, Right to an outgoing one, Up
+    // and Down along the band.
     int OnKey(int key) override;
     QORBaseUnknown_var GetFocusTarget(const QORBaseUnknown_var& from, int key) override;
+    int GetKeySide(const QORBaseUnknown_var& from, int key) override;
     void OnFocusChange() override;
     void Paint() override;
     void PaintForPick() override;

@@ -7,6 +7,7 @@
 #include "NodeBox.h"
 #include "QORKey.h"
 #include "QORLumGraphViewBase.h"
+#include "QORLumNodeSides.h"
 
 namespace {
 
@@ -21,15 +22,42 @@ struct Box {
     double CentreX() const { return (x1 + x2) / 2; }
 };
 
-bool BoxOf(const QORBaseUnknown_var& object, Box& box) {
+// The box in the top-to-bottom frame of direction.
+bool BoxOf(const QORBaseUnknown_var& object, Box& box, QORMdgDirection direction = QORMdgDirection::TopToBottom) {
     const QORIMdgNode_var node(object);
     QORMathPoint2D* p1 = nullptr;
     QORMathPoint2D* p2 = nullptr;
     QORMathPoint2D* p3 = nullptr;
     if (node) node->GetPoints(p1, p2, p3);
     if (!p1 || !p2) return false;
-    box = {p1->x, p1->y, p2->x, p2->y};
+    QORMathPoint2D topLeft = *p1;
+    QORMathPoint2D bottomRight = *p2;
+    QORMdgUnturnBox(direction, topLeft, bottomRight);
+    box = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     return true;
+}
+
+// The arrow that goes the way of key on the screen in the top-to-bottom
+// frame of direction: in a left-to-right drawing Left leads to the incoming
+// side as Up does in a top-to-bottom one.
+int FrameKey(int key, QORMdgDirection direction) {
+    const struct {
+        int key;
+        double x, y;
+    } kArrows[] = {
+        {QORKey::KeyUp, 0, -1},
+        {QORKey::KeyDown, 0, 1},
+        {QORKey::KeyLeft, -1, 0},
+        {QORKey::KeyRight, 1, 0},
+    };
+    for (const auto& arrow : kArrows) {
+        if (arrow.key != key) continue;
+        const QORMathPoint2D way = QORMdgUnturn(direction, QORMathPoint2D(arrow.x, arrow.y));
+        for (const auto& framed : kArrows) {
+            if (framed.x == way.x && framed.y == way.y) return framed.key;
+        }
+    }
+    return key;
 }
 
 bool Same(const QORBaseUnknown_var& a, const QORBaseUnknown_var& b) {
@@ -68,8 +96,11 @@ QORBaseUnknown_var QORLumGraphViewBase::GetFocusTarget(const QORBaseUnknown_var&
         _GraphModel->GetNodes(nodes);
         return nodes.Size() > 0 ? QORBaseUnknown_var(QORIMdgNode_var(nodes[1])->GetImpl(0)) : QORBaseUnknown_var();
     }
+    // Worked out in the top-to-bottom frame of the focused node's direction.
+    const QORMdgDirection direction = QORLumNodeDirection(node.get());
+    key = FrameKey(key, direction);
     Box here;
-    if (!BoxOf(from, here)) return QORBaseUnknown_var();
+    if (!BoxOf(from, here, direction)) return QORBaseUnknown_var();
     QORListValQORBaseUnknown_var candidates;
     if (key == QORKey::KeyUp) {
         node->GetIncomingNodes(candidates);
@@ -84,7 +115,7 @@ QORBaseUnknown_var QORLumGraphViewBase::GetFocusTarget(const QORBaseUnknown_var&
     double bestDistance = std::numeric_limits<double>::infinity();
     for (int i = 1; i <= candidates.Size(); ++i) {
         Box there;
-        if (Same(candidates[i], from) || !BoxOf(candidates[i], there)) continue;
+        if (Same(candidates[i], from) || !BoxOf(candidates[i], there, direction)) continue;
         double distance = std::abs(there.CentreX() - here.CentreX());
         if (key == QORKey::KeyLeft || key == QORKey::KeyRight) {
             const bool inBand = there.y1 <= here.y2 && there.y2 >= here.y1;
@@ -98,6 +129,11 @@ QORBaseUnknown_var QORLumGraphViewBase::GetFocusTarget(const QORBaseUnknown_var&
         }
     }
     return best;
+}
+
+int QORLumGraphViewBase::GetKeySide(const QORBaseUnknown_var& from, int key) {
+    const QORIMdgNode_var node(from);
+    return QORScrollableView::GetKeySide(from, FrameKey(key, QORLumNodeDirection(node.get())));
 }
 
 void QORLumGraphViewBase::OnFocusChange() {

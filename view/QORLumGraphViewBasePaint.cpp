@@ -4,6 +4,7 @@
 #include "QORBasicViewController.h"
 #include "QORGraphicAttributeSet.h"
 #include "QORLumGraphViewBase.h"
+#include "QORLumNodeSides.h"
 #include "QORPixelImage.h"
 #include "QORStaticIcon.h"
 
@@ -160,14 +161,11 @@ bool QORLumGraphViewBase::_GetButtonPlace(const QORIMdgNode_var& node, QORILumGr
     float sy = 0.0f;
     _GetDrawOffset(sx, sy);
     icon->GetSize(bw, bh);
-    // Centred one unit right of the box's middle: on the top edge for the
-    // incoming side, one unit below the bottom edge for the outgoing side.
-    const float x1 = static_cast<float>(p1->x) - sx;
-    const float x2 = static_cast<float>(p2->x) - sx;
+    // Centred where the node's hit test has the button (QORLumButtonCentre).
     const bool incoming = direction == QORILumGraphNode::Incoming;
-    const float edge = static_cast<float>(incoming ? p1->y : p2->y) - sy;
-    x = ((x2 + x1) - static_cast<float>(bw)) * 0.5f + 1.0f;
-    y = (edge - static_cast<float>(bh / 2)) + (incoming ? 0.0f : 1.0f);
+    const QORMathPoint2D centre = QORLumButtonCentre(QORLumNodeDirection(node.get()), *p1, *p2, incoming);
+    x = (static_cast<float>(centre.x) - sx) - static_cast<float>(bw) * 0.5f;
+    y = (static_cast<float>(centre.y) - sy) - static_cast<float>(bh / 2);
     return true;
 }
 

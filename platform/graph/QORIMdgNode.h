@@ -8,6 +8,7 @@
 #include "QORIMdgConnector.h"
 #include "QORListVal.h"
 #include "QORMathPoint2D.h"
+#include "QORMdgDirection.h"
 #include "QORPlatformExport.h"
 #include "QORVar.h"
 
@@ -17,6 +18,24 @@ class QORIMdgGraphManager;
 inline constexpr int QORMdgArrangeAsBefore = 0;     // the style last chosen (centre lines until one is)
 inline constexpr int QORMdgArrangeLayered = 1;      // outgoing along the bottom edge, incoming along the top
 inline constexpr int QORMdgArrangeCentreLines = 2;  // where the line between the two box centres leaves the box
+// The layered style turned to run another way (QORMdgDirection): left to
+// right puts the incoming ends along the left edge and the outgoing along the
+// right, bottom to top and right to left mirror those two.
+//@{
+inline constexpr int QORMdgArrangeLayeredLeftToRight = 3;
+inline constexpr int QORMdgArrangeLayeredBottomToTop = 4;
+inline constexpr int QORMdgArrangeLayeredRightToLeft = 5;
+//@}
+// The layered style that runs in direction.
+inline int QORMdgArrangeLayeredIn(QORMdgDirection direction) {
+    switch (direction) {
+        case QORMdgDirection::TopToBottom: return QORMdgArrangeLayered;
+        case QORMdgDirection::LeftToRight: return QORMdgArrangeLayeredLeftToRight;
+        case QORMdgDirection::BottomToTop: return QORMdgArrangeLayeredBottomToTop;
+        case QORMdgDirection::RightToLeft: return QORMdgArrangeLayeredRightToLeft;
+    }
+    return QORMdgArrangeLayered;
+}
 
 // What IncludeCoords answers for a point in the box.
 inline constexpr int QORMdgInsideBox = 1;

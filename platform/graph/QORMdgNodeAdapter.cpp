@@ -247,14 +247,28 @@ QORMathPoint2D QORMdgNodeAdapter::Centre() const {
     return QORMathPoint2D((_TopLeft.x + _BottomRight.x) / 2.0, (_TopLeft.y + _BottomRight.y) / 2.0);
 }
 
+QORMdgDirection QORMdgNodeAdapter::GetDirection() const {
+    switch (_Style) {
+        case QORMdgArrangeLayeredLeftToRight: return QORMdgDirection::LeftToRight;
+        case QORMdgArrangeLayeredBottomToTop: return QORMdgDirection::BottomToTop;
+        case QORMdgArrangeLayeredRightToLeft: return QORMdgDirection::RightToLeft;
+        default: return QORMdgDirection::TopToBottom;
+    }
+}
+
 HRESULT QORMdgNodeAdapter::ArrangeConnectors(int mode, void*) {
-    if (mode == QORMdgArrangeLayered || mode == QORMdgArrangeCentreLines) {
+    if (mode >= QORMdgArrangeLayered && mode <= QORMdgArrangeLayeredRightToLeft) {
         _Style = mode;
     } else if (mode != QORMdgArrangeAsBefore) {
         return E_INVALIDARG;
     }
     if (!_HasBox) return S_FALSE;
 
+    // The layered styles place the ends in the top-to-bottom frame, on the
+    // box turned back, then turn the places to the drawing's direction.
+    const QORMdgDirection direction = GetDirection();
+    Frame frame{direction, _TopLeft, _BottomRight};
+    QORMdgUnturnBox(direction, frame.topLeft, frame.bottomRight);
     std::vector<QORIMdgLink_var> loops;
     RankedConnectors top;
     RankedConnectors bottom;
@@ -272,8 +286,9 @@ HRESULT QORMdgNodeAdapter::ArrangeConnectors(int mode, void*) {
         }
         QORMathPoint2D farTopLeft;
         QORMathPoint2D farBottomRight;
-        double rank = Centre().x;
+        double rank = (frame.topLeft.x + frame.bottomRight.x) / 2.0;
         if (far.node && BoxOf(far.node, farTopLeft, farBottomRight)) {
+            QORMdgUnturnBox(direction, farTopLeft, farBottomRight);
             const double farCentre = (farTopLeft.x + farBottomRight.x) / 2.0;
             if (std::isfinite(farCentre)) rank = farCentre;
         }
@@ -281,18 +296,19 @@ HRESULT QORMdgNodeAdapter::ArrangeConnectors(int mode, void*) {
     }
     OrderByRank(top);
     OrderByRank(bottom);
-    SpreadAlongEdge(top, _TopLeft.y);
-    SpreadAlongEdge(bottom, _BottomRight.y);
+    SpreadAlongEdge(frame, top, frame.topLeft.y);
+    SpreadAlongEdge(frame, bottom, frame.bottomRight.y);
     const int count = static_cast<int>(loops.size());
-    for (int i = 0; i < count; ++i) PlaceReflexiveLink(loops[static_cast<std::size_t>(i)], i, count);
+    for (int i = 0; i < count; ++i) PlaceReflexiveLink(frame, loops[static_cast<std::size_t>(i)], i, count);
     return S_OK;
 }
 
-void QORMdgNodeAdapter::SpreadAlongEdge(const RankedConnectors& edge, double y) {
-    const double width = _BottomRight.x - _TopLeft.x;
+void QORMdgNodeAdapter::SpreadAlongEdge(const Frame& frame, const RankedConnectors& edge, double y) {
+    const double width = frame.bottomRight.x - frame.topLeft.x;
     const double slots = static_cast<double>(edge.size() + 1);
     for (std::size_t i = 0; i < edge.size(); ++i) {
-        edge[i].connector->SetPosition(QORMathPoint2D(_TopLeft.x + width * static_cast<double>(i + 1) / slots, y));
+        const QORMathPoint2D place(frame.topLeft.x + width * static_cast<double>(i + 1) / slots, y);
+        edge[i].connector->SetPosition(QORMdgTurn(frame.direction, place));
     }
 }
 
@@ -327,14 +343,15 @@ void QORMdgNodeAdapter::PlaceConnector(QORIMdgConnector* connector) {
     connector->SetPosition(position);
 }
 
-void QORMdgNodeAdapter::PlaceReflexiveLink(QORIMdgLink* link, int index, int count) {
-    const double height = _BottomRight.y - _TopLeft.y;
+void QORMdgNodeAdapter::PlaceReflexiveLink(const Frame& frame, QORIMdgLink* link, int index, int count) {
+    const double height = frame.bottomRight.y - frame.topLeft.y;
     const double slots = 2.0 * count + 1.0;
     for (int end : {QORMdgFrom, QORMdgTo}) {
         QORIMdgConnector* connector = nullptr;
         if (FAILED(link->GetConnector(end, connector))) continue;
         const double slot = 2.0 * index + end + 1.0;
-        connector->SetPosition(QORMathPoint2D(_BottomRight.x, _TopLeft.y + height * slot / slots));
+        const QORMathPoint2D place(frame.bottomRight.x, frame.topLeft.y + height * slot / slots);
+        connector->SetPosition(QORMdgTurn(frame.direction, place));
         connector->Release();
     }
 }

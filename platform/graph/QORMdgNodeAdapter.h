@@ -58,6 +58,11 @@ public:
     // its other end. Answers what a scan of GetOutgoingLinks would.
     bool LinksTo(QORIMdgNode* to);
 
+    // The direction of the layered style last chosen (QORMdgArrangeLayeredIn):
+    // which edges the incoming and outgoing ends, and whatever a view puts
+    // beside them, go on. Top to bottom for the centre-line style.
+    QORMdgDirection GetDirection() const;
+
     // Set by the manager that holds the node, without a reference; the
     // manager clears it (null) before it lets the node go.
     void SetGraphManager(QORIMdgGraphManager* manager) { _Manager = manager; }
@@ -80,11 +85,21 @@ protected:
     // goes to the middle of the bottom edge for an outgoing end and of the top
     // edge for an incoming one.
     void PlaceConnector(QORIMdgConnector* connector);
-    // A link from this node to itself: its ends go on the right edge, the
-    // source above the target. The count loops of the node share that edge,
-    // 2 * count ends evenly spaced, loop index taking the pair 2 * index and
-    // 2 * index + 1 from the top.
-    void PlaceReflexiveLink(QORIMdgLink* link, int index, int count);
+    // The box turned back to the top-to-bottom frame of the direction that
+    // the connectors are placed in (see QORMdgDirection.h).
+    struct Frame {
+        // The direction, and the box's corners in its top-to-bottom frame.
+        //@{
+        QORMdgDirection direction;
+        QORMathPoint2D topLeft;
+        QORMathPoint2D bottomRight;
+        //@}
+    };
+    // A link from this node to itself: its ends go on the frame's right edge,
+    // the source above the target. The count loops of the node share that
+    // edge, 2 * count ends evenly spaced, loop index taking the pair 2 * index
+    // and 2 * index + 1 from the frame's top.
+    void PlaceReflexiveLink(const Frame& frame, QORIMdgLink* link, int index, int count);
     // Layered style: orders one edge's connectors, given in attachment order,
     // by ascending rank (the x of the other end's centre); equal ranks keep
     // the order of attachment. A NaN rank (only from a box at NaN, whose
@@ -122,7 +137,7 @@ private:
     bool HasFarEnd(int side, const QORIMdgNode* node) const;
     HRESULT Collect(QORListValQORBaseUnknown_var& list, Side side, bool nodes);
     QORMathPoint2D Centre() const;
-    void SpreadAlongEdge(const RankedConnectors& edge, double y);
+    void SpreadAlongEdge(const Frame& frame, const RankedConnectors& edge, double y);
 
     QORIMdgGraphManager* _Manager = nullptr;  // no reference: the manager holds the node
     bool _Initialized = false;

@@ -107,6 +107,10 @@ void QORViewBase::OnFocusChange() { Invalidate(); }
 
 QORBaseUnknown_var QORViewBase::GetFocusTarget(const QORBaseUnknown_var&, int) { return QORBaseUnknown_var(); }
 
+int QORViewBase::GetKeySide(const QORBaseUnknown_var&, int key) {
+    return key == QORKey::KeyUp ? 0 : key == QORKey::KeyDown ? 1 : -1;
+}
+
 int QORViewBase::OnKey(int key) {
     switch (key) {
         case QORKey::KeyUp:
@@ -115,7 +119,10 @@ int QORViewBase::OnKey(int key) {
         case QORKey::KeyRight: {
             const QORBaseUnknown_var target = GetFocusTarget(_Focused, key);
             if (!target) return _Focused ? 1 : 0;
-            if (_Focused && (key == QORKey::KeyUp || key == QORKey::KeyDown)) _FocusSide = key == QORKey::KeyUp ? 0 : 1;
+            if (_Focused) {
+                const int side = GetKeySide(_Focused, key);
+                if (side >= 0) _FocusSide = side;
+            }
             SetFocusedObject(target);
             return 1;
         }

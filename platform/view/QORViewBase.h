@@ -90,7 +90,8 @@ public:
     // The focused object, or null.
     QORBaseUnknown_var GetFocusedObject() const { return _Focused; }
     // The side (0 incoming, 1 outgoing) KeyPlus and KeyMinus act on: the
-    // way the focus last moved up (0) or down (1); at first 1.
+    // side of the last arrow that moved the focus and has one (GetKeySide);
+    // at first 1.
     int GetFocusSide() const { return _FocusSide; }
     // A key (QORKey) pressed while the view has the keyboard; nonzero when
     // the view used it. The base: an arrow moves the focus to
@@ -102,6 +103,10 @@ public:
     // Where an arrow key (QORKey) takes the focus from object (null: no focus
     // yet); null for nowhere. The base has no objects: null.
     virtual QORBaseUnknown_var GetFocusTarget(const QORBaseUnknown_var& from, int key);
+    // The side (0 incoming, 1 outgoing) an arrow key (QORKey) moves the focus
+    // from object towards, -1 for an arrow along a side. The base: Up 0,
+    // Down 1, the others -1.
+    virtual int GetKeySide(const QORBaseUnknown_var& from, int key);
     // After the focused object changed; the base repaints.
     virtual void OnFocusChange();
 

@@ -21,6 +21,9 @@ _lumgraph() {
         --layout | --algorithm)
             mapfile -t COMPREPLY < <(compgen -W "layered force" -- "$cur")
             return ;;
+        --direction)
+            mapfile -t COMPREPLY < <(compgen -W "TB LR BT RL" -- "$cur")
+            return ;;
         -o | --output | --record | --replay | --trace | --snapshot)
             compopt -o filenames
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")

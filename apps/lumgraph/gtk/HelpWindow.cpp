@@ -24,6 +24,7 @@ constexpr HelpRow kRows[] = {
     {"Escape", "Clear the keyboard focus"},
     {"], [", "Depth up, down"},
     {"L", "Switch between the layered and the force-directed layout"},
+    {"D", "Turn the layered layout: top to bottom, left to right, bottom to top, right to left"},
     {"A", "Switch the glide to a new active node on or off"},
     {"M", "Show or hide the minimap"},
     {"Click a node", "Make it active"},

@@ -9,6 +9,7 @@
 #include "ViewWindow.h"
 #include "stores/NamedStores.h"
 #include "sources/Sources.h"
+#include "tool/Direction.h"
 #include "tool/JournalCheck.h"
 #include "tool/Picture.h"
 #include "tool/ToolSupport.h"
@@ -28,7 +29,7 @@ void ParseSize(const std::string& text, int& width, int& height) {
 
 int RunView(const WindowOptions& options) {
     return Guarded([&] {
-        CheckNeighbourhoodOptions(options.depth, options.layout, options.limit);
+        CheckNeighbourhoodOptions(options.depth, options.layout, options.direction, options.limit);
         ViewWindow::Options window;
         ParseSize(options.size, window.width, window.height);
         window.depth = options.depth;
@@ -52,6 +53,7 @@ int RunView(const WindowOptions& options) {
         }
         const std::shared_ptr<GraphStore> graph = OpenNamedStore(options.graph);
         const std::size_t start = StartObject(*graph, options.graph, options.active);
+        window.direction = ViewDirection(options, *graph);
         if (window.replay) CheckJournalObjects(*window.replay, "--replay " + options.replay, *graph, options.graph);
         const bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
         if (!named || !gtk_init_check()) {

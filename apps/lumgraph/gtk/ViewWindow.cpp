@@ -101,6 +101,7 @@ void ViewWindow::ShowGraph(std::shared_ptr<GraphStore> graph, std::size_t start,
     AppModel_var model = AppModel_var::Adopt(new AppModel(graph, _Options.depth, _Options.limit));
     model->SetLayoutAlgorithm(_Options.forceDirected ? QORILumGraphViewModel::ForceDirectedLayout
                                                      : QORILumGraphViewModel::LayeredLayout);
+    model->SetLayoutDirection(_Options.direction);
     model->SetDarkTheme(_Host->IsDark());
     QORVar<AppController> controller = QORVar<AppController>::Adopt(new AppController(*_View, *model));
     controller->SetSummaryHook(
@@ -296,6 +297,14 @@ void ViewWindow::AddShortcuts() {
     shortcut(
         "l", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
             static_cast<ViewWindow*>(self)->_Layout->SwitchLayout();
+            return TRUE;
+        });
+    shortcut(
+        "d", +[](GtkWidget*, GVariant*, gpointer self) -> gboolean {
+            auto* window = static_cast<ViewWindow*>(self);
+            // The enumerators run TB, LR, BT, RL: the next one, round.
+            const int next = (static_cast<int>(window->_Options.direction) + 1) % 4;
+            window->SetDirection(static_cast<QORMdgDirection>(next));
             return TRUE;
         });
     shortcut(
@@ -506,6 +515,14 @@ void ViewWindow::SetLayout(bool forceDirected) {
                                              : QORILumGraphViewModel::LayeredLayout);
     static_cast<QORViewBase*>(_View)->Invalidate();
     _Trace.Line(forceDirected ? "layout force" : "layout layered");
+    _Trace.Restart();
+}
+
+void ViewWindow::SetDirection(QORMdgDirection direction) {
+    _Options.direction = direction;
+    _Model->SetLayoutDirection(direction);
+    static_cast<QORViewBase*>(_View)->Invalidate();
+    _Trace.Line(std::string("direction ") + QORMdgDirectionName(direction));
     _Trace.Restart();
 }
 

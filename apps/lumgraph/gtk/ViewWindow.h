@@ -56,6 +56,7 @@ public:
         int depth = 1;
         int limit = AppModel::kDefaultLimit;
         bool forceDirected = false;
+        QORMdgDirection direction = QORMdgDirection::TopToBottom;  // the layered layout's
         bool animate = true;
         int width = 900;
         int height = 640;
@@ -107,6 +108,7 @@ private:
     static constexpr std::size_t kPickerLimit = 5000;
     void SetDepth(int depth);
     void SetLayout(bool forceDirected);
+    void SetDirection(QORMdgDirection direction);
     void ShowHelp();
     // The object of the node at a point of the canvas window.
     std::optional<std::size_t> ObjectAt(double x, double y);

@@ -2,6 +2,7 @@
 
 #include "AppModel.h"
 #include "AppView.h"
+#include "QORLumNodeSides.h"
 
 namespace lumgraph {
 
@@ -10,14 +11,19 @@ QOR_IMPLEMENT_CLASS(AppController, QORBasicViewController, "lumgraph")
 namespace {
 
 // Which part of node the canvas point is on: -1 the box, 0 the incoming
-// (top) expand button, 1 the outgoing (bottom) one.
+// expand button, 1 the outgoing one (top and bottom in the top-to-bottom
+// frame of the node's direction).
 int PartUnder(const QORIMdgNode_var& node, double x, double y) {
     QORMathPoint2D* p1 = nullptr;
     QORMathPoint2D* p2 = nullptr;
     QORMathPoint2D* p3 = nullptr;
     node->GetPoints(p1, p2, p3);
     if (!p1 || !p2 || (x >= p1->x && x <= p2->x && y >= p1->y && y <= p2->y)) return -1;
-    return y < (p1->y + p2->y) / 2 ? 0 : 1;
+    const QORMdgDirection direction = QORLumNodeDirection(node.get());
+    QORMathPoint2D topLeft = *p1;
+    QORMathPoint2D bottomRight = *p2;
+    QORMdgUnturnBox(direction, topLeft, bottomRight);
+    return QORMdgUnturn(direction, QORMathPoint2D(x, y)).y < (topLeft.y + bottomRight.y) / 2 ? 0 : 1;
 }
 
 }  // namespace

@@ -200,6 +200,13 @@ void AppModel::SetLayoutAlgorithm(QORILumGraphViewModel::LayoutAlgorithm algorit
     _LayoutNeeded = 1;
 }
 
+void AppModel::SetLayoutDirection(QORMdgDirection direction) {
+    if (direction == _LayoutDirection) return;
+    QORLumGraphViewModelBase::SetLayoutDirection(direction);
+    _Entering.insert(_Shown.slots.begin(), _Shown.slots.end());
+    _LayoutNeeded = 1;
+}
+
 void AppModel::GetLayoutValues(long& layerGap, long& nodeGap) {
     layerGap = kLayerGap;
     nodeGap = kNodeGap;
@@ -343,10 +350,11 @@ void AppModel::CloseHoles(const std::vector<std::size_t>& staying) {
     std::vector<Item> items;
     for (const std::size_t slot : staying) {
         AppNode_var node = NodeAt(slot);
-        QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
-        node->GetPoints(p1, p2, p3);
-        if (!p1 || !p2) continue;
-        items.push_back({QORIMdgNode_var(node.get()), p1->x, p2->x - p1->x, p2->y - p1->y, _Shown.layers.at(slot)});
+        QORMathPoint2D topLeft;
+        QORMathPoint2D bottomRight;
+        if (!FrameBox(node.get(), topLeft, bottomRight)) continue;
+        items.push_back({QORIMdgNode_var(node.get()), topLeft.x, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y,
+                         _Shown.layers.at(slot)});
     }
     if (items.empty()) return;
     // Left to right as they stood, each box moves left until it meets the
@@ -372,29 +380,43 @@ void AppModel::CloseHoles(const std::vector<std::size_t>& staying) {
     int activeLayer = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!_Active || !IsActive(items[i].node)) continue;
-        QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
-        items[i].node->GetPoints(p1, p2, p3);
+        QORMathPoint2D topLeft;
+        QORMathPoint2D bottomRight;
+        FrameBox(items[i].node.get(), topLeft, bottomRight);
         shift = items[i].x1 - xs[i];
-        activeY = p1->y;
+        activeY = topLeft.y;
         activeLayer = items[i].layer;
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         const double x = xs[i] + shift;
         const double y = activeY + (item.layer - activeLayer) * kRowPitch;
-        item.node->SetPoints(QORMathPoint2D(x, y), QORMathPoint2D(x + item.width, y + item.height));
+        QORMathPoint2D topLeft(x, y);
+        QORMathPoint2D bottomRight(x + item.width, y + item.height);
+        QORMdgTurnBox(_LayoutDirection, topLeft, bottomRight);
+        item.node->SetPoints(topLeft, bottomRight);
     }
+}
+
+bool AppModel::FrameBox(QORIMdgNode* node, QORMathPoint2D& topLeft, QORMathPoint2D& bottomRight) const {
+    QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+    if (node) node->GetPoints(p1, p2, p3);
+    if (!p1 || !p2) return false;
+    topLeft = *p1;
+    bottomRight = *p2;
+    QORMdgUnturnBox(_LayoutDirection, topLeft, bottomRight);
+    return true;
 }
 
 double AppModel::DrawingWidth() {
     double left = std::numeric_limits<double>::infinity();
     double right = -std::numeric_limits<double>::infinity();
     for (const std::size_t slot : _Shown.slots) {
-        QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
-        NodeAt(slot)->GetPoints(p1, p2, p3);
-        if (!p1 || !p2) continue;
-        left = std::min(left, p1->x);
-        right = std::max(right, p2->x);
+        QORMathPoint2D topLeft;
+        QORMathPoint2D bottomRight;
+        if (!FrameBox(NodeAt(slot).get(), topLeft, bottomRight)) continue;
+        left = std::min(left, topLeft.x);
+        right = std::max(right, bottomRight.x);
     }
     return right > left ? right - left : 0.0;
 }

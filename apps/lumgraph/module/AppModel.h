@@ -145,6 +145,8 @@ public:
     // Unlike the base, a new algorithm asks for a layout, drawn afresh.
     void SetLayoutAlgorithm(QORILumGraphViewModel::LayoutAlgorithm algorithm) override;
     QORILumGraphViewModel::LayoutAlgorithm LayoutAlgorithm() const { return _LayoutAlgorithm; }
+    // As the base, and a new direction asks for a layout, drawn afresh.
+    void SetLayoutDirection(QORMdgDirection direction) override;
     // Node boxes for a dark canvas.
     void SetDarkTheme(bool dark) { _Dark = dark; }
     // Node labels wrap at width, measured by measure (unset: not wrapped).
@@ -183,7 +185,11 @@ private:
     // asked for (at least one where the walk reaches that side), 0 for all.
     std::size_t ShownCount(std::size_t object, int side, bool walked) const;
     const std::vector<std::string>& LabelLines(std::size_t object);
-    // The width of the drawing the nodes' boxes make.
+    // The node's box in the top-to-bottom frame of the layout's direction;
+    // false while it has none.
+    bool FrameBox(QORIMdgNode* node, QORMathPoint2D& topLeft, QORMathPoint2D& bottomRight) const;
+    // The width of the drawing the nodes' boxes make, across the layers (in
+    // the top-to-bottom frame of the layout's direction).
     double DrawingWidth();
     // Marks the objects the kinds, the pattern and the single objects hide.
     void Refilter();
@@ -191,8 +197,9 @@ private:
     void CountNeighbours();
     // How many distinct objects not hidden link to object on a side.
     int VisibleNeighbours(std::size_t object, int side) const;
-    // Moves the boxes that stay in the drawing closer, removing the holes
-    // the leaving ones leave, and keeps the active node where it was.
+    // Moves the boxes that stay in the drawing closer along their layers,
+    // removing the holes the leaving ones leave, and keeps the active node
+    // where it was.
     void CloseHoles(const std::vector<std::size_t>& staying);
 
     std::shared_ptr<GraphStore> _Store;

@@ -7,6 +7,7 @@
 
 #include "AppModel.h"
 #include "QORGraphicAttributeSet.h"
+#include "QORLumNodeSides.h"
 #include "QORMdgNodeAdapter.h"
 #include "QORPixelImage.h"
 #include "RecordIds.h"
@@ -37,6 +38,20 @@ constexpr double kButtonClearance = 2 * kButtonHalf + 1.0 + 2 * (kHeadLength + k
 // light or a dark canvas.
 QORGraphicAttributeSet CountLook(bool dark) { return {0xFF040400u, dark ? 0x90A4AEFFu : 0x546E7AFFu}; }
 QORGraphicAttributeSet LabelLook(bool dark) { return {0xFF040400u, dark ? 0xCFD8DCFFu : 0x37474FFFu}; }
+
+// The rectangle in the top-to-bottom frame of direction.
+Rect Unturned(QORMdgDirection direction, const Rect& rect) {
+    QORMathPoint2D topLeft(rect.x1, rect.y1);
+    QORMathPoint2D bottomRight(rect.x2, rect.y2);
+    QORMdgUnturnBox(direction, topLeft, bottomRight);
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+// A point of the top-to-bottom frame turned to run in direction.
+Point Turned(QORMdgDirection direction, const Point& p) {
+    const QORMathPoint2D turned = QORMdgTurn(direction, QORMathPoint2D(p.x, p.y));
+    return {turned.x, turned.y};
+}
 
 QORIMdgNode_var End(const QORIMdgLink_var& link, int end) {
     QORIMdgNode* node = nullptr;
@@ -176,7 +191,13 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
     Rect b;
     if (!GetNodeRect(from, a) || !GetNodeRect(to, b)) return false;
     if (from->GetImpl(0) == to->GetImpl(0)) {
-        shape = SelfLoop(a);
+        // On the box's right in its top-to-bottom frame, where the layout
+        // puts a loop's connectors: beside the box in its band, clear of the
+        // links between bands.
+        const QORMdgDirection direction = QORLumNodeDirection(from.get());
+        shape = SelfLoop(Unturned(direction, a));
+        for (Point& p : shape.line) p = Turned(direction, p);
+        for (Point& p : shape.head) p = Turned(direction, p);
         return true;
     }
     // The graph's nodes answer this from the shorter of the two ends' lists.
@@ -194,20 +215,31 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
         const double nx = length > 0.0 ? dy / length * offset : 0.0;
         const double ny = length > 0.0 ? -dx / length * offset : 0.0;
         for (const QORMathPoint2D& p : laid) route.push_back({a.x1 + p.x + nx, a.y1 + p.y + ny});
-        // The ends stay on their edges.
-        route.front().y = a.y1 + laid.front().y;
-        route.back().y = a.y1 + laid.back().y;
+        // The ends stay on their edges: the offset along the edge only.
+        if (QORMdgSideways(QORLumNodeDirection(from.get()))) {
+            route.front().x = a.x1 + laid.front().x;
+            route.back().x = a.x1 + laid.back().x;
+        } else {
+            route.front().y = a.y1 + laid.front().y;
+            route.back().y = a.y1 + laid.back().y;
+        }
     } else {
         const LinkShape straight = StraightLink(a, b, offset);
         route = {straight.line.front(), straight.head[0]};
     }
-    // An end on a box's top or bottom edge keeps clear of the button there.
+    // An end on a box's incoming or outgoing edge keeps clear of the button
+    // there: the top and bottom edges in the node's top-to-bottom frame.
     const auto clearOfButton = [&](Point& end, const QORIMdgNode_var& node, const Rect& box) {
-        const int side = std::abs(end.y - box.y1) < 0.5 ? 0 : std::abs(end.y - box.y2) < 0.5 ? 1 : -1;
-        Rect button;
-        if (side < 0 || !GetButtonRect(node, side, button)) return;
+        const QORMdgDirection direction = QORLumNodeDirection(node.get());
+        const Rect edges = Unturned(direction, box);
+        QORMathPoint2D at = QORMdgUnturn(direction, QORMathPoint2D(end.x, end.y));
+        const int side = std::abs(at.y - edges.y1) < 0.5 ? 0 : std::abs(at.y - edges.y2) < 0.5 ? 1 : -1;
+        Rect drawn;
+        if (side < 0 || !GetButtonRect(node, side, drawn)) return;
+        const Rect button = Unturned(direction, drawn);
         const double clear = (kButtonClearance - (button.x2 - button.x1)) / 2;
-        end.x = AvoidButton(end.x, box.x1, box.x2, button.x1 - clear, button.x2 + clear, kCornerMargin);
+        at.x = AvoidButton(at.x, edges.x1, edges.x2, button.x1 - clear, button.x2 + clear, kCornerMargin);
+        end = Turned(direction, {at.x, at.y});
     };
     clearOfButton(route.front(), from, a);
     clearOfButton(route.back(), to, b);
@@ -243,16 +275,20 @@ HRESULT AppView::_GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, doub
         minY = std::min(minY, y + shiftY);
         maxY = std::max(maxY, y + shiftY);
     };
-    // The counts over the top buttons and under the bottom ones reach half a
-    // button, a gap and a line of text beyond the box.
-    const double countRoom = kButtonHalf + 1.0 + kCountGap + GetTextSize();
+    // The counts beside the buttons reach beyond the box; they are placed in
+    // window coordinates.
+    float sx = 0.0f;
+    float sy = 0.0f;
+    _GetDrawOffset(sx, sy);
     for (int i = 1; i <= nodes.Size(); ++i) {
         const QORIMdgNode_var node(nodes[i]);
-        QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
-        if (node) node->GetPoints(p1, p2, p3);
-        if (!p1 || !p2) continue;
-        if (!CountText(node, 0).IsEmpty()) include(p1->x, p1->y - countRoom);
-        if (!CountText(node, 1).IsEmpty()) include(p2->x, p2->y + countRoom);
+        if (!node) continue;
+        for (const int side : {0, 1}) {
+            Rect count;
+            if (!GetCountRect(node, side, CountText(node, side), count)) continue;
+            include(count.x1 + sx, count.y1 + sy);
+            include(count.x2 + sx, count.y2 + sy);
+        }
     }
     QORListValQORBaseUnknown_var links;
     _GraphModel->GetLinks(links);
@@ -379,18 +415,37 @@ HRESULT AppView::DrawNodeAndCounts(const QORIMdgNode_var& node) {
     const HRESULT rc = QORLumGraphViewBase::DrawGraphNode(node);
     if (FAILED(rc)) return rc;
     for (const int side : {0, 1}) {
-        Rect button;
-        if (!GetButtonRect(node, side, button)) continue;
         const QORUnicodeString count = CountText(node, side);
-        if (count.IsEmpty()) continue;
-        // Centred over the top button, under the bottom one: in the room the
-        // buttons keep free of links' ends.
+        Rect place;
+        if (!GetCountRect(node, side, count, place)) continue;
         SetGAS(CountLook(IsDarkBackground() != 0));
-        const double width = GetTextWidth(count, 0.0f);
-        const double y = side == 0 ? button.y1 - kCountGap - GetTextSize() : button.y2 + kCountGap;
-        DrawTextW(static_cast<float>(button.CentreX() - width / 2), static_cast<float>(y), count, 0.0f);
+        DrawTextW(static_cast<float>(place.x1), static_cast<float>(place.y1), count, 0.0f);
     }
     return rc;
+}
+
+bool AppView::GetCountRect(const QORIMdgNode_var& node, int side, const QORUnicodeString& count, Rect& rect) {
+    Rect button;
+    if (count.IsEmpty() || !GetButtonRect(node, side, button)) return false;
+    // Outside the button, away from the box: in the room the buttons keep
+    // free of links' ends, over a top button, under a bottom one, left of a
+    // left one, right of a right one.
+    const double width = GetTextWidth(count, 0.0f);
+    const double height = GetTextSize();
+    const QORMathPoint2D out = QORLumSideOutward(QORLumNodeDirection(node.get()), side == 0);
+    double x = button.CentreX() - width / 2;
+    double y = button.CentreY() - height / 2;
+    if (out.y < 0.0) {
+        y = button.y1 - kCountGap - height;
+    } else if (out.y > 0.0) {
+        y = button.y2 + kCountGap;
+    } else if (out.x < 0.0) {
+        x = button.x1 - kCountGap - width;
+    } else {
+        x = button.x2 + kCountGap;
+    }
+    rect = {x, y, x + width, y + height};
+    return true;
 }
 
 QORUnicodeString AppView::CountText(const QORIMdgNode_var& node, int side) {
@@ -420,9 +475,17 @@ void AppView::WidenForEnds(const QORIMdgNode_var& node) {
     const double needed = std::min(room + kEndSpacing * widest, kWidestForEnds);
     QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
     node->GetPoints(p1, p2, p3);
-    if (!p1 || !p2 || p2->x - p1->x >= needed) return;
+    if (!p1 || !p2) return;
+    // The ends go along the edges the next layout puts them on: the left and
+    // right ones, whose length is the box's height, in a sideways drawing.
+    const bool sideways = _AppModel && _AppModel->LayoutAlgorithm() == QORILumGraphViewModel::LayeredLayout &&
+                          QORMdgSideways(_AppModel->GetLayoutDirection());
     const QORMathPoint2D corner = *p1;
-    node->SetPoints(corner, QORMathPoint2D(corner.x + needed, p2->y));
+    if (sideways) {
+        if (p2->y - p1->y < needed) node->SetPoints(corner, QORMathPoint2D(p2->x, corner.y + needed));
+    } else if (p2->x - p1->x < needed) {
+        node->SetPoints(corner, QORMathPoint2D(corner.x + needed, p2->y));
+    }
 }
 
 void AppView::LabelSize(const QORUnicodeString& name, double& width, double& height) {

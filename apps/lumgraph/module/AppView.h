@@ -14,9 +14,10 @@ class AppModel;
 //
 // - Each link is drawn once, under the boxes: along the layout's route where
 //   it gave one, else straight between the box borders; a self-loop as a
-//   loop on the box's right side; links in both directions between two
-//   boxes apart; arrowheads on the border beside, never under, an expand
-//   button. A link's label stands where the layout made room for it.
+//   loop beside the box in its band (on its right top to bottom, under it
+//   left to right); links in both directions between two boxes apart;
+//   arrowheads on the border beside, never under, an expand button. A
+//   link's label stands where the layout made room for it.
 // - Each node is drawn in a group titled with its full label, and its
 //   expand buttons say how many neighbours they would show.
 // - A text limit that suits names like package names and plant tags; labels
@@ -67,14 +68,19 @@ private:
     bool GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& label);
     // The node's box in window coordinates; false when it has none.
     bool GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const;
-    // The square of the node's expand button on a side (0 top, 1 bottom)
-    // where one is drawn, in window coordinates.
+    // The square of the node's expand button on a side (0 incoming, 1
+    // outgoing) where one is drawn, in window coordinates.
     bool GetButtonRect(const QORIMdgNode_var& node, int side, Rect& rect);
 
     HRESULT DrawNodeAndCounts(const QORIMdgNode_var& node);
+    // Where a side's count text is drawn beside its button, in window
+    // coordinates; false when the count is empty or no button is drawn.
+    bool GetCountRect(const QORIMdgNode_var& node, int side, const QORUnicodeString& count, Rect& rect);
     // "+N", the neighbours a side's button would show (empty when none are hidden).
     QORUnicodeString CountText(const QORIMdgNode_var& node, int side);
-    // Makes the box wide enough for its links' ends beside its buttons.
+    // Makes the box long enough along the edges its links' ends go on (its
+    // width, or its height in a sideways layered drawing) for those ends
+    // beside its buttons.
     void WidenForEnds(const QORIMdgNode_var& node);
     // The box a link label's text needs.
     void LabelSize(const QORUnicodeString& name, double& width, double& height);

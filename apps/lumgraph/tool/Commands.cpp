@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "Direction.h"
 #include "JournalCheck.h"
 #include "QORCairoDocument.h"
 #include "Picture.h"
@@ -24,15 +25,16 @@ std::size_t FindObject(GraphStore& graph, const std::string& name, const char* w
 }
 
 std::unique_ptr<Session> OpenSession(const ViewOptions& options) {
-    CheckNeighbourhoodOptions(options.depth, options.layout, options.limit);
+    CheckNeighbourhoodOptions(options.depth, options.layout, options.direction, options.limit);
     QORCairoDocument::Format format;
     if (!QORCairoDocument::FormatForPath(options.output, format)) {
         throw UsageError("-o " + options.output + ": the name must end in .png, .svg or .pdf");
     }
     const std::shared_ptr<GraphStore> graph = OpenNamedStore(options.graph);
     const std::size_t start = StartObject(*graph, options.graph, options.active);
+    const QORMdgDirection direction = ViewDirection(options, *graph);
     auto session = std::make_unique<Session>(
-        graph, Session::Options{options.depth, options.layout == "force", options.dark, options.limit});
+        graph, Session::Options{options.depth, options.layout == "force", options.dark, options.limit, direction});
     session->Activate(start);
     return session;
 }

@@ -11,6 +11,8 @@ struct NeighbourhoodOptions {
     std::string active;  // empty: the source's usual starting object
     int depth = 1;
     std::string layout = "layered";
+    // TB, LR, BT or RL in any case; empty: the graph's rankdir, else TB.
+    std::string direction;
     int limit = 25;  // neighbours per side of a node before a summary; 0 for all
 };
 

@@ -1,31 +1,20 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
+#include <string>
+
+#include "QORMdgDirection.h"
 
 namespace lumgraph {
 
-// Which way a layered drawing runs from a link's tail to its head, as DOT's
-// rankdir names it: TB (top to bottom, the layout's own), LR, BT and RL.
-enum class Direction { TopToBottom, LeftToRight, BottomToTop, RightToLeft };
+// A --direction value: nullopt when empty (not given), else TB, LR, BT or RL
+// in any case; a UsageError naming --direction and the value otherwise.
+std::optional<QORMdgDirection> DirectionOption(const std::string& option);
 
-// "TB", "LR", "BT" or "RL" in any case; nullopt for anything else.
-std::optional<Direction> ParseDirection(std::string_view text);
-
-// Whether the layers run along x, so that a box's width and height trade
-// places while the top-to-bottom layout runs.
-inline bool Sideways(Direction direction) {
-    return direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-}
-
-// A point of the top-to-bottom drawing (y downward) turned to run in
-// direction: the layers' axis becomes x for LR and RL, reversed for BT and RL.
-struct Turned {
-    double x;
-    double y;
-};
-Turned Turn(Direction direction, double x, double y);
-// The point of the top-to-bottom drawing that Turn takes to (x, y).
-Turned Unturn(Direction direction, double x, double y);
+// The direction a layered drawing runs in: option (a --direction value, TB,
+// LR, BT or RL in any case) when given, else rankdir (the graph's own, as
+// SourceGraph::Direction), else top to bottom. A bad option is a UsageError
+// naming --direction and the value, a bad rankdir a SourceError on graph.
+QORMdgDirection ChosenDirection(const std::string& option, const std::string& rankdir, const std::string& graph);
 
 }  // namespace lumgraph

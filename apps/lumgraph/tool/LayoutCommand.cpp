@@ -67,9 +67,8 @@ bool EndPoint(QORIMdgLink* link, int end, Point& point) {
     return true;
 }
 
-// A drawn object: its points in the layout's coordinates (y downward),
-// turned to the drawing's direction when written; a box's size is the
-// drawing's.
+// A drawn object: its points in the layout's coordinates (y downward, the
+// drawing's direction already turned).
 struct PlainNode {
     Point centre;
     double width, height;
@@ -105,23 +104,22 @@ std::optional<Point> LabelCentre(QORIMdgLink* link, const Placed& fromBox, const
 }
 
 // The whole output in one string, to be written at once.
-std::string PlainText(const SourceGraph& graph, Direction direction, const std::vector<PlainNode>& nodes,
+std::string PlainText(const SourceGraph& graph, const std::vector<PlainNode>& nodes,
                       const std::vector<PlainEdge>& edges) {
-    // The drawing's bounds, in the turned coordinates, over boxes, curves and labels.
+    // The drawing's bounds, over boxes, curves and labels.
     double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
     bool first = true;
-    const auto include = [&](const Turned& p, double halfWidth, double halfHeight) {
+    const auto include = [&](const Point& p, double halfWidth, double halfHeight) {
         minX = first ? p.x - halfWidth : std::min(minX, p.x - halfWidth);
         minY = first ? p.y - halfHeight : std::min(minY, p.y - halfHeight);
         maxX = first ? p.x + halfWidth : std::max(maxX, p.x + halfWidth);
         maxY = first ? p.y + halfHeight : std::max(maxY, p.y + halfHeight);
         first = false;
     };
-    const auto turn = [direction](const Point& p) { return Turn(direction, p.x, p.y); };
-    for (const PlainNode& n : nodes) include(turn(n.centre), n.width / 2, n.height / 2);
+    for (const PlainNode& n : nodes) include(n.centre, n.width / 2, n.height / 2);
     for (const PlainEdge& e : edges) {
-        for (const Point& p : e.controls) include(turn(p), 0.0, 0.0);
-        if (e.label) include(turn(*e.label), 0.0, 0.0);
+        for (const Point& p : e.controls) include(p, 0.0, 0.0);
+        if (e.label) include(*e.label, 0.0, 0.0);
     }
     std::string out;
     // About the longest line of short names, so that most outputs grow once.
@@ -133,9 +131,8 @@ std::string PlainText(const SourceGraph& graph, Direction direction, const std::
         AppendPlainNumber(out, points / kPointsPerInch);
     };
     const auto point = [&](const Point& p) {
-        const Turned t = turn(p);
-        length(t.x - minX);
-        length(maxY - t.y);
+        length(p.x - minX);
+        length(maxY - p.y);
     };
     out += "graph 1";
     length(maxX - minX);
@@ -174,18 +171,6 @@ std::string PlainText(const SourceGraph& graph, Direction direction, const std::
     return out;
 }
 
-// The direction asked for on the command line, else the graph's own, else
-// top to bottom.
-Direction ChosenDirection(const LayoutOptions& options, const SourceGraph& graph) {
-    if (!options.direction.empty()) {
-        if (const std::optional<Direction> chosen = ParseDirection(options.direction)) return *chosen;
-        throw UsageError("--direction must be TB, LR, BT or RL, not \"" + options.direction + "\"");
-    }
-    if (graph.Direction().empty()) return Direction::TopToBottom;
-    if (const std::optional<Direction> given = ParseDirection(graph.Direction())) return *given;
-    throw SourceError(options.graph, "rankdir must be TB, LR, BT or RL, not \"" + graph.Direction() + "\"");
-}
-
 void Run(const LayoutOptions& options) {
     if (options.nodeGap < 0.0 || options.layerGap < 0.0) throw UsageError("the gaps must be 0 or more");
     if (options.algorithm != "layered" && options.algorithm != "force") {
@@ -193,9 +178,9 @@ void Run(const LayoutOptions& options) {
     }
     const SourceGraph graph = LoadWholeGraph(options.graph);
     // The force-directed layout has no direction.
-    const Direction direction = options.algorithm == "layered" ? ChosenDirection(options, graph)
-                                                               : Direction::TopToBottom;
-    const bool sideways = Sideways(direction);
+    const QORMdgDirection direction = options.algorithm == "layered"
+                                          ? ChosenDirection(options.direction, graph.Direction(), options.graph)
+                                          : QORMdgDirection::TopToBottom;
     QORVar<QORMdgGraph> manager = QORVar<QORMdgGraph>::Adopt(new QORMdgGraph);
     // Text is measured, by loading the drawing module, only when a box has no size of its own.
     const bool sized = std::all_of(graph.Objects().begin(), graph.Objects().end(),
@@ -210,13 +195,11 @@ void Run(const LayoutOptions& options) {
     std::unordered_set<QORIMdgNode*> given;
     for (std::size_t i = 0; i < graph.Objects().size(); ++i) {
         const SourceObject& object = graph.Objects()[i];
-        double width = object.width ? *object.width : textBoxes[i].first;
-        double height = object.height ? *object.height : textBoxes[i].second;
-        if (sideways) std::swap(width, height);
-        // A given point is the box centre with y upward; canvas y grows
-        // downward, and the layout runs top to bottom.
-        const Turned centre = object.position ? Unturn(direction, object.position->first, -object.position->second)
-                                              : Turned{0.0, 0.0};
+        const double width = object.width ? *object.width : textBoxes[i].first;
+        const double height = object.height ? *object.height : textBoxes[i].second;
+        // A given point is the box centre with y upward; canvas y grows downward.
+        const QORMathPoint2D centre = object.position ? QORMathPoint2D(object.position->first, -object.position->second)
+                                                      : QORMathPoint2D(0.0, 0.0);
         nodes.push_back(QORIMdgNode_var::Adopt(new QORMdgNodeAdapter));
         nodes.back()->SetPoints(QORMathPoint2D(centre.x - width / 2, centre.y - height / 2),
                                 QORMathPoint2D(centre.x + width / 2, centre.y + height / 2));
@@ -234,7 +217,7 @@ void Run(const LayoutOptions& options) {
         links.push_back(QORIMdgLink_var::Adopt(made));
         if (made && labelled) {
             const auto [width, height] = labelBoxes[i];
-            made->SetLabelSize(sideways ? height : width, sideways ? width : height);
+            made->SetLabelSize(width, height);
         }
     }
     HRESULT rc = S_OK;
@@ -242,6 +225,7 @@ void Run(const LayoutOptions& options) {
         auto* layered = new QORMdgAlgoLayoutSugiyamaAdapter;
         layered->SetValues(static_cast<long>(options.layerGap), static_cast<long>(options.nodeGap));
         layered->SetKeepsPlace(keepsPlace);
+        layered->SetDirection(direction);
         rc = layered->DoLayout(manager, nullptr);
         layered->Release();
     } else {
@@ -254,12 +238,8 @@ void Run(const LayoutOptions& options) {
 
     std::vector<PlainNode> placed;
     for (const QORIMdgNode_var& node : nodes) {
-        // The layout ran on boxes of traded sides when the drawing runs sideways.
         const Placed b = BoxOf(node);
-        const double width = b.x2 - b.x1;
-        const double height = b.y2 - b.y1;
-        placed.push_back(
-            {{(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2}, sideways ? height : width, sideways ? width : height});
+        placed.push_back({{(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2}, b.x2 - b.x1, b.y2 - b.y1});
     }
     std::vector<PlainEdge> edges;
     for (std::size_t i = 0; i < links.size(); ++i) {
@@ -270,7 +250,7 @@ void Run(const LayoutOptions& options) {
         std::optional<Point> label = LabelCentre(links[i], fromBox, controls);
         edges.push_back({i, std::move(controls), label});
     }
-    const std::string text = PlainText(graph, direction, placed, edges);
+    const std::string text = PlainText(graph, placed, edges);
     if (options.output == "-") {
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
         return;

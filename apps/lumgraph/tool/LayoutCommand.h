@@ -27,9 +27,8 @@ struct LayoutOptions {
 // layout gave it, around the boxes; a straight line for the force-directed
 // one) and a named link's label centre, `stop`.
 //
-// The layered drawing runs in the direction asked for: the layout runs top
-// to bottom on boxes (and labels) with width and height traded for LR and
-// RL, and every point is then turned.
+// The layered drawing runs in the direction asked for (see Direction.h and
+// QORMdgAlgoLayoutSugiyamaAdapter::SetDirection).
 //
 // Box sizes come from the objects' width and height (DOT attributes) when
 // given, otherwise from their text; a position (DOT's pos) is the box's

@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include "Direction.h"
+
 #include <algorithm>
 #include <string>
 
@@ -41,12 +43,18 @@ void WriteCanvasPicture(const std::string& path, int width, int height, std::uin
     });
 }
 
-void CheckNeighbourhoodOptions(int depth, const std::string& layout, int limit) {
+void CheckNeighbourhoodOptions(int depth, const std::string& layout, const std::string& direction, int limit) {
     if (depth < 0) throw UsageError("--depth must be 0 or more");
     if (limit < 0) throw UsageError("--limit must be 0 (all neighbours) or more");
     if (layout != "layered" && layout != "force") {
         throw UsageError("--layout must be \"layered\" or \"force\", not \"" + layout + "\"");
     }
+    DirectionOption(direction);
+}
+
+QORMdgDirection ViewDirection(const NeighbourhoodOptions& options, GraphStore& graph) {
+    if (options.layout == "force") return QORMdgDirection::TopToBottom;
+    return ChosenDirection(options.direction, graph.Direction(), options.graph);
 }
 
 void ThrowUnknownName(GraphStore& graph, const std::string& name, const char* what) {

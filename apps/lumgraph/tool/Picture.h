@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "Commands.h"
+#include "QORMdgDirection.h"
 #include "sources/GraphStore.h"
 
 class QORDrawSurface;
@@ -26,9 +28,13 @@ void WriteCanvasPicture(const std::string& path, int width, int height, std::uin
 // UsageError naming graphName when there are no objects.
 std::size_t StartObject(GraphStore& graph, const std::string& graphName, const std::string& active);
 
-// The depth, layout and limit a view of a neighbourhood is given: a
+// The depth, layout, direction and limit a view of a neighbourhood is given: a
 // UsageError naming the option when one is not one the tool takes.
-void CheckNeighbourhoodOptions(int depth, const std::string& layout, int limit);
+void CheckNeighbourhoodOptions(int depth, const std::string& layout, const std::string& direction, int limit);
+
+// The direction the layered layout of a view runs in (ChosenDirection); the
+// force-directed layout has none, and reads no rankdir.
+QORMdgDirection ViewDirection(const NeighbourhoodOptions& options, GraphStore& graph);
 
 // A UsageError for a name that is not in the graph, with the closest names.
 [[noreturn]] void ThrowUnknownName(GraphStore& graph, const std::string& name, const char* what);

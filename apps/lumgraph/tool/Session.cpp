@@ -40,6 +40,7 @@ Session::Session(std::shared_ptr<GraphStore> store, const Options& options)
     _Model->SetDarkTheme(_Dark);
     _Model->SetLayoutAlgorithm(options.forceDirected ? QORILumGraphViewModel::ForceDirectedLayout
                                                      : QORILumGraphViewModel::LayeredLayout);
+    _Model->SetLayoutDirection(options.direction);
     _Measure->SetDarkBackground(_Dark ? 1 : 0);
     _Controller = QORVar<AppController>::Adopt(new AppController(*_View, *_Model));
     _View->SetAppModel(*_Model);

@@ -26,6 +26,8 @@ public:
         bool forceDirected = false;
         bool dark = false;
         int limit = AppModel::kDefaultLimit;
+        // The layered layout's; the force-directed one has none.
+        QORMdgDirection direction = QORMdgDirection::TopToBottom;
     };
 
     Session(std::shared_ptr<GraphStore> store, const Options& options);

@@ -41,7 +41,7 @@ void AddVerboseFlag(CLI::App& command, bool& verbose) {
                      "write the library's diagnostics, such as each layout's measures, to standard error");
 }
 
-// --active, --depth, --layout and --limit, as every command that shows a neighbourhood takes them.
+// --active, --depth, --layout, --direction and --limit, as every command that shows a neighbourhood takes them.
 void AddNeighbourhoodOptions(CLI::App& command, lumgraph::NeighbourhoodOptions& options) {
     command
         .add_option("--active", options.active,
@@ -51,6 +51,9 @@ void AddNeighbourhoodOptions(CLI::App& command, lumgraph::NeighbourhoodOptions& 
     command.add_option("--layout", options.layout, "layered or force, in any case")
         ->transform(kAnyCase)
         ->capture_default_str();
+    command.add_option("--direction", options.direction,
+                       "layered: TB, LR, BT or RL, in any case (default: the graph's rankdir, else TB); the force "
+                       "layout has none");
     command
         .add_option("--limit", options.limit,
                     "the most neighbours shown per side of a node before \"+N more\" (0: all)")
@@ -129,7 +132,8 @@ int main(int argc, char** argv) {
     layoutCommand->add_option("--layer-gap", layout.layerGap, "layered: gap between layers, in points")
         ->capture_default_str();
     layoutCommand->add_option("--direction", layout.direction,
-                              "layered: TB, LR, BT or RL, in any case (default: the graph's rankdir, else TB)");
+                              "layered: TB, LR, BT or RL, in any case (default: the graph's rankdir, else TB); the "
+                              "force layout has none");
     layoutCommand->add_option("-o,--output", layout.output, "the file to write (- for standard output)")
         ->capture_default_str();
 

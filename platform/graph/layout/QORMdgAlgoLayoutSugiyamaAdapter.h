@@ -4,11 +4,13 @@
 
 #include "QORClassMacros.h"
 #include "QORMdgAlgoLayoutAdapter.h"
+#include "QORMdgDirection.h"
 #include "QORPlatformExport.h"
 
-// The layered layout, top to bottom: links point down wherever a cycle does
-// not forbid it; connectors go along the top and bottom edges, in the order
-// of the far ends of their links. See layered/LayeredLayout.h for the phases.
+// The layered layout, top to bottom unless SetDirection turns it: links
+// point down wherever a cycle does not forbid it; connectors go along the top
+// and bottom edges, in the order of the far ends of their links. See
+// layered/LayeredLayout.h for the phases.
 //
 // Every link gets a route that passes no box (links that run flat, upward or
 // across several layers go around the boxes) and a link with a label size
@@ -56,6 +58,17 @@ public:
     // of its own layer and below turn in the band below as they do without.
     void SetFocusLayer(int layer);
 
+    // The way the layers follow each other, top to bottom by default. The
+    // layout runs top to bottom on the boxes turned back (QORMdgUnturn: a
+    // box's width and height trade places when sideways) and turns what it
+    // gives, boxes, routes and labels; the nodes' connectors then take the
+    // layered style of that direction (QORMdgArrangeLayeredIn). Gaps and
+    // layers keep their meaning along the turned axes: layerGap between
+    // layers, whichever way they run, and layer 0 first.
+    void SetDirection(QORMdgDirection direction) { _Direction = direction; }
+    // What SetDirection gave.
+    QORMdgDirection GetDirection() const { return _Direction; }
+
 protected:
     void RunLayout(qor::layout::Graph& graph) const override;
     int ConnectorStyle() const override;
@@ -67,4 +80,5 @@ private:
     double _NodeGap = 60.0;
     std::function<int(QORIMdgNode*)> _LayerOf;
     int _FocusLayer = -1;
+    QORMdgDirection _Direction = QORMdgDirection::TopToBottom;
 };

@@ -172,6 +172,60 @@ TEST(LayeredAdapter, PutsEveryLinkOfADagDownwardAtLeastOneLayerGapApart) {
     }
 }
 
+// Turned, every link of a DAG still runs at least a layer gap the way of
+// the flow, each box keeps its own size, and the ends and routes start on the
+// tail's outgoing edge and stop on the head's incoming one.
+TEST(LayeredAdapter, TurnedRunsEveryLinkTheDirectionsWayAndKeepsTheBoxes) {
+    constexpr long kLayerGap = 100;
+    const struct {
+        QORMdgDirection direction;
+        double fx, fy;  // the flow from tail to head
+    } cases[] = {
+        {QORMdgDirection::TopToBottom, 0, 1},
+        {QORMdgDirection::LeftToRight, 1, 0},
+        {QORMdgDirection::BottomToTop, 0, -1},
+        {QORMdgDirection::RightToLeft, -1, 0},
+    };
+    const Graph dag = families::WithRandomSizes(families::RandomDag(30, 1.5, 8), 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QORMdgDirectionName(c.direction));
+        const BuiltGraph built = Build(dag);
+        Owned<QORMdgAlgoLayoutSugiyamaAdapter> layered(new QORMdgAlgoLayoutSugiyamaAdapter);
+        ASSERT_EQ(S_OK, layered->SetValues(kLayerGap, 30));
+        layered->SetDirection(c.direction);
+        ASSERT_EQ(S_OK, layered->DoLayout(built.graph, nullptr));
+        const std::vector<Rect> rects = RectsOf(built);
+        // The extent of a box, or the place of a point, along the flow.
+        const auto from = [&](const Rect& r) { return std::min(r.x1 * c.fx + r.y1 * c.fy, r.x2 * c.fx + r.y2 * c.fy); };
+        const auto to = [&](const Rect& r) { return std::max(r.x1 * c.fx + r.y1 * c.fy, r.x2 * c.fx + r.y2 * c.fy); };
+        const auto at = [&](const QORMathPoint2D& p) { return p.x * c.fx + p.y * c.fy; };
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_NEAR(dag.boxes[i].width, rects[i].x2 - rects[i].x1, 1e-9) << i;
+            EXPECT_NEAR(dag.boxes[i].height, rects[i].y2 - rects[i].y1, 1e-9) << i;
+        }
+        for (std::size_t e = 0; e < dag.edges.size(); ++e) {
+            const Rect& tail = rects[dag.edges[e].from];
+            const Rect& head = rects[dag.edges[e].to];
+            EXPECT_GE(from(head), to(tail) + kLayerGap - 1e-9) << e;
+            for (const int end : {QORMdgFrom, QORMdgTo}) {
+                QORIMdgConnector* connector = nullptr;
+                built.links[e]->GetConnector(end, connector);
+                const auto held = QORIMdgConnector_var::Adopt(connector);
+                QORMathPoint2D* point = nullptr;
+                held->GetPosition(point);
+                EXPECT_NEAR(end == QORMdgFrom ? to(tail) : from(head), at(*point), 1e-6) << e << " end " << end;
+            }
+            const std::vector<QORMathPoint2D>& route = built.links[e]->GetRoute();
+            ASSERT_GE(route.size(), 2u) << e;
+            // A route is relative to its tail's top-left corner.
+            const QORMathPoint2D start(tail.x1 + route.front().x, tail.y1 + route.front().y);
+            const QORMathPoint2D end(tail.x1 + route.back().x, tail.y1 + route.back().y);
+            EXPECT_NEAR(to(tail), at(start), 1e-6) << e;
+            EXPECT_NEAR(from(head), at(end), 1e-6) << e;
+        }
+    }
+}
+
 TEST(ForceAdapter, WithoutIterationsKeepsSeparatedBoxesWhereTheyAre) {
     // A zigzag: a start on one line would count as degenerate and be redrawn.
     Graph plain = families::Path(4);

@@ -1,43 +1,43 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tool/ToolSupport.h"
+#include "sources/SourceGraph.h"
 #include "tool/Direction.h"
 
-using lumgraph::Direction;
+using lumgraph::ChosenDirection;
 
-TEST(Direction, ReadsTheFourNamesInAnyCaseAndNothingElse) {
-    const std::pair<const char*, std::optional<Direction>> cases[] = {
-        {"TB", Direction::TopToBottom},
-        {"lr", Direction::LeftToRight},
-        {"Bt", Direction::BottomToTop},
-        {"rL", Direction::RightToLeft},
-        {"", std::nullopt},
-        {"T", std::nullopt},
-        {"TBX", std::nullopt},
-        {"UP", std::nullopt},
-        {"tb ", std::nullopt},
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(expected, lumgraph::ParseDirection(text)) << text;
-}
-
-// The layers, one below the other in the layout, follow each other the way
-// the direction names; a given point turned back and forth is itself.
-TEST(Direction, TurnsTheNextLayerItsWayAndUnturnUndoesIt) {
+// The option wins over the graph's rankdir, which wins over top to bottom.
+TEST(ChosenDirection, OptionThenRankdirThenTopToBottom) {
     const struct {
-        Direction direction;
-        double x, y;  // where the point one layer down lands
+        const char* option;
+        const char* rankdir;
+        QORMdgDirection expected;
     } cases[] = {
-        {Direction::TopToBottom, 0, 1},
-        {Direction::LeftToRight, 1, 0},
-        {Direction::BottomToTop, 0, -1},
-        {Direction::RightToLeft, -1, 0},
+        {"", "", QORMdgDirection::TopToBottom},
+        {"", "rl", QORMdgDirection::RightToLeft},
+        {"lr", "BT", QORMdgDirection::LeftToRight},
+        {"TB", "LR", QORMdgDirection::TopToBottom},
     };
     for (const auto& c : cases) {
-        const lumgraph::Turned down = lumgraph::Turn(c.direction, 0.0, 1.0);
-        EXPECT_DOUBLE_EQ(c.x, down.x);
-        EXPECT_DOUBLE_EQ(c.y, down.y);
-        const lumgraph::Turned back = lumgraph::Unturn(c.direction, 3.0, -7.0);
-        const lumgraph::Turned again = lumgraph::Turn(c.direction, back.x, back.y);
-        EXPECT_DOUBLE_EQ(3.0, again.x);
-        EXPECT_DOUBLE_EQ(-7.0, again.y);
+        EXPECT_EQ(c.expected, ChosenDirection(c.option, c.rankdir, "g.gv")) << c.option << " / " << c.rankdir;
+    }
+}
+
+TEST(ChosenDirection, ABadValueNamesWhereItCameFrom) {
+    try {
+        ChosenDirection("up", "LR", "g.gv");
+        FAIL() << "no error for --direction up";
+    } catch (const lumgraph::UsageError& e) {
+        EXPECT_STREQ("--direction must be TB, LR, BT or RL, not \"up\"", e.what());
+    }
+    try {
+        ChosenDirection("", "sideways", "g.gv");
+        FAIL() << "no error for rankdir sideways";
+    } catch (const lumgraph::SourceError& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("g.gv")) << e.what();
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("rankdir must be TB, LR, BT or RL, not \"sideways\""))
+            << e.what();
     }
 }

@@ -116,6 +116,66 @@ TEST(Replay, GivesTheSamePictureAsTheClicksItRecorded) {
     EXPECT_NE(ReadFile(files.PathOf("clicked.png")), ReadFile(files.PathOf("unclicked.png")));
 }
 
+// A journal holds the objects clicked, not where: recorded top to bottom,
+// it plays back in any direction as the same clicks made there.
+TEST(Replay, AJournalPlaysTheSameClicksInEveryDirection) {
+    TempFiles files;
+    const std::string journal = files.PathOf("clicks.journal");
+    const std::string clicks = "--click 'Valve 3'";
+    ASSERT_EQ(
+        0,
+        Lumgraph("render " + clicks + " --record " + Quote(journal) + " -o " + Quote(files.PathOf("tb.png"))).status);
+    for (const char* direction : {"LR", "BT", "RL"}) {
+        SCOPED_TRACE(direction);
+        const std::string clicked = files.PathOf(std::string("clicked-") + direction + ".png");
+        const std::string replayed = files.PathOf(std::string("replayed-") + direction + ".png");
+        const std::string turned = std::string(" --direction ") + direction + " -o ";
+        ASSERT_EQ(0, Lumgraph("render " + clicks + turned + Quote(clicked)).status);
+        const ToolRun run = Lumgraph("replay " + Quote(journal) + turned + Quote(replayed));
+        ASSERT_EQ(0, run.status) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("replayed 1 of 1 entries")) << run.output;
+        EXPECT_EQ(ReadFile(clicked), ReadFile(replayed));
+        EXPECT_NE(ReadFile(files.PathOf("tb.png")), ReadFile(replayed));
+    }
+}
+
+// The neighbourhood's bands run the way --direction, else the graph's
+// rankdir, says: a chain drawn down is taller than wide, drawn across wider
+// than tall; the force layout has no direction and reads no rankdir.
+TEST(Render, TheDirectionTurnsTheBandsOfTheNeighbourhood) {
+    TempFiles files;
+    const std::string chain = files.Write("chain.dot", "digraph { a -> b -> c -> d -> e }");
+    const std::string sideways = files.Write("lr.dot", "digraph { rankdir=lr; a -> b -> c -> d -> e }");
+    const std::string upward = files.Write("up.dot", "digraph { rankdir=UP; a -> b -> c -> d -> e }");
+    const struct {
+        std::string arguments;
+        bool across;
+    } cases[] = {
+        {Quote(chain), false},
+        {Quote(chain) + " --direction lr", true},
+        {Quote(chain) + " --direction Bt", false},
+        {Quote(chain) + " --direction RL", true},
+        {Quote(sideways), true},
+        {Quote(sideways) + " --direction TB", false},
+        {Quote(upward) + " --layout force", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run =
+            Lumgraph("render " + c.arguments + " --active c --depth 2 -o " + Quote(files.PathOf("out.svg")));
+        ASSERT_EQ(0, run.status) << run.output;
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(2, std::sscanf(run.output.c_str() + run.output.find('('), "(%d x %d)", &width, &height))
+            << run.output;
+        if (c.across) {
+            EXPECT_GT(width, 2 * height);
+        } else if (c.arguments.find("force") == std::string::npos) {
+            EXPECT_GT(height, 2 * width);
+        }
+    }
+}
+
 struct BadInputCase {
     const char* name;
     const char* arguments;  // {dir} stands for the test's directory, here and in message
@@ -208,6 +268,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"layout_with_an_unknown_direction", "layout @sample --direction up -o {dir}/out.png",
                      "--direction must be TB, LR, BT or RL, not \"up\""},
         BadInputCase{"graph_with_an_unknown_rankdir", "layout {dir}/upward.dot -o {dir}/out.png",
+                     "lumgraph: {dir}/upward.dot: rankdir must be TB, LR, BT or RL, not \"UP\""},
+        BadInputCase{"render_with_an_unknown_direction", "render --direction up -o {dir}/out.png",
+                     "lumgraph: --direction must be TB, LR, BT or RL, not \"up\""},
+        BadInputCase{"replay_with_an_unknown_direction", "replay {dir}/sample.journal --direction X -o {dir}/out.png",
+                     "lumgraph: --direction must be TB, LR, BT or RL, not \"X\""},
+        BadInputCase{"view_with_an_unknown_direction", "view --direction diagonal",
+                     "lumgraph: --direction must be TB, LR, BT or RL, not \"diagonal\""},
+        BadInputCase{"render_of_a_graph_with_an_unknown_rankdir", "render {dir}/upward.dot -o {dir}/out.png",
                      "lumgraph: {dir}/upward.dot: rankdir must be TB, LR, BT or RL, not \"UP\""},
         BadInputCase{"unknown_command_with_the_one_meant", "rendr -o {dir}/out.png",
                      "lumgraph: unknown command \"rendr\"; did you mean \"render\"?"},
@@ -701,7 +769,7 @@ TEST(Help, NamesTheCommandsAndTheirOptionsAndExitsZero) {
     } cases[] = {
         {"--help", {"render", "replay", "layout", "@sample", "@debian"}},
         {"render --help",
-         {"--active", "--depth", "--layout", "--dark", "--output", "--click", "--record", "--verbose"}},
+         {"--active", "--depth", "--layout", "--direction", "--dark", "--output", "--click", "--record", "--verbose"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
