@@ -7,6 +7,7 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -174,6 +175,34 @@ std::string PlainText(const SourceGraph& graph, Direction direction, const std::
     return out;
 }
 
+// The graph's clusters for the layered layout: dot's margin of 8 points
+// unless the cluster gives its own, and room for the label measured as an
+// object's text would be (turned with the boxes when the drawing runs
+// sideways, so that the room is at the start of the drawing's direction).
+std::vector<QORMdgAlgoLayoutSugiyamaAdapter::Cluster> LayoutClusters(const SourceGraph& graph, bool sideways) {
+    constexpr double kDefaultMargin = 8.0;
+    SourceGraphBuilder labels;
+    for (const SourceCluster& cluster : graph.Clusters()) {
+        if (!cluster.label.empty()) labels.AddObject(SourceObject{cluster.id, cluster.label, "", ""});
+    }
+    const SourceGraph labelGraph = std::move(labels).Build();
+    const std::vector<std::pair<double, double>> sizes = labelGraph.Objects().empty()
+                                                             ? std::vector<std::pair<double, double>>()
+                                                             : LoadDrawModule().textBoxes(labelGraph);
+    std::vector<QORMdgAlgoLayoutSugiyamaAdapter::Cluster> clusters;
+    std::size_t next = 0;
+    for (const SourceCluster& source : graph.Clusters()) {
+        QORMdgAlgoLayoutSugiyamaAdapter::Cluster& cluster = clusters.emplace_back();
+        cluster.parent = source.parent ? static_cast<int>(*source.parent) : -1;
+        cluster.margin = source.margin.value_or(kDefaultMargin);
+        if (source.label.empty()) continue;
+        const auto [width, height] = sizes[next++];
+        cluster.labelWidth = sideways ? height : width;
+        cluster.labelHeight = sideways ? width : height;
+    }
+    return clusters;
+}
+
 // The direction asked for on the command line, else the graph's own, else
 // top to bottom.
 Direction ChosenDirection(const LayoutOptions& options, const SourceGraph& graph) {
@@ -242,6 +271,17 @@ void Run(const LayoutOptions& options) {
         auto* layered = new QORMdgAlgoLayoutSugiyamaAdapter;
         layered->SetValues(static_cast<long>(options.layerGap), static_cast<long>(options.nodeGap));
         layered->SetKeepsPlace(keepsPlace);
+        if (!graph.Clusters().empty()) {
+            std::unordered_map<QORIMdgNode*, std::size_t> objectOf;
+            for (std::size_t i = 0; i < nodes.size(); ++i) objectOf.emplace(nodes[i].get(), i);
+            layered->SetClusters(LayoutClusters(graph, sideways),
+                                 [&graph, objectOf = std::move(objectOf)](QORIMdgNode* node) {
+                                     const auto found = objectOf.find(node);
+                                     const std::optional<std::size_t> cluster =
+                                         found != objectOf.end() ? graph.ClusterOf(found->second) : std::nullopt;
+                                     return cluster ? static_cast<int>(*cluster) : -1;
+                                 });
+        }
         rc = layered->DoLayout(manager, nullptr);
         layered->Release();
     } else {
