@@ -176,7 +176,9 @@ std::string LinkName(Agedge_t* edge, const EdgeAttributes& declared, const std::
 // Clusters: subgraphs whose name starts with "cluster", at any depth. A
 // subgraph of another name is looked through, so a cluster inside it nests in
 // the nearest cluster around it. A node in two clusters neither of which
-// holds the other stays in the first one read, as dot keeps it there.
+// holds the other stays in the first one written, as dot keeps it in one.
+// A subgraph takes the label and margin of the graph around it unless it sets
+// its own, as in dot.
 class ClusterReader {
 public:
     ClusterReader(Agraph_t* root, const std::vector<std::optional<std::size_t>>& objectBySeq,
@@ -187,7 +189,12 @@ public:
           _Builder(builder) {}
 
     void Read(Agraph_t* graph, std::optional<std::size_t> parent) {
-        for (Agraph_t* sub = agfstsubg(graph); sub != nullptr; sub = agnxtsubg(sub)) {
+        // cgraph lists subgraphs by id, which is a string's address for a
+        // named one: the order they were written in is their sequence.
+        std::vector<Agraph_t*> subgraphs;
+        for (Agraph_t* sub = agfstsubg(graph); sub != nullptr; sub = agnxtsubg(sub)) subgraphs.push_back(sub);
+        std::sort(subgraphs.begin(), subgraphs.end(), [](Agraph_t* x, Agraph_t* y) { return AGSEQ(x) < AGSEQ(y); });
+        for (Agraph_t* sub : subgraphs) {
             const char* rawName = agnameof(sub);
             const std::string name = rawName != nullptr ? rawName : "";
             std::optional<std::size_t> inner = parent;
