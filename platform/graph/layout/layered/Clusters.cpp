@@ -1,5 +1,8 @@
 #include "layered/Clusters.h"
 
+#include "layered/CrossingCount.h"
+#include "layered/LayerEnds.h"
+
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -10,6 +13,10 @@ namespace qor::layout {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// Barycentre sweeps, down and up in turn, that reorder the clusters' blocks
+// after phase 3's order is regrouped: like phase 3's, a few suffice on the
+// small graphs clusters come with.
+constexpr int kClusterSweeps = 8;
 // Canvas units: far below anything drawn, far above a double's error on a
 // drawing's coordinates.
 constexpr double kRounding = 1e-6;
@@ -184,9 +191,10 @@ std::vector<int> ClusterPlan::NodeClusters(const LayeredGraph& g) const {
 // order (rank), arranged the same way inside, and the blocks are merged
 // among the own nodes by key.
 void ClusterPlan::Arrange(int level, std::vector<std::size_t>& nodes, const std::vector<int>& nodeCluster,
-                          const std::vector<double>& key, const std::vector<std::size_t>& rank) const {
+                          const std::vector<double>& key, const std::vector<std::size_t>& rank, bool sortOwn) const {
     struct Own {
         double key;
+        std::size_t at;
         std::size_t node;
     };
     struct Block {
@@ -201,20 +209,24 @@ void ClusterPlan::Arrange(int level, std::vector<std::size_t>& nodes, const std:
         const std::size_t v = nodes[i];
         const int child = ChildOf(nodeCluster[v], level);
         if (child < 0) {
-            own.push_back(Own{key[v], v});
+            own.push_back(Own{key[v], i, v});
             continue;
         }
         const auto [found, added] = blockOf.emplace(child, blocks.size());
         if (added) blocks.push_back(Block{0.0, child, {}});
         blocks[found->second].nodes.push_back(v);
     }
-    // Nothing to regroup: the order phase 3 chose stays.
-    if (blocks.empty()) return;
+    if (sortOwn) {
+        std::sort(own.begin(), own.end(),
+                  [](const Own& a, const Own& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; });
+    } else if (blocks.empty()) {
+        return;  // nothing to regroup: the order phase 3 chose stays
+    }
     for (Block& b : blocks) {
         double sum = 0.0;
         for (const std::size_t v : b.nodes) sum += key[v];
         b.key = sum / static_cast<double>(b.nodes.size());
-        Arrange(b.cluster, b.nodes, nodeCluster, key, rank);
+        Arrange(b.cluster, b.nodes, nodeCluster, key, rank, sortOwn);
     }
     std::sort(blocks.begin(), blocks.end(), [&rank](const Block& a, const Block& b) {
         return rank[static_cast<std::size_t>(a.cluster)] < rank[static_cast<std::size_t>(b.cluster)];
@@ -233,8 +245,8 @@ void ClusterPlan::Arrange(int level, std::vector<std::size_t>& nodes, const std:
     }
 }
 
-std::vector<std::size_t> ClusterPlan::Order(LayeredGraph& g, const std::vector<int>& nodeCluster,
-                                            const std::vector<double>& key) const {
+std::vector<std::size_t> ClusterPlan::Rank(const LayeredGraph& g, const std::vector<int>& nodeCluster,
+                                           const std::vector<double>& key) const {
     const std::size_t count = _Clusters.size();
     std::vector<double> sum(count, 0.0);
     std::vector<std::size_t> members(count, 0);
@@ -253,23 +265,122 @@ std::vector<std::size_t> ClusterPlan::Order(LayeredGraph& g, const std::vector<i
               [&](std::size_t a, std::size_t b) { return mean(a) != mean(b) ? mean(a) < mean(b) : a < b; });
     std::vector<std::size_t> rank(count);
     for (std::size_t i = 0; i < count; ++i) rank[byMean[i]] = i;
+    return rank;
+}
+
+std::vector<std::size_t> ClusterPlan::Order(LayeredGraph& g, const std::vector<int>& nodeCluster,
+                                            const std::vector<double>& key) const {
+    const std::vector<std::size_t> rank = Rank(g, nodeCluster, key);
     for (std::size_t k = 0; k < g.layers.size(); ++k) {
-        Arrange(-1, g.layers[k], nodeCluster, key, rank);
+        Arrange(-1, g.layers[k], nodeCluster, key, rank, false);
         g.Renumber(k);
     }
     return rank;
 }
 
-void ClusterPlan::Group(LayeredGraph& g) const {
-    // Positions as shares of their layer's width, so that the means over
-    // several layers compare.
-    std::vector<double> key(g.nodes.size());
+namespace {
+
+// Positions as shares of their layer's width, so that means over several
+// layers compare.
+std::vector<double> Shares(const LayeredGraph& g) {
+    std::vector<double> share(g.nodes.size());
     for (const std::vector<std::size_t>& layer : g.layers) {
         for (std::size_t i = 0; i < layer.size(); ++i) {
-            key[layer[i]] = (static_cast<double>(i) + 0.5) / static_cast<double>(layer.size());
+            share[layer[i]] = (static_cast<double>(i) + 0.5) / static_cast<double>(layer.size());
         }
     }
-    Order(g, NodeClusters(g), key);
+    return share;
+}
+
+// By node, the mean share of its neighbours in both layers beside it (its
+// own without any): where its links pull it, for ranking whole clusters.
+std::vector<double> Pulls(const LayeredGraph& g) {
+    const std::vector<double> share = Shares(g);
+    std::vector<double> pull(g.nodes.size());
+    for (std::size_t v = 0; v < g.nodes.size(); ++v) {
+        double sum = 0.0;
+        double weight = 0.0;
+        for (const std::vector<Arc>* arcs : {&g.up[v], &g.down[v]}) {
+            for (const Arc& a : *arcs) {
+                sum += static_cast<double>(a.weight) * share[a.node];
+                weight += static_cast<double>(a.weight);
+            }
+        }
+        pull[v] = weight > 0.0 ? sum / weight : share[v];
+    }
+    return pull;
+}
+
+// By node of one layer, the mean position of its neighbours in the layer
+// above or below (its own without any).
+void Barycentres(const LayeredGraph& g, std::size_t layer, bool towardsAbove, std::vector<double>& key) {
+    for (const std::size_t v : g.layers[layer]) {
+        double sum = 0.0;
+        double weight = 0.0;
+        for (const Arc& a : towardsAbove ? g.up[v] : g.down[v]) {
+            sum += static_cast<double>(a.weight) * static_cast<double>(g.position[a.node]);
+            weight += static_cast<double>(a.weight);
+        }
+        key[v] = weight > 0.0 ? sum / weight : static_cast<double>(g.position[v]);
+    }
+}
+
+// One left-to-right pass of adjacent swaps over a layer, only between nodes
+// of the same innermost cluster (which keeps every cluster contiguous), each
+// taken when it lowers the crossings with both layers beside it.
+void TransposeWithin(LayeredGraph& g, std::size_t k, const std::vector<int>& nodeCluster, LayerEnds& above,
+                     LayerEnds& below, std::vector<std::size_t>& slotOf) {
+    static const std::vector<std::size_t> kNone;
+    std::vector<std::size_t>& layer = g.layers[k];
+    above.Fill(g, layer, k > 0 ? g.layers[k - 1] : kNone, g.up, g.down, slotOf);
+    below.Fill(g, layer, k + 1 < g.layers.size() ? g.layers[k + 1] : kNone, g.down, g.up, slotOf);
+    std::vector<std::size_t> slots(layer.size());
+    std::iota(slots.begin(), slots.end(), std::size_t{0});
+    for (std::size_t i = 0; i + 1 < layer.size(); ++i) {
+        if (nodeCluster[layer[i]] != nodeCluster[layer[i + 1]]) continue;
+        const std::size_t a = slots[i];
+        const std::size_t b = slots[i + 1];
+        if (above.Crossings(b, a) + below.Crossings(b, a) < above.Crossings(a, b) + below.Crossings(a, b)) {
+            std::swap(layer[i], layer[i + 1]);
+            std::swap(slots[i], slots[i + 1]);
+        }
+    }
+    g.Renumber(k);
+}
+
+}  // namespace
+
+// Phase 3's order regrouped, then sweeps that sort each layer by barycentres
+// with the clusters as blocks (ranked among their siblings by where their
+// members' links pull them), the order of fewest crossings kept, the first
+// on ties.
+void ClusterPlan::Group(LayeredGraph& g) const {
+    const std::vector<int> nodeCluster = NodeClusters(g);
+    Order(g, nodeCluster, Shares(g));
+    std::vector<std::vector<std::size_t>> best = g.layers;
+    std::uint64_t bestCrossings = CountCrossings(g);
+    std::vector<double> key(g.nodes.size(), 0.0);
+    LayerEnds above;
+    LayerEnds below;
+    std::vector<std::size_t> slotOf(g.nodes.size());
+    for (int sweep = 0; sweep < kClusterSweeps && bestCrossings > 0; ++sweep) {
+        const bool down = sweep % 2 == 0;
+        const std::vector<std::size_t> rank = Rank(g, nodeCluster, Pulls(g));
+        for (std::size_t step = 1; step < g.layers.size(); ++step) {
+            const std::size_t k = down ? step : g.layers.size() - 1 - step;
+            Barycentres(g, k, down, key);
+            Arrange(-1, g.layers[k], nodeCluster, key, rank, true);
+            g.Renumber(k);
+        }
+        for (std::size_t k = 0; k < g.layers.size(); ++k) TransposeWithin(g, k, nodeCluster, above, below, slotOf);
+        const std::uint64_t crossings = CountCrossings(g);
+        if (crossings < bestCrossings) {
+            bestCrossings = crossings;
+            best = g.layers;
+        }
+    }
+    g.layers = std::move(best);
+    for (std::size_t k = 0; k < g.layers.size(); ++k) g.Renumber(k);
 }
 
 bool ClusterPlan::Inside(int cluster, int level) const {

@@ -21,7 +21,9 @@
 // boxes beside them, by the mean of their members' positions (nested
 // clusters the same way inside); sibling clusters take one order, by the
 // mean over all their members, in every layer, so that their boxes can be
-// disjoint. Within a block the order phase 3 chose stays.
+// disjoint. Within a block the order phase 3 chose stays. Barycentre sweeps
+// then sort each layer again with the clusters as such blocks, and the order
+// of fewest crossings stays.
 //
 // Coordinates: after phase 4, the clusters are placed from the innermost
 // out. At each level (a cluster, then the drawing) the items are the boxes
@@ -86,11 +88,15 @@ private:
     bool Inside(int cluster, int level) const;
     // By node: the innermost cluster it belongs to, or -1.
     std::vector<int> NodeClusters(const LayeredGraph& graph) const;
-    // Regroups every layer by `key`; returns each cluster's rank among its siblings.
+    // Each cluster's rank among its siblings, by the mean key of its members.
+    std::vector<std::size_t> Rank(const LayeredGraph& graph, const std::vector<int>& nodeCluster,
+                                  const std::vector<double>& key) const;
+    // Regroups every layer by `key`; returns the ranks it used.
     std::vector<std::size_t> Order(LayeredGraph& graph, const std::vector<int>& nodeCluster,
                                    const std::vector<double>& key) const;
+    // With `sortOwn`, the nodes directly in a level are sorted by key too.
     void Arrange(int level, std::vector<std::size_t>& nodes, const std::vector<int>& nodeCluster,
-                 const std::vector<double>& key, const std::vector<std::size_t>& rank) const;
+                 const std::vector<double>& key, const std::vector<std::size_t>& rank, bool sortOwn) const;
     Levels MakeLevels(const LayeredGraph& graph, const std::vector<int>& nodeCluster) const;
     void Border(int cluster, const LayeredGraph& graph, const std::vector<int>& nodeCluster, const Levels& levels,
                 std::vector<double>& left, std::vector<double>& right) const;
