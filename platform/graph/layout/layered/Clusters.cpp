@@ -2,6 +2,7 @@
 
 #include "layered/CrossingCount.h"
 #include "layered/LayerEnds.h"
+#include "layered/P1CycleRemoval.h"
 
 #include <algorithm>
 #include <limits>
@@ -110,6 +111,68 @@ void JoinClusteredComponents(const std::vector<Cluster>& clusters, std::vector<C
     components = std::move(result);
 }
 
+std::vector<Edge> BreakCyclesByCluster(const Graph& component, const std::vector<Cluster>& clusters) {
+    const ClusterTree tree(clusters);
+    const int count = static_cast<int>(clusters.size());
+    const auto clusterOf = [&](std::size_t box) {
+        const int c = component.boxes[box].cluster;
+        return c >= 0 && c < count ? c : -1;
+    };
+    // Each edge between two items of the innermost cluster holding both ends
+    // (a box directly in it, or a child cluster): the level's graph.
+    struct Level {
+        Graph graph;
+        std::unordered_map<long, std::size_t> itemOf;  // box b as b, cluster c as -(c + 1)
+        std::vector<std::size_t> edges;                // the component's edge of each of graph's
+    };
+    std::unordered_map<int, Level> levels;
+    const auto item = [&](Level& level, std::size_t box, int at) {
+        const int child = tree.ChildOf(clusterOf(box), at);
+        const long key = child < 0 ? static_cast<long>(box) : -static_cast<long>(child) - 1;
+        const auto [found, added] = level.itemOf.emplace(key, level.graph.boxes.size());
+        if (added) level.graph.boxes.emplace_back();
+        return found->second;
+    };
+    // Items numbered by their least box, so that without clusters the one
+    // level is the component itself and BreakCycles breaks ties the same.
+    std::vector<int> chain;
+    for (std::size_t box = 0; box < component.boxes.size(); ++box) {
+        chain.assign(1, -1);
+        for (int c = clusterOf(box); c >= 0; c = tree.parent[static_cast<std::size_t>(c)])
+            chain.insert(chain.begin() + 1, c);
+        for (const int at : chain) item(levels[at], box, at);
+    }
+    for (std::size_t e = 0; e < component.edges.size(); ++e) {
+        const Edge& edge = component.edges[e];
+        if (edge.from == edge.to) continue;
+        const int at = tree.Lca(clusterOf(edge.from), clusterOf(edge.to));
+        Level& level = levels[at];
+        Edge collapsed;
+        collapsed.from = item(level, edge.from, at);
+        collapsed.to = item(level, edge.to, at);
+        level.graph.edges.push_back(collapsed);
+        level.edges.push_back(e);
+    }
+    std::vector<char> reversed(component.edges.size(), 0);
+    for (const auto& [at, level] : levels) {
+        // Its ends are in different items, so no edge is a self-loop there
+        // and BreakCycles returns one for each.
+        const std::vector<Edge> oriented = BreakCycles(level.graph);
+        for (std::size_t i = 0; i < oriented.size(); ++i) {
+            reversed[level.edges[i]] = oriented[i].from != level.graph.edges[i].from;
+        }
+    }
+    std::vector<Edge> result;
+    for (std::size_t e = 0; e < component.edges.size(); ++e) {
+        const Edge& edge = component.edges[e];
+        if (edge.from == edge.to) continue;
+        Edge oriented = edge;
+        if (reversed[e]) std::swap(oriented.from, oriented.to);
+        result.push_back(oriented);
+    }
+    return result;
+}
+
 void WriteBorder(const ClusterBox& border, double dx, double dy, Cluster& cluster) {
     cluster.x = border.left - dx;
     cluster.y = border.top - dy;
@@ -128,16 +191,21 @@ struct ClusterPlan::Levels {
     bool Has(int c) const { return !members[static_cast<std::size_t>(c)].empty(); }
 };
 
-ClusterPlan::ClusterPlan(const std::vector<Cluster>& clusters, const RoutePlan& plan, std::size_t boxCount)
-    : _Clusters(clusters), _Parent(clusters.size(), -1), _Depth(clusters.size(), 1) {
+ClusterTree::ClusterTree(const std::vector<Cluster>& clusters)
+    : parent(clusters.size(), -1), depth(clusters.size(), 1) {
     const int count = static_cast<int>(clusters.size());
     for (int c = 0; c < count; ++c) {
         const int p = clusters[static_cast<std::size_t>(c)].parent;
         if (p >= 0 && p < c) {
-            _Parent[static_cast<std::size_t>(c)] = p;
-            _Depth[static_cast<std::size_t>(c)] = _Depth[static_cast<std::size_t>(p)] + 1;
+            parent[static_cast<std::size_t>(c)] = p;
+            depth[static_cast<std::size_t>(c)] = depth[static_cast<std::size_t>(p)] + 1;
         }
     }
+}
+
+ClusterPlan::ClusterPlan(const std::vector<Cluster>& clusters, const RoutePlan& plan, std::size_t boxCount)
+    : _Clusters(clusters), _Tree(clusters) {
+    const int count = static_cast<int>(clusters.size());
     _BoxCluster.assign(plan.graph.boxes.size(), -1);
     for (std::size_t b = 0; b < boxCount; ++b) {
         const int c = plan.graph.boxes[b].cluster;
@@ -145,25 +213,25 @@ ClusterPlan::ClusterPlan(const std::vector<Cluster>& clusters, const RoutePlan& 
     }
     for (const std::vector<std::size_t>& stops : plan.stops) {
         if (stops.size() < 3) continue;
-        const int inner = Lca(_BoxCluster[stops.front()], _BoxCluster[stops.back()]);
+        const int inner = _Tree.Lca(_BoxCluster[stops.front()], _BoxCluster[stops.back()]);
         for (std::size_t i = 1; i + 1 < stops.size(); ++i) _BoxCluster[stops[i]] = inner;
     }
 }
 
-int ClusterPlan::Lca(int a, int b) const {
+int ClusterTree::Lca(int a, int b) const {
     if (a < 0 || b < 0) return -1;
-    while (_Depth[static_cast<std::size_t>(a)] > _Depth[static_cast<std::size_t>(b)]) a = _Parent[a];
-    while (_Depth[static_cast<std::size_t>(b)] > _Depth[static_cast<std::size_t>(a)]) b = _Parent[b];
+    while (depth[static_cast<std::size_t>(a)] > depth[static_cast<std::size_t>(b)]) a = parent[a];
+    while (depth[static_cast<std::size_t>(b)] > depth[static_cast<std::size_t>(a)]) b = parent[b];
     while (a != b) {
-        a = _Parent[static_cast<std::size_t>(a)];
-        b = _Parent[static_cast<std::size_t>(b)];
+        a = parent[static_cast<std::size_t>(a)];
+        b = parent[static_cast<std::size_t>(b)];
     }
     return a;
 }
 
-int ClusterPlan::ChildOf(int cluster, int level) const {
+int ClusterTree::ChildOf(int cluster, int level) const {
     if (cluster == level) return -1;
-    while (_Parent[static_cast<std::size_t>(cluster)] != level) cluster = _Parent[static_cast<std::size_t>(cluster)];
+    while (parent[static_cast<std::size_t>(cluster)] != level) cluster = parent[static_cast<std::size_t>(cluster)];
     return cluster;
 }
 
@@ -178,7 +246,7 @@ std::vector<int> ClusterPlan::NodeClusters(const LayeredGraph& g) const {
         for (const Arc& a : g.down[top]) {
             if (!g.nodes[a.node].IsDummy()) continue;
             const std::size_t end = g.LineEnd(a.node);
-            const int inner = Lca(cluster[top], cluster[end]);
+            const int inner = _Tree.Lca(cluster[top], cluster[end]);
             for (std::size_t d = a.node; d != end; d = g.Next(d)) cluster[d] = inner;
         }
     }
@@ -207,7 +275,7 @@ void ClusterPlan::Arrange(int level, std::vector<std::size_t>& nodes, const std:
     std::unordered_map<int, std::size_t> blockOf;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const std::size_t v = nodes[i];
-        const int child = ChildOf(nodeCluster[v], level);
+        const int child = _Tree.ChildOf(nodeCluster[v], level);
         if (child < 0) {
             own.push_back(Own{key[v], i, v});
             continue;
@@ -251,7 +319,7 @@ std::vector<std::size_t> ClusterPlan::Rank(const LayeredGraph& g, const std::vec
     std::vector<double> sum(count, 0.0);
     std::vector<std::size_t> members(count, 0);
     for (std::size_t v = 0; v < g.nodes.size(); ++v) {
-        for (int c = nodeCluster[v]; c >= 0; c = _Parent[static_cast<std::size_t>(c)]) {
+        for (int c = nodeCluster[v]; c >= 0; c = _Tree.parent[static_cast<std::size_t>(c)]) {
             sum[static_cast<std::size_t>(c)] += key[v];
             ++members[static_cast<std::size_t>(c)];
         }
@@ -383,10 +451,10 @@ void ClusterPlan::Group(LayeredGraph& g) const {
     for (std::size_t k = 0; k < g.layers.size(); ++k) g.Renumber(k);
 }
 
-bool ClusterPlan::Inside(int cluster, int level) const {
+bool ClusterTree::Inside(int cluster, int level) const {
     if (level < 0) return true;
-    while (cluster >= 0 && _Depth[static_cast<std::size_t>(cluster)] > _Depth[static_cast<std::size_t>(level)]) {
-        cluster = _Parent[static_cast<std::size_t>(cluster)];
+    while (cluster >= 0 && depth[static_cast<std::size_t>(cluster)] > depth[static_cast<std::size_t>(level)]) {
+        cluster = parent[static_cast<std::size_t>(cluster)];
     }
     return cluster == level;
 }
@@ -400,7 +468,7 @@ ClusterPlan::Levels ClusterPlan::MakeLevels(const LayeredGraph& g, const std::ve
     l.children.resize(count + 1);
     l.nested.resize(count);
     for (std::size_t v = 0; v < g.nodes.size(); ++v) {
-        for (int c = nodeCluster[v]; c >= 0; c = _Parent[static_cast<std::size_t>(c)]) {
+        for (int c = nodeCluster[v]; c >= 0; c = _Tree.parent[static_cast<std::size_t>(c)]) {
             const std::size_t i = static_cast<std::size_t>(c);
             l.members[i].push_back(v);
             l.first[i] = std::min(l.first[i], g.nodes[v].layer);
@@ -409,8 +477,8 @@ ClusterPlan::Levels ClusterPlan::MakeLevels(const LayeredGraph& g, const std::ve
     }
     for (int c = 0; c < static_cast<int>(count); ++c) {
         if (!l.Has(c)) continue;
-        l.children[static_cast<std::size_t>(_Parent[static_cast<std::size_t>(c)] + 1)].push_back(c);
-        for (int a = c; a >= 0; a = _Parent[static_cast<std::size_t>(a)])
+        l.children[static_cast<std::size_t>(_Tree.parent[static_cast<std::size_t>(c)] + 1)].push_back(c);
+        for (int a = c; a >= 0; a = _Tree.parent[static_cast<std::size_t>(a)])
             l.nested[static_cast<std::size_t>(a)].push_back(c);
     }
     return l;
@@ -510,8 +578,8 @@ void ClusterPlan::PlaceLevel(int level, LayeredGraph& g, const std::vector<int>&
     for (std::size_t k = firstLayer; k <= lastLayer && k < g.layers.size(); ++k) {
         row.clear();
         for (const std::size_t v : g.layers[k]) {
-            if (!Inside(nodeCluster[v], level)) continue;
-            const int child = ChildOf(nodeCluster[v], level);
+            if (!_Tree.Inside(nodeCluster[v], level)) continue;
+            const int child = _Tree.ChildOf(nodeCluster[v], level);
             const std::size_t item = child < 0 ? v : n + static_cast<std::size_t>(child);
             if (child >= 0) seenIn[static_cast<std::size_t>(child)] = k;
             if (row.empty() || row.back() != item) row.push_back(item);

@@ -55,6 +55,30 @@ struct ClusterBox {
     double bottom = 0.0;
 };
 
+// The clusters' nesting, parents sanitized: -1 or a lower index.
+struct ClusterTree {
+    explicit ClusterTree(const std::vector<Cluster>& clusters);
+
+    // The innermost cluster holding both (-1 for the drawing, or when one is -1).
+    int Lca(int a, int b) const;
+    // The child of `level` (-1 for the drawing) on the way from `cluster`
+    // up to it, or -1 when `cluster` is `level`.
+    int ChildOf(int cluster, int level) const;
+    // Whether `cluster` is `level` or nested in it; everything is in the drawing (-1).
+    bool Inside(int cluster, int level) const;
+
+    std::vector<int> parent;
+    std::vector<std::size_t> depth;  // 1 at the top
+};
+
+// Phase 1 with clusters: each cluster's cycles are broken among its own
+// boxes and child clusters (each collapsed to one node) by BreakCycles, from
+// the innermost out, so that an edge inside a cluster is reversed only for a
+// cycle inside it, as dot ranks clusters. The result is acyclic: a cycle
+// would have to close among the items of the innermost cluster holding it.
+// Returns what BreakCycles returns for the component.
+std::vector<Edge> BreakCyclesByCluster(const Graph& component, const std::vector<Cluster>& clusters);
+
 // Writes the border, moved left by dx and up by dy, as the cluster's output.
 void WriteBorder(const ClusterBox& border, double dx, double dy, Cluster& cluster);
 
@@ -80,12 +104,6 @@ private:
         std::vector<double> below;
     };
 
-    int Lca(int a, int b) const;
-    // The child of `level` (-1 for the drawing) on the way from `cluster`
-    // up to it, or -1 when `cluster` is `level`.
-    int ChildOf(int cluster, int level) const;
-    // Whether `cluster` is `level` or nested in it; everything is in the drawing (-1).
-    bool Inside(int cluster, int level) const;
     // By node: the innermost cluster it belongs to, or -1.
     std::vector<int> NodeClusters(const LayeredGraph& graph) const;
     // Each cluster's rank among its siblings, by the mean key of its members.
@@ -106,9 +124,8 @@ private:
                     std::vector<double>& right) const;
 
     std::vector<Cluster> _Clusters;
-    std::vector<int> _Parent;         // sanitized: -1 or a lower index
-    std::vector<std::size_t> _Depth;  // 1 at the top
-    std::vector<int> _BoxCluster;     // by box of the plan's graph
+    ClusterTree _Tree;
+    std::vector<int> _BoxCluster;  // by box of the plan's graph
 };
 
 }  // namespace qor::layout

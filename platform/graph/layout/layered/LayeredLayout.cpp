@@ -142,7 +142,10 @@ Layers ComponentLayers(const Graph& graph, const std::vector<Component>& compone
             least = std::min(least, *std::min_element(layers[c].begin(), layers[c].end()));
             continue;
         }
-        const std::vector<std::size_t> free = AssignLayers(component.graph.boxes.size(), BreakCycles(component.graph));
+        const std::vector<Edge> acyclic = graph.clusters.empty()
+                                              ? BreakCycles(component.graph)
+                                              : BreakCyclesByCluster(component.graph, graph.clusters);
+        const std::vector<std::size_t> free = AssignLayers(component.graph.boxes.size(), acyclic);
         layers[c].assign(free.begin(), free.end());
     }
     for (std::size_t c = 0; c < components.size(); ++c) {
