@@ -14,6 +14,10 @@ namespace qor::layout {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// How much more an edge weighs in phase 1 per cluster around both its ends:
+// enough that a cycle through several clusters turns at an edge between
+// them rather than at one inside a cluster.
+constexpr std::size_t kNestedEdgeWeight = 3;
 // Barycentre sweeps, down and up in turn, that reorder the clusters' blocks
 // after phase 3's order is regrouped: like phase 3's, a few suffice on the
 // small graphs clusters come with.
@@ -118,57 +122,28 @@ std::vector<Edge> BreakCyclesByCluster(const Graph& component, const std::vector
         const int c = component.boxes[box].cluster;
         return c >= 0 && c < count ? c : -1;
     };
-    // Each edge between two items of the innermost cluster holding both ends
-    // (a box directly in it, or a child cluster): the level's graph.
-    struct Level {
-        Graph graph;
-        std::unordered_map<long, std::size_t> itemOf;  // box b as b, cluster c as -(c + 1)
-        std::vector<std::size_t> edges;                // the component's edge of each of graph's
-    };
-    std::unordered_map<int, Level> levels;
-    const auto item = [&](Level& level, std::size_t box, int at) {
-        const int child = tree.ChildOf(clusterOf(box), at);
-        const long key = child < 0 ? static_cast<long>(box) : -static_cast<long>(child) - 1;
-        const auto [found, added] = level.itemOf.emplace(key, level.graph.boxes.size());
-        if (added) level.graph.boxes.emplace_back();
-        return found->second;
-    };
-    // Items numbered by their least box, so that without clusters the one
-    // level is the component itself and BreakCycles breaks ties the same.
-    std::vector<int> chain;
-    for (std::size_t box = 0; box < component.boxes.size(); ++box) {
-        chain.assign(1, -1);
-        for (int c = clusterOf(box); c >= 0; c = tree.parent[static_cast<std::size_t>(c)])
-            chain.insert(chain.begin() + 1, c);
-        for (const int at : chain) item(levels[at], box, at);
-    }
-    for (std::size_t e = 0; e < component.edges.size(); ++e) {
-        const Edge& edge = component.edges[e];
+    // Each edge as often as its weight, one after the other, so that the
+    // copies of an edge come back in one direction, together.
+    Graph weighted;
+    weighted.boxes = component.boxes;
+    std::vector<std::size_t> copies;  // by edge that is not a self-loop
+    for (const Edge& edge : component.edges) {
         if (edge.from == edge.to) continue;
-        const int at = tree.Lca(clusterOf(edge.from), clusterOf(edge.to));
-        Level& level = levels[at];
-        Edge collapsed;
-        collapsed.from = item(level, edge.from, at);
-        collapsed.to = item(level, edge.to, at);
-        level.graph.edges.push_back(collapsed);
-        level.edges.push_back(e);
+        const int inner = tree.Lca(clusterOf(edge.from), clusterOf(edge.to));
+        const std::size_t depth = inner < 0 ? 0 : tree.depth[static_cast<std::size_t>(inner)];
+        copies.push_back(1 + kNestedEdgeWeight * depth);
+        for (std::size_t k = 0; k < copies.back(); ++k) weighted.edges.push_back(Edge{edge.from, edge.to});
     }
-    std::vector<char> reversed(component.edges.size(), 0);
-    for (const auto& [at, level] : levels) {
-        // Its ends are in different items, so no edge is a self-loop there
-        // and BreakCycles returns one for each.
-        const std::vector<Edge> oriented = BreakCycles(level.graph);
-        for (std::size_t i = 0; i < oriented.size(); ++i) {
-            reversed[level.edges[i]] = oriented[i].from != level.graph.edges[i].from;
-        }
-    }
+    const std::vector<Edge> oriented = BreakCycles(weighted);
     std::vector<Edge> result;
-    for (std::size_t e = 0; e < component.edges.size(); ++e) {
-        const Edge& edge = component.edges[e];
+    std::size_t next = 0;
+    std::size_t i = 0;
+    for (const Edge& edge : component.edges) {
         if (edge.from == edge.to) continue;
-        Edge oriented = edge;
-        if (reversed[e]) std::swap(oriented.from, oriented.to);
-        result.push_back(oriented);
+        Edge kept = edge;
+        if (oriented[next].from != edge.from) std::swap(kept.from, kept.to);
+        result.push_back(kept);
+        next += copies[i++];
     }
     return result;
 }

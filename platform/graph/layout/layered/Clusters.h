@@ -71,12 +71,12 @@ struct ClusterTree {
     std::vector<std::size_t> depth;  // 1 at the top
 };
 
-// Phase 1 with clusters: each cluster's cycles are broken among its own
-// boxes and child clusters (each collapsed to one node) by BreakCycles, from
-// the innermost out, so that an edge inside a cluster is reversed only for a
-// cycle inside it, as dot ranks clusters. The result is acyclic: a cycle
-// would have to close among the items of the innermost cluster holding it.
-// Returns what BreakCycles returns for the component.
+// Phase 1 with clusters: BreakCycles with each edge weighing 1, plus 3 for
+// every cluster that holds both its ends (as that many parallel edges), so
+// that a cycle through clusters turns at an edge between them, and a cycle
+// inside a cluster inside it, as dot ranks clusters. A cluster collapsed to
+// one node would make cycles of edges that form none (one edge from each of
+// two clusters into the other). Returns what BreakCycles returns.
 std::vector<Edge> BreakCyclesByCluster(const Graph& component, const std::vector<Cluster>& clusters);
 
 // Writes the border, moved left by dx and up by dy, as the cluster's output.

@@ -276,6 +276,19 @@ TEST(LayeredClustersWithoutBoxes, DrawLikeNoClustersAtAll) {
     }
 }
 
+// A cycle through two clusters turns at an edge between them: each
+// cluster's chain keeps running down, and a cycle inside a cluster turns
+// inside it (as in dot's try.gv: p..t in one cluster with t -> p, a -> b in
+// another, t -> a and b -> q between them).
+TEST(LayeredClustersCycles, TurnAnEdgeInsideAClusterOnlyForACycleInsideIt) {
+    // a b p q r s t
+    Graph g = Clustered(WithEdges(7, {{0, 1}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 2}, {6, 0}, {1, 3}}),
+                        {0, 0, 1, 1, 1, 1, 1}, {Top(), Top()});
+    LayoutLayered(g, LayeredOptions{});
+    EXPECT_LT(g.boxes[0].y, g.boxes[1].y);
+    for (std::size_t b = 3; b < 7; ++b) EXPECT_LT(g.boxes[b - 1].y, g.boxes[b].y) << "box " << b;
+}
+
 // Bad parents (the cluster itself, a later one, out of range) count as none.
 TEST(LayeredClustersWithBadParents, TreatThemAsTopLevel) {
     Graph g = Clustered(WithEdges(4, {{0, 1}, {2, 3}, {0, 3}}), {0, 1, 2, 2}, {Top(), Top(), Top()});
