@@ -165,7 +165,8 @@ TEST(DotGraphs, ReadClustersAndTheInnermostClusterOfEachNode) {
     };
     const std::vector<Case> cases{
         {"digraph { a; subgraph s { b } }", "a: b: "},
-        {R"(digraph { subgraph cluster_x { label="X\nline"; margin=12; a; subgraph plain { subgraph cluster_y { b } } } c })",
+        {R"(digraph { subgraph cluster_x { label="X\nline"; margin=12; a;)"
+         R"( subgraph plain { subgraph cluster_y { b } } } c })",
          "cluster_x< X/line 12; cluster_y<cluster_x X/line 12; a:cluster_x b:cluster_y c: "},
         {"digraph { subgraph cluster_b { x; y } subgraph cluster_a { x; z } }",
          "cluster_b<  -; cluster_a<  -; x:cluster_b y:cluster_b z:cluster_a "},
