@@ -9,12 +9,16 @@
 #include "layered/LayeredOptions.h"
 #include "layered/RoutePlan.h"
 
-// Clusters (Graph::clusters) in the layered layout. A cluster's members are
-// the boxes whose cluster is it or one nested in it, the points and label
-// boxes of edges between two members, and the dummies of such edges; an edge
-// with an end outside keeps its points outside too (they belong to the
-// innermost cluster holding both ends). The layering knows nothing of
-// clusters: a cluster spans the layers its members fall in.
+// Clusters (Graph::clusters) in the layered layout: the nesting and phase 1
+// here (Clusters.cpp), the ordering in ClusterOrder.cpp, the coordinates and
+// borders in ClusterPlacement.cpp.
+//
+// A cluster's members are the boxes whose cluster is it or one nested in it,
+// the points and label boxes of edges between two members, and the dummies
+// of such edges; an edge with an end outside keeps its points outside too
+// (they belong to the innermost cluster holding both ends). Apart from phase
+// 1 (BreakCyclesByCluster), the layering knows nothing of clusters: a
+// cluster spans the layers its members fall in.
 //
 // Ordering: after phase 3, each layer is regrouped so that every cluster's
 // members are contiguous, clusters as blocks among their siblings and the
@@ -98,7 +102,16 @@ public:
     std::vector<ClusterBox> Boxes(const LayeredGraph& graph) const;
 
 private:
-    struct Levels;
+    // What each level of the cluster tree holds in one drawing.
+    struct Levels {
+        std::vector<std::vector<std::size_t>> members;  // by cluster: every node in it or nested in it
+        std::vector<std::size_t> first;                 // by cluster: its least layer
+        std::vector<std::size_t> last;
+        std::vector<std::vector<int>> children;  // by cluster + 1 (0 is the drawing): those with members
+        std::vector<std::vector<int>> nested;    // by cluster: itself and every cluster with members in it
+
+        bool Has(int c) const { return !members[static_cast<std::size_t>(c)].empty(); }
+    };
     struct Depths {
         std::vector<double> above;  // by cluster: how far its border reaches above its first layer
         std::vector<double> below;
