@@ -173,6 +173,84 @@ std::string LinkName(Agedge_t* edge, const EdgeAttributes& declared, const std::
     return JoinedLines(LabelLines(label, aghtmlstr(label) ? LabelSyntax::Html : LabelSyntax::Plain, names), " ");
 }
 
+// Clusters: subgraphs whose name starts with "cluster", at any depth. A
+// subgraph of another name is looked through, so a cluster inside it nests in
+// the nearest cluster around it. A node in two clusters neither of which
+// holds the other stays in the first one written, as dot keeps it in one.
+// A subgraph takes the label and margin of the graph around it unless it sets
+// its own, as in dot.
+class ClusterReader {
+public:
+    ClusterReader(Agraph_t* root, const std::vector<std::optional<std::size_t>>& objectBySeq,
+                  SourceGraphBuilder& builder)
+        : _Label(Declared(root, AGRAPH, "label")),
+          _Margin(Declared(root, AGRAPH, "margin")),
+          _ObjectBySeq(objectBySeq),
+          _Builder(builder) {}
+
+    void Read(Agraph_t* graph, std::optional<std::size_t> parent) {
+        // cgraph lists subgraphs by id, which is a string's address for a
+        // named one: the order they were written in is their sequence.
+        std::vector<Agraph_t*> subgraphs;
+        for (Agraph_t* sub = agfstsubg(graph); sub != nullptr; sub = agnxtsubg(sub)) subgraphs.push_back(sub);
+        std::sort(subgraphs.begin(), subgraphs.end(), [](Agraph_t* x, Agraph_t* y) { return AGSEQ(x) < AGSEQ(y); });
+        for (Agraph_t* sub : subgraphs) {
+            const char* rawName = agnameof(sub);
+            const std::string name = rawName != nullptr ? rawName : "";
+            std::optional<std::size_t> inner = parent;
+            if (name.starts_with("cluster")) {
+                inner = Add(sub, name, parent);
+                for (Agnode_t* node = agfstnode(sub); node != nullptr; node = agnxtnode(sub, node)) Join(node, *inner);
+            }
+            Read(sub, inner);
+        }
+    }
+
+private:
+    std::size_t Add(Agraph_t* sub, const std::string& name, std::optional<std::size_t> parent) {
+        SourceCluster cluster;
+        cluster.id = name;
+        char* label = RawAttribute(sub, _Label);
+        if (label != nullptr && *label != '\0') {
+            const LabelNames names{name};
+            cluster.label = LabelLines(label, aghtmlstr(label) ? LabelSyntax::Html : LabelSyntax::Plain, names);
+        }
+        // A cluster's margin is in points, unlike the graph's.
+        const char* margin = RawAttribute(sub, _Margin);
+        if (margin != nullptr && *margin != '\0') {
+            char* end = nullptr;
+            const double points = std::strtod(margin, &end);
+            if (end != margin && std::isfinite(points) && points >= 0.0) cluster.margin = points;
+        }
+        cluster.parent = parent;
+        _Parents.push_back(parent);
+        return _Builder.AddCluster(std::move(cluster));
+    }
+
+    // Into the cluster unless the node is already in one that this one is
+    // not nested in.
+    void Join(Agnode_t* node, std::size_t cluster) {
+        const std::optional<std::size_t>& object = _ObjectBySeq[AGSEQ(node)];
+        if (!object) return;
+        const std::optional<std::size_t> current = _Builder.ClusterOf(*object);
+        if (current && !Encloses(*current, cluster)) return;
+        _Builder.SetClusterOf(*object, cluster);
+    }
+
+    bool Encloses(std::size_t outer, std::size_t cluster) const {
+        for (std::optional<std::size_t> c = cluster; c; c = _Parents[*c]) {
+            if (*c == outer) return true;
+        }
+        return false;
+    }
+
+    Agsym_t* _Label;
+    Agsym_t* _Margin;
+    const std::vector<std::optional<std::size_t>>& _ObjectBySeq;
+    SourceGraphBuilder& _Builder;
+    std::vector<std::optional<std::size_t>> _Parents;  // by cluster
+};
+
 // cgraph's syntax error reads "... in line N near 'x'" and may go on with
 // more lines quoting the input; the line number goes into the error's
 // position, the first line of the rest stays as the problem.
@@ -261,6 +339,7 @@ SourceGraph LoadDotText(const std::string& text, const std::string& name) {
         const std::optional<std::size_t>& to = objectBySeq[AGSEQ(aghead(edge))];
         if (from && to) builder.AddLink(*from, *to, LinkName(edge, edgeDeclared, graphName, directed));
     }
+    ClusterReader(graph.get(), objectBySeq, builder).Read(graph.get(), std::nullopt);
     return std::move(builder).Build();
 }
 

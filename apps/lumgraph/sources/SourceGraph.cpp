@@ -54,6 +54,20 @@ void SourceGraphBuilder::AddLink(std::size_t from, std::size_t to, std::string n
     _Graph._Incoming[to].push_back(index);
 }
 
+std::size_t SourceGraphBuilder::AddCluster(SourceCluster cluster) {
+    if (cluster.parent && *cluster.parent >= _Graph._Clusters.size())
+        throw std::out_of_range("SourceGraphBuilder::AddCluster: the parent is not an earlier cluster");
+    _Graph._Clusters.push_back(std::move(cluster));
+    return _Graph._Clusters.size() - 1;
+}
+
+void SourceGraphBuilder::SetClusterOf(std::size_t object, std::size_t cluster) {
+    if (object >= _Graph._Objects.size() || cluster >= _Graph._Clusters.size())
+        throw std::out_of_range("SourceGraphBuilder::SetClusterOf: no such object or cluster");
+    if (_Graph._ClusterOf.size() <= object) _Graph._ClusterOf.resize(object + 1);
+    _Graph._ClusterOf[object] = cluster;
+}
+
 SourceGraph SourceGraphBuilder::Build() && { return std::move(_Graph); }
 
 }  // namespace lumgraph

@@ -38,6 +38,18 @@ struct SourceLink {
     bool operator==(const SourceLink&) const = default;
 };
 
+// A group of objects that a layered drawing keeps together in a box of its
+// own (DOT's `subgraph cluster...`). Clusters nest: a parent always comes
+// before its children in SourceGraph::Clusters().
+struct SourceCluster {
+    std::string id;                                    // the subgraph's name
+    std::vector<std::string> label;                    // its lines; none without a label
+    std::optional<std::size_t> parent = std::nullopt;  // the enclosing cluster
+    std::optional<double> margin = std::nullopt;       // in points, when the source gives one
+
+    bool operator==(const SourceCluster&) const = default;
+};
+
 // What a loader throws. what() reads "FILE:LINE:COLUMN: PROBLEM", leaving out
 // the line and column where they are not known (0).
 class SourceError : public std::runtime_error {
@@ -83,6 +95,14 @@ public:
     // as written; empty when it asks for none.
     const std::string& Direction() const { return _Direction; }
 
+    const std::vector<SourceCluster>& Clusters() const { return _Clusters; }
+    // The innermost cluster an object belongs to, an index into Clusters().
+    std::optional<std::size_t> ClusterOf(std::size_t object) const {
+        return object < _ClusterOf.size() ? _ClusterOf[object] : std::nullopt;
+    }
+
+    // Clusters are left out: only DOT has them, and the graph the other
+    // sources give for the same objects and links is the same graph.
     bool operator==(const SourceGraph& other) const {
         return _Objects == other._Objects && _Links == other._Links && _Direction == other._Direction;
     }
@@ -96,6 +116,8 @@ private:
     std::vector<std::vector<std::size_t>> _Incoming;
     std::unordered_map<std::string, std::size_t> _ById;
     std::string _Direction;
+    std::vector<SourceCluster> _Clusters;
+    std::vector<std::optional<std::size_t>> _ClusterOf;  // by object; may be shorter
 };
 
 // Collects objects and links for one SourceGraph; the loaders' common ground.
@@ -109,6 +131,12 @@ public:
     // Throws std::out_of_range when an end is not an object's index.
     void AddLink(std::size_t from, std::size_t to, std::string name);
     void SetDirection(std::string direction) { _Graph._Direction = std::move(direction); }
+    // The new cluster's index. Throws std::out_of_range when the parent is
+    // not an earlier cluster.
+    std::size_t AddCluster(SourceCluster cluster);
+    // Throws std::out_of_range when either is not an index.
+    void SetClusterOf(std::size_t object, std::size_t cluster);
+    std::optional<std::size_t> ClusterOf(std::size_t object) const { return _Graph.ClusterOf(object); }
 
     SourceGraph Build() &&;
 

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -171,6 +172,35 @@ std::string PlainText(const SourceGraph& graph, const std::vector<PlainNode>& no
     return out;
 }
 
+// The graph's clusters for the layered layout: dot's margin of 8 points
+// unless the cluster gives its own, and room for the label measured as an
+// object's text would be (the adapter turns it with the boxes when the
+// drawing runs sideways, so that the room is at the start of the drawing's
+// direction).
+std::vector<QORMdgAlgoLayoutSugiyamaAdapter::Cluster> LayoutClusters(const SourceGraph& graph) {
+    constexpr double kDefaultMargin = 8.0;
+    SourceGraphBuilder labels;
+    for (const SourceCluster& cluster : graph.Clusters()) {
+        if (!cluster.label.empty()) labels.AddObject(SourceObject{cluster.id, cluster.label, "", ""});
+    }
+    const SourceGraph labelGraph = std::move(labels).Build();
+    const std::vector<std::pair<double, double>> sizes = labelGraph.Objects().empty()
+                                                             ? std::vector<std::pair<double, double>>()
+                                                             : LoadDrawModule().textBoxes(labelGraph);
+    std::vector<QORMdgAlgoLayoutSugiyamaAdapter::Cluster> clusters;
+    std::size_t next = 0;
+    for (const SourceCluster& source : graph.Clusters()) {
+        QORMdgAlgoLayoutSugiyamaAdapter::Cluster& cluster = clusters.emplace_back();
+        cluster.parent = source.parent ? static_cast<int>(*source.parent) : -1;
+        cluster.margin = source.margin.value_or(kDefaultMargin);
+        if (source.label.empty()) continue;
+        const auto [width, height] = sizes[next++];
+        cluster.labelWidth = width;
+        cluster.labelHeight = height;
+    }
+    return clusters;
+}
+
 void Run(const LayoutOptions& options) {
     if (options.nodeGap < 0.0 || options.layerGap < 0.0) throw UsageError("the gaps must be 0 or more");
     if (options.algorithm != "layered" && options.algorithm != "force") {
@@ -226,6 +256,16 @@ void Run(const LayoutOptions& options) {
         layered->SetValues(static_cast<long>(options.layerGap), static_cast<long>(options.nodeGap));
         layered->SetKeepsPlace(keepsPlace);
         layered->SetDirection(direction);
+        if (!graph.Clusters().empty()) {
+            std::unordered_map<QORIMdgNode*, std::size_t> objectOf;
+            for (std::size_t i = 0; i < nodes.size(); ++i) objectOf.emplace(nodes[i].get(), i);
+            layered->SetClusters(LayoutClusters(graph), [&graph, objectOf = std::move(objectOf)](QORIMdgNode* node) {
+                const auto found = objectOf.find(node);
+                const std::optional<std::size_t> cluster = found != objectOf.end() ? graph.ClusterOf(found->second)
+                                                                                   : std::nullopt;
+                return cluster ? static_cast<int>(*cluster) : -1;
+            });
+        }
         rc = layered->DoLayout(manager, nullptr);
         layered->Release();
     } else {

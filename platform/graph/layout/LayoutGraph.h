@@ -27,6 +27,9 @@ struct Box {
     // Input of the layered layout: the layer this box must be in, counted
     // from the top, or -1 to let the layering choose (see LayeredLayout.h).
     int layer = -1;
+    // Input of the layered layout: the innermost cluster (Graph::clusters)
+    // this box belongs to, or -1 for none.
+    int cluster = -1;
 };
 
 struct Edge {
@@ -48,9 +51,30 @@ struct Edge {
     bool HasLabel() const { return labelWidth > 0.0 && labelHeight > 0.0; }
 };
 
+// A group of boxes the layered layout keeps together in a box of its own
+// (see layered/Clusters.h): its members are the boxes whose cluster is it or
+// one nested in it.
+struct Cluster {
+    // Input: the enclosing cluster, a lower index, or -1 at the top (any other
+    // value counts as -1).
+    int parent = -1;
+    // Input: the room between the border and what the cluster holds, and the
+    // size of its label, which goes at the top inside the border.
+    double margin = 8.0;
+    double labelWidth = 0.0;
+    double labelHeight = 0.0;
+    // Output of the layered layout: the border's top-left corner and size;
+    // all 0 for a cluster without boxes, and after the other algorithms.
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+};
+
 struct Graph {
     std::vector<Box> boxes;
     std::vector<Edge> edges;  // may hold self-loops and parallel edges
+    std::vector<Cluster> clusters{};
 };
 
 }  // namespace qor::layout

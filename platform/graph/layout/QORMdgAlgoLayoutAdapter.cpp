@@ -74,6 +74,7 @@ HRESULT QORMdgAlgoLayoutAdapter::DoLayout(QORIMdgGraphManager* manager, QORListV
         graph.boxes.push_back(BoxOf(node));
         if (_KeepsPlace && !_KeepsPlace(node.get())) graph.boxes.back().placed = false;
         graph.boxes.back().layer = std::max(GivenLayer(node), -1);
+        graph.boxes.back().cluster = std::max(GivenCluster(node), -1);
         nodes.push_back(std::move(node));
     }
     std::vector<QORIMdgLink_var> links;  // by edge
@@ -124,5 +125,7 @@ HRESULT QORMdgAlgoLayoutAdapter::DoLayout(QORIMdgGraphManager* manager, QORListV
 }
 
 int QORMdgAlgoLayoutAdapter::GivenLayer(QORIMdgNode*) const { return -1; }
+
+int QORMdgAlgoLayoutAdapter::GivenCluster(QORIMdgNode*) const { return -1; }
 
 bool QORMdgAlgoLayoutAdapter::RoutesLinks() const { return false; }

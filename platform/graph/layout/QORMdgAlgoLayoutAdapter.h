@@ -57,6 +57,8 @@ protected:
     virtual int ConnectorStyle() const = 0;
     // The layer a node must be in (qor::layout::Box::layer), -1 when free.
     virtual int GivenLayer(QORIMdgNode* node) const;
+    // The innermost cluster a node belongs to (qor::layout::Box::cluster), -1 for none.
+    virtual int GivenCluster(QORIMdgNode* node) const;
     // Whether RunLayout writes routes and label positions to write back.
     virtual bool RoutesLinks() const;
 

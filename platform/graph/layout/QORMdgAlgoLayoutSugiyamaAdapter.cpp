@@ -30,6 +30,7 @@ void TurnBack(qor::layout::Graph& graph, QORMdgDirection direction) {
     for (qor::layout::Box& box : graph.boxes) MoveBox(QORMdgUnturnBox, direction, box.x, box.y, box.width, box.height);
     if (!QORMdgSideways(direction)) return;
     for (qor::layout::Edge& edge : graph.edges) std::swap(edge.labelWidth, edge.labelHeight);
+    for (qor::layout::Cluster& cluster : graph.clusters) std::swap(cluster.labelWidth, cluster.labelHeight);
 }
 
 // The layout's result turned to run in direction.
@@ -41,6 +42,9 @@ void TurnResult(qor::layout::Graph& graph, QORMdgDirection direction) {
             p = {turned.x, turned.y};
         }
         MoveBox(QORMdgTurnBox, direction, edge.labelX, edge.labelY, edge.labelWidth, edge.labelHeight);
+    }
+    for (qor::layout::Cluster& cluster : graph.clusters) {
+        MoveBox(QORMdgTurnBox, direction, cluster.x, cluster.y, cluster.width, cluster.height);
     }
 }
 
@@ -58,9 +62,23 @@ void QORMdgAlgoLayoutSugiyamaAdapter::RunLayout(qor::layout::Graph& graph) const
     options.layerGap = _LayerGap;
     options.nodeGap = _NodeGap;
     options.focusLayer = _FocusLayer;
+    for (const Cluster& c : _Clusters) {
+        qor::layout::Cluster& cluster = graph.clusters.emplace_back();
+        cluster.parent = c.parent;
+        cluster.margin = c.margin;
+        cluster.labelWidth = c.labelWidth;
+        cluster.labelHeight = c.labelHeight;
+    }
     TurnBack(graph, _Direction);
     qor::layout::LayoutLayered(graph, options);
     TurnResult(graph, _Direction);
+    for (std::size_t i = 0; i < _Clusters.size(); ++i) {
+        const qor::layout::Cluster& drawn = graph.clusters[i];
+        _Clusters[i].x = drawn.x;
+        _Clusters[i].y = drawn.y;
+        _Clusters[i].width = drawn.width;
+        _Clusters[i].height = drawn.height;
+    }
 }
 
 int QORMdgAlgoLayoutSugiyamaAdapter::ConnectorStyle() const { return QORMdgArrangeLayeredIn(_Direction); }
@@ -70,6 +88,16 @@ void QORMdgAlgoLayoutSugiyamaAdapter::SetNodeLayers(std::function<int(QORIMdgNod
 }
 
 void QORMdgAlgoLayoutSugiyamaAdapter::SetFocusLayer(int layer) { _FocusLayer = layer < 0 ? -1 : layer; }
+
+void QORMdgAlgoLayoutSugiyamaAdapter::SetClusters(std::vector<Cluster> clusters,
+                                                  std::function<int(QORIMdgNode*)> clusterOf) {
+    _Clusters = std::move(clusters);
+    _ClusterOf = std::move(clusterOf);
+}
+
+int QORMdgAlgoLayoutSugiyamaAdapter::GivenCluster(QORIMdgNode* node) const {
+    return _ClusterOf ? _ClusterOf(node) : -1;
+}
 
 int QORMdgAlgoLayoutSugiyamaAdapter::GivenLayer(QORIMdgNode* node) const { return _LayerOf ? _LayerOf(node) : -1; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "QORClassMacros.h"
 #include "QORMdgAlgoLayoutAdapter.h"
@@ -69,10 +70,38 @@ public:
     // What SetDirection gave.
     QORMdgDirection GetDirection() const { return _Direction; }
 
+    // A group of nodes the layout keeps together in a border of its own
+    // (see layered/Clusters.h); canvas units.
+    struct Cluster {
+        int parent = -1;      // the enclosing cluster, a lower index, or -1
+        double margin = 8.0;  // between the border and what it holds
+        // The label's size; it goes at the top inside the border.
+        //@{
+        double labelWidth = 0.0;
+        double labelHeight = 0.0;
+        //@}
+        // After DoLayout: the border's top-left corner and size, all 0 for
+        // a cluster without nodes.
+        //@{
+        double x = 0.0;
+        double y = 0.0;
+        double width = 0.0;
+        double height = 0.0;
+        //@}
+    };
+
+    // The clusters, and the innermost one each node belongs to, an index
+    // into them or -1 (an empty function: none). None by default.
+    void SetClusters(std::vector<Cluster> clusters, std::function<int(QORIMdgNode*)> clusterOf);
+    // The clusters as SetClusters gave them, their borders written by the
+    // last DoLayout.
+    const std::vector<Cluster>& Clusters() const { return _Clusters; }
+
 protected:
     void RunLayout(qor::layout::Graph& graph) const override;
     int ConnectorStyle() const override;
     int GivenLayer(QORIMdgNode* node) const override;
+    int GivenCluster(QORIMdgNode* node) const override;
     bool RoutesLinks() const override;
 
 private:
@@ -81,4 +110,7 @@ private:
     std::function<int(QORIMdgNode*)> _LayerOf;
     int _FocusLayer = -1;
     QORMdgDirection _Direction = QORMdgDirection::TopToBottom;
+    // Written by the const RunLayout: the borders are its output.
+    mutable std::vector<Cluster> _Clusters;
+    std::function<int(QORIMdgNode*)> _ClusterOf;
 };

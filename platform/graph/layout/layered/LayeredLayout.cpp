@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "layered/Clusters.h"
 #include "layered/Components.h"
 #include "layered/GivenLayers.h"
 #include "layered/LayeredGraph.h"
@@ -73,8 +74,9 @@ std::span<const Way> WaysFor(const LayeredGraph& graph, const LayeredOptions& op
                                                        : std::span<const Way>(kLargeWays).first(1);
 }
 
-// The drawing of least DrawingCost over the ways tried, the first on ties.
-LayeredGraph LayoutComponent(const RoutePlan& plan, const LayeredOptions& options) {
+// The drawing of least DrawingCost over the ways tried, the first on ties;
+// with clusters, each way's phases 3 and 4 are followed by theirs.
+LayeredGraph LayoutComponent(const RoutePlan& plan, const LayeredOptions& options, const ClusterPlan* clusters) {
     const LayeredGraph layered = MakeLayeredGraph(plan.graph, plan.oriented, plan.layer);
     const std::span<const Way> ways = WaysFor(layered, options);
     LayeredGraph drawing;
@@ -83,7 +85,12 @@ LayeredGraph LayoutComponent(const RoutePlan& plan, const LayeredOptions& option
     for (const Way& way : ways) {
         if (!way.fromWayBefore) drawing = layered;
         OrderLayers(drawing, way.ordering);
-        const std::optional<double> placedCost = AssignCoordinates(drawing, options);
+        if (clusters) clusters->Group(drawing);
+        std::optional<double> placedCost = AssignCoordinates(drawing, options);
+        if (clusters) {
+            clusters->Place(drawing, options);
+            placedCost.reset();
+        }
         // One way needs no cost, and counting one costs a large graph dearly.
         if (ways.size() == 1) return drawing;
         const double cost = placedCost ? *placedCost : DrawingCost(drawing);
@@ -135,7 +142,10 @@ Layers ComponentLayers(const Graph& graph, const std::vector<Component>& compone
             least = std::min(least, *std::min_element(layers[c].begin(), layers[c].end()));
             continue;
         }
-        const std::vector<std::size_t> free = AssignLayers(component.graph.boxes.size(), BreakCycles(component.graph));
+        const std::vector<Edge> acyclic = graph.clusters.empty()
+                                              ? BreakCycles(component.graph)
+                                              : BreakCyclesByCluster(component.graph, graph.clusters);
+        const std::vector<std::size_t> free = AssignLayers(component.graph.boxes.size(), acyclic);
         layers[c].assign(free.begin(), free.end());
     }
     for (std::size_t c = 0; c < components.size(); ++c) {
@@ -188,6 +198,8 @@ bool PlacedBoxesAreADrawing(const Graph& graph) {
 void LayoutLayered(Graph& graph, const LayeredOptions& options) {
     const bool anchors = PlacedBoxesAreADrawing(graph);
     std::vector<Component> components = SplitComponents(graph);
+    JoinClusteredComponents(graph.clusters, components);
+    for (Cluster& cluster : graph.clusters) WriteBorder(ClusterBox{}, 0.0, 0.0, cluster);
     const bool given = std::any_of(graph.boxes.begin(), graph.boxes.end(), [](const Box& b) { return b.layer >= 0; });
     const Layers drawnLayers = ComponentLayers(graph, components, options.focusLayer);
     const std::vector<std::vector<long>>& layers = drawnLayers.byComponent;
@@ -207,6 +219,7 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
 
     std::vector<RoutePlan> plans;
     std::vector<LayeredGraph> drawings;
+    std::vector<ClusterPlan> clusterPlans;
     plans.reserve(components.size());
     drawings.reserve(components.size());
     for (Component& c : components) {
@@ -214,13 +227,16 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
             for (Box& b : c.graph.boxes) b.placed = false;
         }
         plans.push_back(PlanRoutes(c.graph, layers[drawings.size()], channels, turns));
-        drawings.push_back(LayoutComponent(plans.back(), componentOptions));
+        if (!graph.clusters.empty()) clusterPlans.emplace_back(graph.clusters, plans.back(), c.graph.boxes.size());
+        drawings.push_back(
+            LayoutComponent(plans.back(), componentOptions, clusterPlans.empty() ? nullptr : &clusterPlans.back()));
     }
     if (given) StackLayersTogether(drawings, componentOptions.layerGap);
 
     double left = -kInfinity;  // where the next component may start; anywhere, at first
     double minX = kInfinity;
     double minY = kInfinity;
+    std::vector<ClusterBox> drawnClusters;
     for (std::size_t ci = 0; ci < components.size(); ++ci) {
         const Component& c = components[ci];
         const LayeredGraph& layered = drawings[ci];
@@ -231,6 +247,12 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
             low = std::min(low, n.x - n.width / 2.0);
             high = std::max(high, n.x + n.width / 2.0);
             anchored = anchored || n.IsAnchored();
+        }
+        const std::vector<ClusterBox> borders = clusterPlans.empty() ? std::vector<ClusterBox>()
+                                                                     : clusterPlans[ci].Boxes(layered);
+        for (const ClusterBox& b : borders) {
+            low = std::min(low, b.left);
+            high = std::max(high, b.right);
         }
         // An anchored component stays where its anchors put it unless that
         // overlaps the component before; the others pack to the right.
@@ -247,6 +269,13 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
             minY = std::min(minY, box.y);
         }
         left = high + shift + options.nodeGap;
+        for (ClusterBox b : borders) {
+            b.left += shift;
+            b.right += shift;
+            minX = std::min(minX, b.left);
+            minY = std::min(minY, b.top);
+            drawnClusters.push_back(b);
+        }
         const ComponentRoutes routes = RouteEdges(layered, plans[ci], c.graph);
         for (std::size_t e = 0; e < c.edges.size(); ++e) {
             Edge& edge = graph.edges[c.edges[e]];
@@ -269,6 +298,7 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
         box.x -= dx;
         box.y -= minY;
     }
+    for (const ClusterBox& b : drawnClusters) WriteBorder(b, dx, minY, graph.clusters[b.cluster]);
     for (Edge& edge : graph.edges) {
         for (Point& p : edge.route) {
             p.x -= dx;

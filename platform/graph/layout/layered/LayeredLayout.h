@@ -42,11 +42,18 @@
 // component that holds one keeps the x the anchors give it, moving right only
 // as far as needed to clear the component before it: what the viewer showed
 // stays recognisable when the graph changes a little.
+// Clusters (Graph::clusters, Clusters.h): their cycles are broken inside
+// each one first, phase 3 is followed by barycentre sweeps with the clusters
+// as blocks and phase 4 by placing them as rigid blocks, so that each
+// cluster's members are contiguous in every layer and its border holds
+// nothing else; components sharing a cluster are drawn as one. Without
+// clusters holding boxes, every step leaves the drawing as it was.
 namespace qor::layout {
 
 // Writes x and y of every box (top-left corners), and every edge's route and,
 // for a labelled one, its label position (Edge); width, height, `placed` and
-// `layer` are left as they are. Deterministic for the same input order.
+// `layer` are left as they are; and each cluster's border (Cluster).
+// Deterministic for the same input order.
 // Self-loops do not take part and get no route. Without given layers and
 // labels, the boxes go exactly where they went before routes existed.
 void LayoutLayered(Graph& graph, const LayeredOptions& options);

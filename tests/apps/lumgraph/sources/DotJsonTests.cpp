@@ -1,10 +1,14 @@
 #include "sources/Sources.h"
 
 #include "TempFiles.h"
+#include "sources/LabelText.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 using lumgraph::SourceGraph;
 using lumgraph::SourceObject;
@@ -132,6 +136,49 @@ TEST(DotGraphs, FlattenNestedSubgraphsKeepingEachNodeOnce) {
     EXPECT_EQ(graph.Object(0).id, "a");
     EXPECT_EQ(graph.Object(2).id, "c");
     EXPECT_EQ(LinksById(graph), (std::vector<LinkTriple>{{"a", "b", ""}, {"b", "c", ""}, {"c", "a", ""}}));
+}
+
+// Each node's innermost cluster by id ("" for none), and each cluster as
+// "id<parent" with its label and margin.
+std::string ClusterSummary(const SourceGraph& graph) {
+    std::string out;
+    for (const lumgraph::SourceCluster& c : graph.Clusters()) {
+        out += c.id + "<" + (c.parent ? graph.Clusters()[*c.parent].id : "") + " " +
+               lumgraph::JoinedLines(c.label, "/") + " " +
+               (c.margin ? std::to_string(static_cast<int>(*c.margin)) : "-") + "; ";
+    }
+    for (std::size_t i = 0; i < graph.Objects().size(); ++i) {
+        const std::optional<std::size_t> c = graph.ClusterOf(i);
+        out += graph.Object(i).id + ":" + (c ? graph.Clusters()[*c].id : "") + " ";
+    }
+    return out;
+}
+
+// Clusters nest through other subgraphs and inherit the label and margin of
+// the graph around them; a node goes to the innermost cluster that holds it,
+// and a node in two clusters neither of which holds the other stays in the
+// first one written (cgraph lists them by the address of their names).
+TEST(DotGraphs, ReadClustersAndTheInnermostClusterOfEachNode) {
+    struct Case {
+        const char* dot;
+        std::string summary;
+    };
+    const std::vector<Case> cases{
+        {"digraph { a; subgraph s { b } }", "a: b: "},
+        {R"(digraph { subgraph cluster_x { label="X\nline"; margin=12; a;)"
+         R"( subgraph plain { subgraph cluster_y { b } } } c })",
+         "cluster_x< X/line 12; cluster_y<cluster_x X/line 12; a:cluster_x b:cluster_y c: "},
+        {"digraph { subgraph cluster_b { x; y } subgraph cluster_a { x; z } }",
+         "cluster_b<  -; cluster_a<  -; x:cluster_b y:cluster_b z:cluster_a "},
+        {"digraph { subgraph cluster_o { a; subgraph cluster_i { a } a } subgraph cluster_p { a } }",
+         "cluster_o<  -; cluster_i<cluster_o  -; cluster_p<  -; a:cluster_i "},
+        {"digraph { subgraph clusterless { a -> b } subgraph notcluster { c } }",
+         "clusterless<  -; a:clusterless b:clusterless c: "},
+        {"digraph { subgraph cluster_e { } a }", "cluster_e<  -; a: "},
+        {"digraph { subgraph cluster_m { margin=wide; a } }", "cluster_m<  -; a:cluster_m "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClusterSummary(lumgraph::LoadDotText(c.dot, "clusters.gv")), c.summary) << c.dot;
 }
 
 TEST(DotGraphs, KeepParallelEdgesUnlessStrict) {

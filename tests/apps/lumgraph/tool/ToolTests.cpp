@@ -451,6 +451,59 @@ TEST(Layout, LayeredLinksPointDownAndTheGapsAreHonoured) {
     EXPECT_NEAR(0.5, gap, 1e-3);  // 36 points
 }
 
+// Clusters keep their nodes together: the box around a cluster's nodes, its
+// margin (8 pt) out, holds no other node, and a nested cluster's two margins
+// out no node outside the outer cluster.
+// The nodes would interleave without clusters (each of r's children is
+// closest to its neighbour in the other cluster), in both directions.
+TEST(Layout, LayeredKeepsEachClustersNodesTogether) {
+    constexpr double kMargin = 8.0 / 72.0;
+    struct Rect {
+        double left, bottom, right, top;
+        bool Meets(const PlainNode& n) const {
+            return n.x + n.width / 2 > left && n.x - n.width / 2 < right && n.y + n.height / 2 > bottom &&
+                   n.y - n.height / 2 < top;
+        }
+    };
+    const auto around = [](const std::vector<PlainNode>& nodes, const std::vector<std::string>& members,
+                           double margin) {
+        Rect r{1e9, 1e9, -1e9, -1e9};
+        for (const PlainNode& n : nodes) {
+            if (std::find(members.begin(), members.end(), n.name) == members.end()) continue;
+            r = {std::min(r.left, n.x - n.width / 2), std::min(r.bottom, n.y - n.height / 2),
+                 std::max(r.right, n.x + n.width / 2), std::max(r.top, n.y + n.height / 2)};
+        }
+        return Rect{r.left - margin, r.bottom - margin, r.right + margin, r.top + margin};
+    };
+    const std::vector<std::vector<std::string>> clusters{{"a", "b", "s", "u"}, {"x", "y", "t"}, {"b", "u"}};
+    TempFiles files;
+    for (const std::string direction : {"TB", "LR"}) {
+        const std::string graph = files.Write(
+            "clusters.gv", "digraph { rankdir=" + direction +
+                               "; node [shape=box, width=0.5, height=0.3];"
+                               " r -> a; r -> x; r -> b; r -> y; a -> s; b -> s; x -> t; y -> t; r -> t; b -> u;"
+                               " subgraph cluster_one { label=One; a; s; subgraph cluster_inner { b; u } }"
+                               " subgraph cluster_two { x; y; t } }");
+        const ToolRun run = Lumgraph("layout " + Quote(graph) + " --layer-gap 36 --node-gap 18");
+        ASSERT_EQ(0, run.status) << run.output;
+        const std::vector<PlainNode> nodes = PlainNodes(run.output);
+        ASSERT_EQ(8u, nodes.size());
+        for (const std::vector<std::string>& members : clusters) {
+            const Rect box = around(nodes, members, kMargin);
+            for (const PlainNode& n : nodes) {
+                const bool member = std::find(members.begin(), members.end(), n.name) != members.end();
+                EXPECT_FALSE(!member && box.Meets(n)) << direction << ": " << n.name << " in " << members.front();
+            }
+        }
+        // The outer border is another margin around the nested one's.
+        const Rect nested = around(nodes, clusters[2], 2 * kMargin);
+        for (const PlainNode& n : nodes) {
+            const bool outside = std::find(clusters[0].begin(), clusters[0].end(), n.name) == clusters[0].end();
+            EXPECT_FALSE(outside && nested.Meets(n)) << direction << ": " << n.name << " by the nested cluster";
+        }
+    }
+}
+
 // The edge lines of a plain-format output: ends, control points (inches) and
 // the label with its centre when there is one.
 struct PlainEdge {
