@@ -25,7 +25,9 @@ SearchBar::SearchBar(GoHook onGo, TextHook onError, TextHook onReport)
     gtk_entry_completion_set_model(completion, GTK_TREE_MODEL(_Names));
     gtk_entry_completion_set_text_column(completion, 0);
     gtk_entry_completion_set_match_func(completion, &SearchBar::Matches, this, nullptr);
-    gtk_entry_completion_set_inline_completion(completion, TRUE);
+    // No inline completion: GTK inserts it a tenth of a second after a key,
+    // and a key typed meanwhile lands among its letters ("Tank 3k").
+    gtk_entry_completion_set_inline_completion(completion, FALSE);
     gtk_entry_set_completion(GTK_ENTRY(_Entry), completion);
     g_object_unref(completion);
 }
@@ -60,8 +62,8 @@ void SearchBar::Suggest() {
     const std::string typed = gtk_editable_get_text(GTK_EDITABLE(_Entry));
     if (!_Store) return;
     // The popup's names change only when they no longer hold every name the
-    // typed text starts: GTK's inline completion, which edits the entry
-    // itself, must find the rows it matched still there.
+    // typed text starts: GTK's popup, which filters them as the user types,
+    // must find the rows it matched still there.
     if (!_ListedAll || !StartsWithIgnoringCase(typed, _ListedPrefix)) {
         try {
             _Listed = _Store->NamesStartingWith(typed, kSuggested + 1);

@@ -14,7 +14,7 @@ namespace lumgraph {
 
 // The tool bar's entry that goes to a node by name, suggesting the names of
 // the graph that start with what the user typed (ignoring case, in natural
-// order) and completing their common start inline. Enter goes to what the
+// order) in a popup to pick from. Enter goes to what the
 // text finds (NameSearch.h); when it finds nothing the entry turns red and
 // the error hook gets a message naming the candidates or the closest names.
 // Enter on an empty entry does nothing.

@@ -1,6 +1,6 @@
-// The tool bar's search in a real window: what Enter finds after an inline
-// completion, the order of the suggestions, an empty entry, and an error
-// that a move clears.
+// The tool bar's search in a real window: what Enter finds for a name typed
+// in part, in full or with spaces, the order of the suggestions, an empty
+// entry, and an error that a move clears.
 
 #include "ViewerFixture.h"
 
@@ -8,12 +8,10 @@ namespace {
 
 using namespace windowtest;
 
-// Types text into the search entry (Ctrl+F) and presses Enter, a key each
-// quarter second: GTK completes inline a tenth of a second after a change,
-// and a key pressed as it does lands among the letters it inserts.
+// Types text into the search entry (Ctrl+F) and presses Enter.
 void Search(const std::string& text) {
     Viewer::Xdotool({"key", "ctrl+f"});
-    if (!text.empty()) Viewer::Xdotool({"type", "--delay", "250", text});
+    if (!text.empty()) Viewer::Xdotool({"type", "--delay", "80", text});
     Viewer::Xdotool({"key", "Return"});
 }
 
@@ -24,8 +22,7 @@ TEST_F(ViewWindow, EnterTakesTheTypedNameTrimmedOrItsOnlyCompletion) {
         std::string status;  // the last status line's start
     };
     const Case cases[] = {
-        // The inline completion leaves "Tank " in the entry: three names start so.
-        {"Tan", "Reactor 1", "3 names start with \"Tank\": \"Tank 1\", \"Tank 3\", \"Tank 4\""},
+        {"Tan", "Reactor 1", "3 names start with \"Tan\": \"Tank 1\", \"Tank 3\", \"Tank 4\""},
         {"Tank 3 ", "Tank 3", ""},
         {"exchanger e-2", "Exchanger E-2", ""},  // the only name that starts so, case ignored
         {"Tank 9", "Reactor 1", "\"Tank 9\" is not in the graph; closest: "},
