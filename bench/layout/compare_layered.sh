@@ -8,6 +8,8 @@
 #                          clusters, the example's rankdir
 #   examples, original     dot on the example as written (its labels and
 #                          clusters take room), we on dot's boxes
+#   package graph          the installed packages (@debian), both tools
+#                          given our boxes and links
 #   random N               random DAGs of N nodes and 1.5 N links, a row per
 #                          seed, then the sums
 #   stability              each random graph laid out again with one leaf
@@ -134,6 +136,16 @@ for source in "$examples"/*.gv "$examples"/*.gv.gz; do
     run "examples, same input" "$name" "$work/$name.same.gv" "$work/$name.same.gv"
     run "examples, original files" "$name" "$work/$name.gv" "$work/$name.sized.gv"
 done
+
+# The package graph: this machine's installed packages as lumgraph reads
+# them (@debian); dot is given our boxes and links, like the examples.
+if "$lumgraph" layout @debian --algorithm layered --node-gap 18 --layer-gap 36 \
+        -o "$work/debian.boxes.plain" 2>"$work/debian.err"; then
+    same_input "$work/debian.boxes.plain" "" > "$work/debian.same.gv"
+    run "package graph" "debian" "$work/debian.same.gv" "$work/debian.same.gv"
+else
+    echo "skip the package graph: lumgraph failed: $(head -c 200 "$work/debian.err")" >&2
+fi
 
 for nodes in $sizes; do
     for ((seed = first_seed; seed <= last_seed; seed++)); do

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layered/BrandesKoepf.h"
+#include "layered/MedianPull.h"
 #include "layered/StraightLines.h"
 
 namespace qor::layout {
@@ -29,9 +30,20 @@ constexpr double kCornerMargin = 1.0;
 // boxes; from random DAGs of 1,000 boxes and 1,500 edges (about 4,000 nodes
 // and arcs) on, one way alone has drawn as well.
 constexpr std::size_t kAllWaysSize = 2'000;
+// Nodes plus arcs of the largest layered graph also pulled by medians after
+// drawing it together: random DAGs of 5,000 boxes (about 30,000) take 0.1 s
+// more for it; 100,000 boxes and 150,000 links would take 7 s instead of 11.
+constexpr std::size_t kMedianPullSize = 60'000;
 // What a box moved off its anchor costs when choosing between drawings: more
 // than any number of crossings.
 constexpr double kMoveCost = 1.0e12;
+// What width costs when choosing between the ways, in crossings per node
+// of the layered graph and unit of ln(width / narrowest width): a drawing
+// e times as wide as the narrowest costs kWidthCost crossings per node, so
+// the room a small drawing needs at its corners stays cheap next to its
+// few crossings, and Brandes-Köpf's packing, twice as wide as pulled
+// together, is not bought for a crossing on a large one (LAYERED_NOTES).
+constexpr double kWidthCost = 0.1;
 
 void AssignY(LayeredGraph& g, const LayeredOptions& options) {
     double top = 0.0;
@@ -312,12 +324,15 @@ std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOption
     // No one way wins everywhere: following the lines and making room at
     // corners keep lines clear of boxes, but where long edges crowd the
     // layers they push boxes far apart and the lines tilt into more
-    // crossings. So all four run, and the drawing of least DrawingCost is
-    // kept (the narrower, then the first, on ties), from Brandes-Köpf's
-    // drawing and from that drawing pulled together (PullTogether). On large
-    // graphs one way runs: pulled together, then straightened following the
-    // lines, which on random DAGs of 1,000 and 5,000 boxes crossed least of
-    // the ways and halved the width (LAYERED_NOTES).
+    // crossings. So all four run, and the drawing of least DrawingCost plus
+    // a cost of width beyond the narrowest (kWidthCost) is kept (the narrower, then
+    // the first, on ties), from Brandes-Köpf's drawing, from that drawing
+    // pulled together (PullTogether) and from that one pulled again by
+    // medians (MedianPull.h). On large graphs one way runs: pulled together,
+    // then by medians, then straightened following the lines, which on
+    // random DAGs of 1,000 and 5,000 boxes crossed least of the ways and
+    // halved the width; the medians then cut crossings and hits by 4 and
+    // 10% (LAYERED_NOTES).
     //
     // A later layout of a view (anchored boxes) is judged first by how many
     // boxes leave their anchors by more than the node gap: what the viewer
@@ -335,7 +350,10 @@ std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOption
     // the layers together.
     if (graph.nodes.size() + arcs > kAllWaysSize) {
         const bool together = options.drawTogether && !anchored;
-        if (together) PullTogether(graph, options);
+        if (together) {
+            PullTogether(graph, options);
+            if (graph.nodes.size() + arcs <= kMedianPullSize) PullTogetherByMedians(graph, options);
+        }
         StraightenLongEdges(graph, options, together, false);
         return std::nullopt;
     }
@@ -343,8 +361,9 @@ std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOption
     if (options.drawTogether && !anchored) {
         starts.push_back(graph);
         PullTogether(starts.back(), options);
+        starts.push_back(starts.back());
+        PullTogetherByMedians(starts.back(), options);
     }
-    // Equal costs go to the narrower drawing, then to the first.
     const auto width = [](const LayeredGraph& g) {
         double left = std::numeric_limits<double>::infinity();
         double right = -left;
@@ -354,28 +373,41 @@ std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOption
         }
         return right - left;
     };
-    double bestCost = std::numeric_limits<double>::infinity();
-    double bestDrawn = bestCost;
-    double bestWidth = bestCost;
+    struct Trial {
+        LayeredGraph graph;
+        double drawn;
+        double width;
+    };
+    std::vector<Trial> trials;
+    double narrowest = std::numeric_limits<double>::infinity();
     for (const LayeredGraph& start : starts) {
         for (const bool followLines : {false, true}) {
             for (const bool makeRoom : {false, true}) {
                 if (makeRoom && !options.cornerRoom) continue;
-                LayeredGraph trial = start;
-                StraightenLongEdges(trial, options, followLines, makeRoom);
-                const double drawn = DrawingCost(trial);
-                const double cost = anchored ? moved(trial) * kMoveCost + drawn : drawn;
-                const double w = width(trial);
-                if (cost < bestCost || (cost == bestCost && w < bestWidth)) {
-                    bestCost = cost;
-                    bestDrawn = drawn;
-                    bestWidth = w;
-                    graph = std::move(trial);
-                }
+                Trial& trial = trials.emplace_back(Trial{start, 0.0, 0.0});
+                StraightenLongEdges(trial.graph, options, followLines, makeRoom);
+                trial.drawn = DrawingCost(trial.graph);
+                trial.width = width(trial.graph);
+                narrowest = std::min(narrowest, trial.width);
             }
         }
     }
-    return bestDrawn;
+    // Least cost first, then the narrower, then the first. Without anchors
+    // width costs too: corner room and Brandes-Köpf's packing can double a
+    // drawing to save a crossing or a few hits.
+    const auto cost = [&](const Trial& t) {
+        if (anchored) return moved(t.graph) * kMoveCost + t.drawn;
+        const double nodes = static_cast<double>(t.graph.nodes.size());
+        return t.drawn + (narrowest > 0.0 ? kWidthCost * nodes * std::log(t.width / narrowest) : 0.0);
+    };
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < trials.size(); ++i) {
+        const double c = cost(trials[i]);
+        const double b = cost(trials[best]);
+        if (c < b || (c == b && trials[i].width < trials[best].width)) best = i;
+    }
+    graph = std::move(trials[best].graph);
+    return trials[best].drawn;
 }
 
 }  // namespace qor::layout

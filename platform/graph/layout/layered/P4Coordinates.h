@@ -15,7 +15,8 @@
 // anchored boxes, that drawing and a copy drawn together by sweeps that place each layer as near as the
 // separations allow to the mean x of each node's neighbours (Brandes-Köpf
 // packs each alignment to one side, and stacked blocks of long edges spread
-// it to twice its widest layer); then a few rounds that pull each long
+// it to twice its widest layer), and that copy pulled again by medians
+// (MedianPull.h), which keeps long edges straight; then a few rounds that pull each long
 // edge's dummy points onto the straight segment between its two boxes, which
 // is where the drawn line runs: each layer is placed by weighted isotonic
 // regression (pool-adjacent-violators, exact and linear) towards those points
@@ -29,10 +30,12 @@
 // crosses the layer (boxes keep their order), and with or without room at
 // the corners, extra separation so that no line from a box passes through a
 // neighbour's corner. The drawing kept has the fewest crossings of its
-// straight lines, a box hit counting a quarter (StraightLines.h), the
-// narrower on ties; with anchored boxes, the fewest boxes moved off their
-// anchors comes first. Large graphs are drawn one way: together, then
-// following the lines, or, not drawn together, the plain way.
+// straight lines, a box hit counting a quarter (StraightLines.h), plus a
+// cost of its width beyond the narrowest drawing's, the narrower on ties;
+// with anchored boxes, the fewest boxes moved off their anchors comes
+// first. Large graphs are drawn one way: together (by medians too up to
+// 60,000 nodes and arcs), then following the lines, or, not drawn
+// together, the plain way.
 // Every step keeps the boxes' order and the separations.
 //
 // Precondition: a proper layered graph in its final order (phase 3).
