@@ -291,8 +291,9 @@ std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Se
 // moved nodes left to swap (by lines, the next alignment would undo what it
 // did to dummies). By lines, the crossings after each round count what the
 // drawing will show, near enough, so the best round's order stays; a round
-// without gain is the last. Returns the crossings of the order left.
-std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, Search& search) {
+// without gain is the last. `fromDrawing`: the places of the aligned lines
+// are phase 4's x (DummyAlignment.h). Returns the crossings of the order left.
+std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, Search& search, bool fromDrawing) {
     std::uint64_t budget = kSiftingBudget;
     const bool lines = search.plan.lines;
     const std::uint64_t cost = SiftingCost(g, !lines);
@@ -300,7 +301,7 @@ std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, Search& search) {
     std::vector<std::vector<std::size_t>> best;
     std::uint64_t bestCrossings = std::numeric_limits<std::uint64_t>::max();
     std::optional<DummyAligner> aligner;
-    if (lines) aligner.emplace(g);
+    if (lines) aligner.emplace(g, fromDrawing);
     for (int round = 0; round < search.plan.maxRounds; ++round) {
         for (int pass = 0; pass < search.plan.siftingPasses && cost <= budget; ++pass) {
             budget -= cost;
@@ -351,7 +352,7 @@ void SweepAndPolish(LayeredGraph& graph, const Plan& plan, bool anchors) {
     }
     graph.layers = best;
     RenumberAll(graph);
-    bestCrossings = Polish(graph, anchors, search);
+    bestCrossings = Polish(graph, anchors, search, false);
     best = graph.layers;
     if (anchors) {
         // The order the caller's points give stays unless dropping it is
@@ -378,7 +379,7 @@ void OrderLayers(LayeredGraph& graph, Ordering ordering) {
         // started from, which then stays.
         const std::vector<std::vector<std::size_t>> input = graph.layers;
         const std::uint64_t inputCrossings = CountCrossings(graph);
-        if (Polish(graph, anchors, search) > inputCrossings) {
+        if (Polish(graph, anchors, search, ordering == Ordering::LinesOnly) > inputCrossings) {
             graph.layers = input;
             RenumberAll(graph);
         }
