@@ -34,7 +34,7 @@ struct Plan {
     bool lines;           // dummies follow their lines and only boxes are sifted
 };
 constexpr Plan kByArcs{24, 4, 1, 4, false};
-constexpr Plan kByLines{6, 0, 3, 3, true};
+constexpr Plan kByLines{6, 0, 4, 3, true};
 // How much fewer crossings must be to give up the order of the anchors.
 constexpr double kClearGain = 0.25;
 // Sifting follows every sweep round only where a pass costs at most this
