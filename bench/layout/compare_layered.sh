@@ -8,6 +8,9 @@
 #                          clusters, the example's rankdir
 #   examples, original     dot on the example as written (its labels and
 #                          clusters take room), we on dot's boxes
+#   package graph          the packages installed here (lumgraph's @debian),
+#                          both tools given our plain file's boxes and links
+#                          as for the examples; left out where it cannot be read
 #   random N               random DAGs of N nodes and 1.5 N links, a row per
 #                          seed, then the sums
 #   stability              each random graph laid out again with one leaf
@@ -134,6 +137,11 @@ for source in "$examples"/*.gv "$examples"/*.gv.gz; do
     run "examples, same input" "$name" "$work/$name.same.gv" "$work/$name.same.gv"
     run "examples, original files" "$name" "$work/$name.gv" "$work/$name.sized.gv"
 done
+
+if "$lumgraph" layout @debian --node-gap 18 --layer-gap 36 -o "$work/debian.boxes.plain" 2>/dev/null; then
+    same_input "$work/debian.boxes.plain" "" > "$work/debian.same.gv"
+    run "package graph" "debian" "$work/debian.same.gv" "$work/debian.same.gv"
+fi
 
 for nodes in $sizes; do
     for ((seed = first_seed; seed <= last_seed; seed++)); do

@@ -373,8 +373,9 @@ void SweepAndPolish(LayeredGraph& graph, const Plan& plan, bool anchors) {
 void OrderLayers(LayeredGraph& graph, Ordering ordering) {
     const bool anchors =
         std::any_of(graph.nodes.begin(), graph.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
-    if (ordering == Ordering::SiftingOnly || ordering == Ordering::LinesOnly) {
-        Search search{ordering == Ordering::LinesOnly ? kByLines : kByArcs, {}, {}, {}, 0, 0, false};
+    if (ordering != Ordering::ByLines && ordering != Ordering::ByArcs) {
+        const bool lines = ordering != Ordering::SiftingOnly;
+        Search search{lines ? kByLines : kByArcs, {}, {}, {}, 0, 0, false};
         // A first round by lines may cross more arcs than the order it
         // started from, which then stays.
         const std::vector<std::vector<std::size_t>> input = graph.layers;

@@ -35,6 +35,9 @@ enum class Ordering {
     // really stand, each layer's places standing for the x its nodes had.
     // Any x gives a valid order; phase 4's for this order give a good one.
     LinesOnly,
+    // LinesOnly with each layer's places standing for fractions of its
+    // width, as by lines has them: for a drawing that LinesOnly would widen.
+    LinesOnlyByFractions,
 };
 
 void OrderLayers(LayeredGraph& graph, Ordering ordering = Ordering::ByLines);
