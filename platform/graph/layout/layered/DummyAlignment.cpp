@@ -4,7 +4,13 @@
 
 namespace qor::layout {
 
-DummyAligner::DummyAligner(const LayeredGraph& g) : _Lines(g.nodes.size()) {
+DummyAligner::DummyAligner(const LayeredGraph& g, bool fromDrawing) : _Lines(g.nodes.size()) {
+    if (fromDrawing) {
+        _SlotX.resize(g.layers.size());
+        for (std::size_t k = 0; k < g.layers.size(); ++k) {
+            for (std::size_t v : g.layers[k]) _SlotX[k].push_back(g.nodes[v].x);
+        }
+    }
     for (std::size_t top = 0; top < g.nodes.size(); ++top) {
         if (g.nodes[top].IsDummy()) continue;
         for (const Arc& first : g.down[top]) {
@@ -15,8 +21,10 @@ DummyAligner::DummyAligner(const LayeredGraph& g) : _Lines(g.nodes.size()) {
 }
 
 void DummyAligner::AlignLayer(LayeredGraph& g, std::size_t k) {
-    const auto fraction = [&g](std::size_t v) {
-        return (static_cast<double>(g.position[v]) + 0.5) / static_cast<double>(g.layers[g.nodes[v].layer].size());
+    const auto fraction = [&g, this](std::size_t v) {
+        const std::size_t layer = g.nodes[v].layer;
+        if (!_SlotX.empty()) return _SlotX[layer][g.position[v]];
+        return (static_cast<double>(g.position[v]) + 0.5) / static_cast<double>(g.layers[layer].size());
     };
     std::vector<std::size_t>& layer = g.layers[k];
     _Boxes.clear();

@@ -32,6 +32,9 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 struct Way {
     Ordering ordering;
     bool fromWayBefore;
+    // What runs instead, from the same drawing, where this way leaves it
+    // wider than kWidenAtMost times its chain's first drawing; itself if none.
+    Ordering narrower = ordering;
 };
 // By lines first, for it wins ties; sifting again after by arcs, against the
 // points phase 4 gave the dummies.
@@ -40,14 +43,14 @@ constexpr std::array<Way, 3> kWays{{
     {Ordering::ByArcs, false},
     {Ordering::SiftingOnly, true},
 }};
-// On larger graphs: by lines, then twice its rounds again against the
-// boxes' x that phase 4 gave, which it aligned the lines to before phase 4
-// pulled the layers together (each again cuts crossings by 2 to 6% on random
-// DAGs of 1,000 boxes, LAYERED_NOTES).
+// On larger graphs: by lines, then twice its rounds again against the x
+// phase 4 gave, where by lines could only guess them from the places in the
+// layers (each again cuts crossings by 2 to 6% on random DAGs of 1,000
+// boxes, LAYERED_NOTES).
 constexpr std::array<Way, 3> kLargeWays{{
     {Ordering::ByLines, false},
-    {Ordering::LinesOnly, true},
-    {Ordering::LinesOnly, true},
+    {Ordering::LinesOnly, true, Ordering::LinesOnlyByFractions},
+    {Ordering::LinesOnly, true, Ordering::LinesOnlyByFractions},
 }};
 // Nodes and arcs of the largest layered graph drawn those ways: random DAGs of
 // 5,000 boxes (about 30,000); larger graphs are drawn by lines alone, so that
@@ -74,6 +77,26 @@ std::span<const Way> WaysFor(const LayeredGraph& graph, const LayeredOptions& op
                                                        : std::span<const Way>(kLargeWays).first(1);
 }
 
+// How much wider than the drawing its chain of ways started from a way may
+// leave it before the way's narrower ordering runs instead. Lines only,
+// aligned to phase 4's x, can spread a drawing whose layers differ much in
+// width: on the package graph (905 boxes, 3,029 links) one such way widened
+// it from 0.86 to 1.23 times dot's width for 2% fewer crossings, where lines
+// only by fractions kept it at 0.89 (LAYERED_NOTES); on random DAGs they
+// change the width by under 1%.
+constexpr double kWidenAtMost = 1.05;
+
+// The drawing's width, dummy points included.
+double DrawingWidth(const LayeredGraph& g) {
+    double low = kInfinity;
+    double high = -kInfinity;
+    for (const LayeredNode& n : g.nodes) {
+        low = std::min(low, n.x - n.width / 2.0);
+        high = std::max(high, n.x + n.width / 2.0);
+    }
+    return high - low;
+}
+
 // The drawing of least DrawingCost over the ways tried, the first on ties;
 // with clusters, each way's phases 3 and 4 are followed by theirs.
 LayeredGraph LayoutComponent(const RoutePlan& plan, const LayeredOptions& options, const ClusterPlan* clusters) {
@@ -82,17 +105,30 @@ LayeredGraph LayoutComponent(const RoutePlan& plan, const LayeredOptions& option
     LayeredGraph drawing;
     LayeredGraph best;
     double bestCost = kInfinity;
-    for (const Way& way : ways) {
-        if (!way.fromWayBefore) drawing = layered;
-        OrderLayers(drawing, way.ordering);
+    double startWidth = 0.0;  // of the first drawing of the current chain of ways
+    // Phases 3 and 4 in the way's ordering; the cost phase 4 found, if any.
+    const auto orderAndPlace = [&](Ordering ordering) {
+        OrderLayers(drawing, ordering);
         if (clusters) clusters->Group(drawing);
         std::optional<double> placedCost = AssignCoordinates(drawing, options);
         if (clusters) {
             clusters->Place(drawing, options);
             placedCost.reset();
         }
+        return placedCost;
+    };
+    for (const Way& way : ways) {
+        if (!way.fromWayBefore) drawing = layered;
+        const bool bound = way.narrower != way.ordering;
+        const LayeredGraph before = bound ? drawing : LayeredGraph{};
+        std::optional<double> placedCost = orderAndPlace(way.ordering);
         // One way needs no cost, and counting one costs a large graph dearly.
         if (ways.size() == 1) return drawing;
+        if (!way.fromWayBefore) startWidth = DrawingWidth(drawing);
+        if (bound && DrawingWidth(drawing) > kWidenAtMost * startWidth) {
+            drawing = before;
+            placedCost = orderAndPlace(way.narrower);
+        }
         const double cost = placedCost ? *placedCost : DrawingCost(drawing);
         if (cost < bestCost) {
             bestCost = cost;

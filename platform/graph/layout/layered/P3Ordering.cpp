@@ -34,7 +34,7 @@ struct Plan {
     bool lines;           // dummies follow their lines and only boxes are sifted
 };
 constexpr Plan kByArcs{24, 4, 1, 4, false};
-constexpr Plan kByLines{6, 0, 3, 3, true};
+constexpr Plan kByLines{6, 0, 4, 3, true};
 // How much fewer crossings must be to give up the order of the anchors.
 constexpr double kClearGain = 0.25;
 // Sifting follows every sweep round only where a pass costs at most this
@@ -291,8 +291,9 @@ std::uint64_t Improve(LayeredGraph& g, bool keepAnchors, bool firstDownwards, Se
 // moved nodes left to swap (by lines, the next alignment would undo what it
 // did to dummies). By lines, the crossings after each round count what the
 // drawing will show, near enough, so the best round's order stays; a round
-// without gain is the last. Returns the crossings of the order left.
-std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, Search& search) {
+// without gain is the last. `fromDrawing`: the places of the aligned lines
+// are phase 4's x (DummyAlignment.h). Returns the crossings of the order left.
+std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, Search& search, bool fromDrawing) {
     std::uint64_t budget = kSiftingBudget;
     const bool lines = search.plan.lines;
     const std::uint64_t cost = SiftingCost(g, !lines);
@@ -300,7 +301,7 @@ std::uint64_t Polish(LayeredGraph& g, bool keepAnchors, Search& search) {
     std::vector<std::vector<std::size_t>> best;
     std::uint64_t bestCrossings = std::numeric_limits<std::uint64_t>::max();
     std::optional<DummyAligner> aligner;
-    if (lines) aligner.emplace(g);
+    if (lines) aligner.emplace(g, fromDrawing);
     for (int round = 0; round < search.plan.maxRounds; ++round) {
         for (int pass = 0; pass < search.plan.siftingPasses && cost <= budget; ++pass) {
             budget -= cost;
@@ -351,7 +352,7 @@ void SweepAndPolish(LayeredGraph& graph, const Plan& plan, bool anchors) {
     }
     graph.layers = best;
     RenumberAll(graph);
-    bestCrossings = Polish(graph, anchors, search);
+    bestCrossings = Polish(graph, anchors, search, false);
     best = graph.layers;
     if (anchors) {
         // The order the caller's points give stays unless dropping it is
@@ -372,13 +373,14 @@ void SweepAndPolish(LayeredGraph& graph, const Plan& plan, bool anchors) {
 void OrderLayers(LayeredGraph& graph, Ordering ordering) {
     const bool anchors =
         std::any_of(graph.nodes.begin(), graph.nodes.end(), [](const LayeredNode& n) { return n.IsAnchored(); });
-    if (ordering == Ordering::SiftingOnly || ordering == Ordering::LinesOnly) {
-        Search search{ordering == Ordering::LinesOnly ? kByLines : kByArcs, {}, {}, {}, 0, 0, false};
+    if (ordering != Ordering::ByLines && ordering != Ordering::ByArcs) {
+        const bool lines = ordering != Ordering::SiftingOnly;
+        Search search{lines ? kByLines : kByArcs, {}, {}, {}, 0, 0, false};
         // A first round by lines may cross more arcs than the order it
         // started from, which then stays.
         const std::vector<std::vector<std::size_t>> input = graph.layers;
         const std::uint64_t inputCrossings = CountCrossings(graph);
-        if (Polish(graph, anchors, search) > inputCrossings) {
+        if (Polish(graph, anchors, search, ordering == Ordering::LinesOnly) > inputCrossings) {
             graph.layers = input;
             RenumberAll(graph);
         }

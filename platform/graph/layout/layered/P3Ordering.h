@@ -31,9 +31,13 @@ enum class Ordering {
     // left, its dummies where their lines pass.
     SiftingOnly,
     // ByLines's rounds alone, from the current order: for the order and the
-    // boxes' x phase 4 left, so that the lines are aligned to where the
-    // boxes really stand.
+    // x phase 4 left, so that the lines are aligned to where the boxes
+    // really stand, each layer's places standing for the x its nodes had.
+    // Any x gives a valid order; phase 4's for this order give a good one.
     LinesOnly,
+    // LinesOnly with each layer's places standing for fractions of its
+    // width, as by lines has them: for a drawing that LinesOnly would widen.
+    LinesOnlyByFractions,
 };
 
 void OrderLayers(LayeredGraph& graph, Ordering ordering = Ordering::ByLines);

@@ -32,7 +32,8 @@ TEST_P(OrderingOverFamilies, PermutesEachLayerAndNeverAddsCrossings) {
     const std::pair<Ordering, const char*> orderings[] = {{Ordering::ByLines, "by lines"},
                                                           {Ordering::ByArcs, "by arcs"},
                                                           {Ordering::SiftingOnly, "sifting only"},
-                                                          {Ordering::LinesOnly, "lines only"}};
+                                                          {Ordering::LinesOnly, "lines only"},
+                                                          {Ordering::LinesOnlyByFractions, "lines only by fractions"}};
     for (const auto& [ordering, way] : orderings) {
         LayeredGraph g = stages::UpToOrdering(GetParam().graph);
         const std::vector<std::vector<std::size_t>> before = g.layers;
@@ -48,8 +49,10 @@ TEST_P(OrderingOverFamilies, PermutesEachLayerAndNeverAddsCrossings) {
 // From the order phase 4 leaves (dummies moved to where their lines pass),
 // as the layout runs it: again a permutation that adds no crossing.
 TEST_P(OrderingOverFamilies, SiftingAgainAfterCoordinatesNeverAddsCrossings) {
-    for (const Ordering ordering : {Ordering::SiftingOnly, Ordering::LinesOnly}) {
-        const char* way = ordering == Ordering::SiftingOnly ? "sifted again" : "by lines again";
+    const std::pair<Ordering, const char*> orderings[] = {{Ordering::SiftingOnly, "sifted again"},
+                                                          {Ordering::LinesOnly, "by lines again"},
+                                                          {Ordering::LinesOnlyByFractions, "by fractions again"}};
+    for (const auto& [ordering, way] : orderings) {
         LayeredGraph g = stages::UpToCoordinates(GetParam().graph);
         AssignCoordinates(g, LayeredOptions{36.0, 18.0});
         const std::vector<std::vector<std::size_t>> before = g.layers;
