@@ -155,7 +155,11 @@ measure_click() {
     since "$from" | python3 -c '
 import sys
 lines = sys.stdin.read().splitlines()
-click = next(int(l.split()[1]) for l in lines if l.startswith("input ") and l.split()[2] == "click")
+at = next(i for i, l in enumerate(lines) if l.startswith("input ") and l.split()[2] == "click")
+click = int(lines[at].split()[1])
+# The press may repaint (a highlight) before the click is traced: the
+# frames counted are those after it.
+lines = lines[at:]
 frames = [int(l.split()[1]) for l in lines if l.startswith("frame ")]
 paints = [float(l.split()[1]) for l in lines if l.startswith("paint ")]
 renders = [float(l.split()[1]) for l in lines if l.startswith("render ")]

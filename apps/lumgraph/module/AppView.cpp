@@ -167,6 +167,17 @@ bool AppView::GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const {
 }
 
 bool AppView::GetButtonRect(const QORIMdgNode_var& node, int side, Rect& rect) {
+    if (_Painting) {
+        Buttons& buttons = _PaintButtons[node.get()];
+        if (!buttons.known[side]) {
+            _Painting = false;
+            buttons.shown[side] = GetButtonRect(node, side, buttons.rect[side]);
+            buttons.known[side] = true;
+            _Painting = true;
+        }
+        rect = buttons.rect[side];
+        return buttons.shown[side];
+    }
     float x = 0.0f;
     float y = 0.0f;
     int width = 0;
@@ -330,10 +341,14 @@ void AppView::Paint() {
     const bool laysOut = _GraphModel->IsLayoutNeeded() != 0;
     if (FAILED(DoLayout(1))) return;
     if (laysOut) KeepDrawingInSight();
-    if (FAILED(_ComputeVisibleNodes())) return;
-    // Once, under the boxes: no line runs over a label or a name.
-    for (int i = 1; i <= _VisibleLinks.Size(); ++i) DrawGraphLink(QORIMdgLink_var(_VisibleLinks[i]));
-    for (int i = 1; i <= _VisibleNodes.Size(); ++i) DrawGraphNode(QORIMdgNode_var(_VisibleNodes[i]));
+    _PaintButtons.clear();
+    _Painting = true;
+    if (SUCCEEDED(_ComputeVisibleNodes())) {
+        // Once, under the boxes: no line runs over a label or a name.
+        for (int i = 1; i <= _VisibleLinks.Size(); ++i) DrawGraphLink(QORIMdgLink_var(_VisibleLinks[i]));
+        for (int i = 1; i <= _VisibleNodes.Size(); ++i) DrawGraphNode(QORIMdgNode_var(_VisibleNodes[i]));
+    }
+    _Painting = false;
 }
 
 bool AppView::_GetLinkBounds(const QORIMdgLink_var& link, double& x1, double& y1, double& x2, double& y2) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <utility>
 
 #include "LinkShape.h"
@@ -86,6 +87,16 @@ private:
     void LabelSize(const QORUnicodeString& name, double& width, double& height);
 
     AppModel* _AppModel = nullptr;
+    // While Paint runs, the buttons asked for so far, by node and side: each
+    // of a hub's thousands of links asks for the hub's. Nothing a paint does
+    // moves a button.
+    struct Buttons {
+        bool known[2] = {false, false};
+        bool shown[2] = {false, false};
+        Rect rect[2];
+    };
+    std::unordered_map<const void*, Buttons> _PaintButtons;
+    bool _Painting = false;
     // While a glide runs from beyond the canvas the layout gave: that canvas.
     bool _GlideCanvas = false;
     std::pair<float, float> _FinalCanvas{0.0f, 0.0f};
