@@ -183,8 +183,10 @@ void GtkViewHost::Paint(cairo_t* cr, int width, int height) {
     std::vector<cairo_rectangle_t> areas;
     for (const QORHeadlessHost::Area& area : changed)
         areas.push_back({area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1});
-    const int parts = _Frame.Begin(std::max(1, width * scale), std::max(1, height * scale), zoom * scale,
-                                   _Scrollable.GetScrollX(), _Scrollable.GetScrollY(), whole, areas);
+    const float x = _Scrollable.GetScrollX();
+    const float y = _Scrollable.GetScrollY();
+    const int parts =
+        _Frame.Begin(std::max(1, width * scale), std::max(1, height * scale), zoom * scale, x, y, whole, areas);
     if (parts > 0) {
         cairo_t* own = cairo_create(_Frame.Image());
         // Clips of whole pixels let the surface blend thin lines itself.
@@ -208,6 +210,9 @@ void GtkViewHost::Paint(cairo_t* cr, int width, int height) {
         }
         cairo_destroy(own);
         cairo_surface_flush(_Frame.Image());
+        // A layout in the paint may have moved the view: the picture is then
+        // not where the frame thinks, and the next one is painted whole.
+        if (_Scrollable.GetScrollX() != x || _Scrollable.GetScrollY() != y) _WholeRepaint = true;
     }
     cairo_save(cr);
     cairo_scale(cr, 1.0 / scale, 1.0 / scale);

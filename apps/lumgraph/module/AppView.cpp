@@ -167,17 +167,17 @@ bool AppView::GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const {
 }
 
 bool AppView::GetButtonRect(const QORIMdgNode_var& node, int side, Rect& rect) {
-    if (_Painting) {
-        Buttons& buttons = _PaintButtons[node.get()];
-        if (!buttons.known[side]) {
-            _Painting = false;
-            buttons.shown[side] = GetButtonRect(node, side, buttons.rect[side]);
-            buttons.known[side] = true;
-            _Painting = true;
-        }
-        rect = buttons.rect[side];
-        return buttons.shown[side];
+    if (!_Painting) return FindButtonRect(node, side, rect);
+    Buttons& buttons = _PaintButtons[node.get()];
+    if (!buttons.known[side]) {
+        buttons.shown[side] = FindButtonRect(node, side, buttons.rect[side]);
+        buttons.known[side] = true;
     }
+    rect = buttons.rect[side];
+    return buttons.shown[side];
+}
+
+bool AppView::FindButtonRect(const QORIMdgNode_var& node, int side, Rect& rect) {
     float x = 0.0f;
     float y = 0.0f;
     int width = 0;

@@ -72,6 +72,8 @@ private:
     // The square of the node's expand button on a side (0 incoming, 1
     // outgoing) where one is drawn, in window coordinates.
     bool GetButtonRect(const QORIMdgNode_var& node, int side, Rect& rect);
+    // GetButtonRect worked out from the node, not from what the paint kept.
+    bool FindButtonRect(const QORIMdgNode_var& node, int side, Rect& rect);
 
     HRESULT DrawNodeAndCounts(const QORIMdgNode_var& node);
     // Where a side's count text is drawn beside its button, in window
