@@ -43,6 +43,11 @@ public:
     virtual HRESULT BeginGroup(const QORUnicodeString& title);
     // Ends the group that the last open BeginGroup began.
     virtual HRESULT EndGroup();
+    // The box outside of which nothing drawn shows (a paint of a few strips
+    // or of a moved highlight), in the coordinates drawn in: a caller may
+    // skip what lies wholly outside. False when the surface keeps no clip
+    // (the default: it keeps everything).
+    virtual bool GetClipBox(float& x1, float& y1, float& x2, float& y2);
     // Nonzero when the surface's background is dark.
     virtual int IsDarkBackground() = 0;
 

@@ -40,6 +40,10 @@ HRESULT QORDrawView::BeginGroup(const QORUnicodeString& title) {
 
 HRESULT QORDrawView::EndGroup() { return _Surface ? _Surface->EndGroup() : E_FAIL; }
 
+bool QORDrawView::GetClipBox(float& x1, float& y1, float& x2, float& y2) {
+    return _Surface && _Surface->GetClipBox(x1, y1, x2, y2);
+}
+
 int QORDrawView::IsDarkBackground() { return _Surface ? _Surface->IsDarkBackground() : 0; }
 
 float QORDrawView::GetTextSize() { return _Surface ? _Surface->GetTextSize() : _DefaultMetrics.LineHeight; }

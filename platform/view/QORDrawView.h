@@ -47,6 +47,8 @@ public:
     HRESULT BeginGroup(const QORUnicodeString& title);
     // \copydoc QORDrawSurface::EndGroup
     HRESULT EndGroup();
+    // \copydoc QORDrawSurface::GetClipBox
+    bool GetClipBox(float& x1, float& y1, float& x2, float& y2);
     // \copydoc QORDrawSurface::IsDarkBackground
     int IsDarkBackground();
 

@@ -76,6 +76,8 @@ public:
 
     int RequestRepaint(QORViewBase& view) override;
     int RequestScrollRepaint(QORViewBase& view) override;
+    // While the pointer's move repaints the areas of a highlight.
+    bool RepaintsHighlightOnly() const override { return _Highlighting; }
     // How many repaints the view requested so far.
     int GetRepaintRequests() const { return _Requests; }
     // A part of the canvas, in canvas units.

@@ -30,7 +30,10 @@ void QORViewBase::SetPosition(int x, int y, int width, int height) {
 
 int QORViewBase::GetHeight() const { return _Height; }
 
-int QORViewBase::Invalidate() { return _Host ? _Host->RequestRepaint(*this) : 0; }
+int QORViewBase::Invalidate() {
+    if (!_Host || !_Host->RepaintsHighlightOnly()) ++_Repaints;
+    return _Host ? _Host->RequestRepaint(*this) : 0;
+}
 
 int QORViewBase::InvalidateScroll() { return _Host ? _Host->RequestScrollRepaint(*this) : 0; }
 

@@ -41,6 +41,11 @@ public:
     // it draws changed, its window shows another part of it (see
     // QORViewHost::RequestScrollRepaint).
     int InvalidateScroll();
+    // How many repaints other than scrolls and highlight moves (see
+    // QORViewHost::RepaintsHighlightOnly) were asked for so far: while it
+    // stays, what a paint worked out in the canvas's units (the shapes of
+    // links, the places of buttons) holds for the next one.
+    unsigned GetRepaintCount() const { return _Repaints; }
     virtual void OnAfterResized();  // repaints
 
     // Binds the model (null unbinds); the view then hears its changes.
@@ -136,4 +141,5 @@ private:
     int _FocusSide = 1;
     QORBasicViewController* _Controller = nullptr;
     QORViewHost* _Host = nullptr;
+    unsigned _Repaints = 0;
 };

@@ -18,4 +18,7 @@ public:
     // last asked for a repaint: a host that keeps its last picture may shift
     // it and paint only what came into sight. By default, RequestRepaint.
     virtual int RequestScrollRepaint(QORViewBase& view);
+    // True while the repaints asked for only redraw a moved highlight: the
+    // view's drawing is otherwise as it was. False by default.
+    virtual bool RepaintsHighlightOnly() const;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -58,11 +59,23 @@ int QORCairoFrame::Begin(int width, int height, double scale, double x, double y
     }
     if (_Parts.empty()) return 0;
     _Turn(width, height);
-    cairo_t* cr = cairo_create(_Images[_Current]);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, last, static_cast<double>(-dx), static_cast<double>(-dy));
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    // Row by row, only what stays in sight: the strips are painted anyway,
+    // and a cairo paint of the whole image took four times as long.
+    cairo_surface_t* next = _Images[_Current];
+    cairo_surface_flush(last);
+    cairo_surface_flush(next);
+    const unsigned char* from = cairo_image_surface_get_data(last);
+    unsigned char* to = cairo_image_surface_get_data(next);
+    const int fromStride = cairo_image_surface_get_stride(last);
+    const int toStride = cairo_image_surface_get_stride(next);
+    const int keptX = std::max(0, static_cast<int>(-dx));
+    const int keptWidth = width - cols;
+    const auto rowBytes = static_cast<std::size_t>(keptWidth) * 4;
+    for (int row = std::max(0, static_cast<int>(-dy)); row < std::min(height, height - static_cast<int>(dy)); ++row) {
+        std::memcpy(to + static_cast<std::ptrdiff_t>(row) * toStride + keptX * 4,
+                    from + static_cast<std::ptrdiff_t>(row + dy) * fromStride + (keptX + dx) * 4, rowBytes);
+    }
+    cairo_surface_mark_dirty(next);
     return static_cast<int>(_Parts.size());
 }
 

@@ -299,6 +299,16 @@ HRESULT QORCairoSurface::DrawLines(const float* points, int count) {
     return Status();
 }
 
+bool QORCairoSurface::GetClipBox(float& x1, float& y1, float& x2, float& y2) {
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    cairo_clip_extents(_Cairo, &left, &top, &right, &bottom);
+    x1 = static_cast<float>(left);
+    y1 = static_cast<float>(top);
+    x2 = static_cast<float>(right);
+    y2 = static_cast<float>(bottom);
+    return true;
+}
+
 HRESULT QORCairoSurface::FillPolygon(const float* points, int count) {
     const HRESULT rc = Path(points, count, 3);
     if (rc != S_OK) return FAILED(rc) ? rc : Status();

@@ -69,6 +69,8 @@ public:
     // E_INVALIDARG for a negative count or null points.
     HRESULT DrawLines(const float* points, int count) override;
     HRESULT FillPolygon(const float* points, int count) override;
+    // Cairo's clip extents in user coordinates.
+    bool GetClipBox(float& x1, float& y1, float& x2, float& y2) override;
     int IsDarkBackground() override { return _Dark; }
 
     float GetTextSize() override;

@@ -155,14 +155,11 @@ void AppView::ExpandSide(const QORBaseUnknown_var& node, int side, bool collapse
 }
 
 bool AppView::GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const {
-    if (!node) return false;
-    QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
-    node->GetPoints(p1, p2, p3);
-    if (!p1 || !p2) return false;
+    if (!CanvasBox(node, rect)) return false;
     float sx = 0.0f;
     float sy = 0.0f;
     _GetDrawOffset(sx, sy);
-    rect = {p1->x - sx, p1->y - sy, p2->x - sx, p2->y - sy};
+    rect = {rect.x1 - sx, rect.y1 - sy, rect.x2 - sx, rect.y2 - sy};
     return true;
 }
 
@@ -193,7 +190,58 @@ bool AppView::FindButtonRect(const QORIMdgNode_var& node, int side, Rect& rect) 
     return true;
 }
 
+bool AppView::CanvasBox(const QORIMdgNode_var& node, Rect& rect) {
+    if (!node) return false;
+    QORMathPoint2D *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
+    node->GetPoints(p1, p2, p3);
+    if (!p1 || !p2) return false;
+    rect = {p1->x, p1->y, p2->x, p2->y};
+    return true;
+}
+
+void AppView::_DropKeptIfChanged(bool laidOut) {
+    if (!laidOut && GetRepaintCount() == _KeptRepaints) return;
+    _KeptShapes.clear();
+    _KeptRepaints = GetRepaintCount();
+}
+
 bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& label) {
+    if (!link) return false;
+    _DropKeptIfChanged(false);
+    // A shape stands while its ends' boxes and its route do: a glide's step
+    // that moves the nodes moves the boxes before it asks for its repaint.
+    Rect from;
+    Rect to;
+    if (!CanvasBox(End(link, QORMdgFrom), from) || !CanvasBox(End(link, QORMdgTo), to)) return false;
+    float sx = 0.0f;
+    float sy = 0.0f;
+    _GetDrawOffset(sx, sy);
+    // The link itself: the same link may come in another tie.
+    KeptShape& kept = _KeptShapes[link->GetImpl(0)];
+    const std::vector<QORMathPoint2D>& route = link->GetRoute();
+    if (!kept.known || kept.from != from || kept.to != to || kept.route != route) {
+        kept.shown = FindLinkShape(link, kept.shape, kept.label);
+        kept.known = true;
+        kept.from = from;
+        kept.to = to;
+        kept.route = route;
+        kept.offsetX = sx;
+        kept.offsetY = sy;
+    }
+    shape = kept.shape;
+    label = kept.label;
+    // Worked out in window coordinates, which a scroll since has moved.
+    const double dx = static_cast<double>(kept.offsetX) - sx;
+    const double dy = static_cast<double>(kept.offsetY) - sy;
+    if (dx != 0.0 || dy != 0.0) {
+        for (Point& p : shape.line) p = {p.x + dx, p.y + dy};
+        for (Point& p : shape.head) p = {p.x + dx, p.y + dy};
+        if (label.x2 > label.x1) label = {label.x1 + dx, label.y1 + dy, label.x2 + dx, label.y2 + dy};
+    }
+    return kept.shown;
+}
+
+bool AppView::FindLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& label) {
     label = Rect{};
     if (!link) return false;
     const QORIMdgNode_var from = End(link, QORMdgFrom);
@@ -341,7 +389,11 @@ void AppView::Paint() {
     const bool laysOut = _GraphModel->IsLayoutNeeded() != 0;
     if (FAILED(DoLayout(1))) return;
     if (laysOut) KeepDrawingInSight();
+    // What the last paint worked out stays while only the view moved over
+    // the canvas since: the glide's frames and the wheel's steps then cost
+    // what they draw, not a hub's thousands of shapes.
     _PaintButtons.clear();
+    _DropKeptIfChanged(laysOut);
     _Painting = true;
     if (SUCCEEDED(_ComputeVisibleNodes())) {
         // Once, under the boxes: no line runs over a label or a name.
@@ -355,13 +407,7 @@ bool AppView::_GetLinkBounds(const QORIMdgLink_var& link, double& x1, double& y1
     LinkShape shape;
     Rect label;
     if (!GetLinkShape(link, shape, label)) return false;
-    Rect box{shape.head[0].x, shape.head[0].y, shape.head[0].x, shape.head[0].y};
-    for (const Point& p : shape.line) box.Include(p);
-    for (const Point& p : shape.head) box.Include(p);
-    if (label.x2 > label.x1) {
-        box.Include({label.x1, label.y1});
-        box.Include({label.x2, label.y2});
-    }
+    const Rect box = ShapeBox(shape, label);
     // The shape is in window coordinates, the bounds in canvas ones; the
     // line's width reaches a little beyond its points.
     constexpr double kStroke = 2.0;
@@ -380,6 +426,13 @@ HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
     LinkShape shape;
     Rect label;
     if (!GetLinkShape(link, shape, label)) return E_FAIL;
+    // A paint of strips or of a moved highlight crosses few of a hub's links.
+    if (float cx1 = 0.0f, cy1 = 0.0f, cx2 = 0.0f, cy2 = 0.0f; GetClipBox(cx1, cy1, cx2, cy2)) {
+        // A line's width and its ends' rounding reach a little beyond its points.
+        constexpr double kReach = 4.0;
+        const Rect clip{cx1 - kReach, cy1 - kReach, cx2 + kReach, cy2 + kReach};
+        if (!ShapeBox(shape, label).Meets(clip)) return S_OK;
+    }
     QORGraphicAttributeSet attributes(0xFD040400u, 0x000000FFu);
     _GraphModel->GetLinkAttributes(link, IsDarkBackground(), attributes);
     SetGAS(attributes);

@@ -67,6 +67,13 @@ private:
     // The shape link is drawn with, in window coordinates, and the box of its
     // label (empty when it has none); false when an end has no box.
     bool GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& label);
+    // GetLinkShape worked out from the link's ends, not from what was kept.
+    bool FindLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& label);
+    // Forgets the kept shapes after a layout (laidOut) or a repaint other
+    // than a scroll's or a highlight's.
+    void _DropKeptIfChanged(bool laidOut);
+    // The node's box on the canvas; false when it has none.
+    static bool CanvasBox(const QORIMdgNode_var& node, Rect& rect);
     // The node's box in window coordinates; false when it has none.
     bool GetNodeRect(const QORIMdgNode_var& node, Rect& rect) const;
     // The square of the node's expand button on a side (0 incoming, 1
@@ -98,6 +105,23 @@ private:
         Rect rect[2];
     };
     std::unordered_map<const void*, Buttons> _PaintButtons;
+    // Each link's shape, with its ends' boxes on the canvas, the route and
+    // the drawing's offset it was worked out from: every scroll finds the
+    // visible links by their bounds, and every paint draws them.
+    struct KeptShape {
+        bool known = false;
+        bool shown = false;
+        LinkShape shape;
+        Rect label;
+        Rect from;
+        Rect to;
+        std::vector<QORMathPoint2D> route;
+        float offsetX = 0.0f;
+        float offsetY = 0.0f;
+    };
+    std::unordered_map<const void*, KeptShape> _KeptShapes;
+    // The view's repaint count the kept shapes were worked out under.
+    unsigned _KeptRepaints = 0;
     bool _Painting = false;
     // While a glide runs from beyond the canvas the layout gave: that canvas.
     bool _GlideCanvas = false;

@@ -84,6 +84,17 @@ Point Mix(const Point& a, const Point& b, double share) {
 
 }  // namespace
 
+Rect ShapeBox(const LinkShape& shape, const Rect& label) {
+    Rect box{shape.head[0].x, shape.head[0].y, shape.head[0].x, shape.head[0].y};
+    for (const Point& p : shape.line) box.Include(p);
+    for (const Point& p : shape.head) box.Include(p);
+    if (label.x2 > label.x1) {
+        box.Include({label.x1, label.y1});
+        box.Include({label.x2, label.y2});
+    }
+    return box;
+}
+
 LinkShape RoutedLink(const std::vector<Point>& route) {
     if (route.empty()) return WithHead({Point{}, Point{}});
     if (route.size() == 1) return WithHead({route[0], route[0]});

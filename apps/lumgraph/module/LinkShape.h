@@ -31,6 +31,7 @@ struct Rect {
     }
     // Whether the two share a point, edges included.
     bool Meets(const Rect& other) const { return x2 >= other.x1 && x1 <= other.x2 && y2 >= other.y1 && y1 <= other.y2; }
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // A polyline from the tail to the tip, and the filled arrowhead at the tip.
@@ -38,6 +39,10 @@ struct LinkShape {
     std::vector<Point> line;
     Point head[3];  // tip, then the two corners of the base
 };
+
+// The box holding the link's line, its arrowhead and its label (empty when
+// the label's box is).
+Rect ShapeBox(const LinkShape& shape, const Rect& label);
 
 // The arrowhead's base lies this far back from the tip, and reaches half its
 // width to each side of the line.
