@@ -199,6 +199,14 @@ bool AppView::CanvasBox(const QORIMdgNode_var& node, Rect& rect) {
     return true;
 }
 
+void AppView::OnAfterResized() {
+    // A new size or zoom centres the drawing anew, which moves every node
+    // alike, as a glide's frame does.
+    const bool kept = GetRepaintCount() == _KeptRepaints;
+    QORLumGraphViewBase::OnAfterResized();
+    if (kept) _KeptRepaints = GetRepaintCount();
+}
+
 void AppView::_DropKeptIfChanged(bool laidOut) {
     if (!laidOut && GetRepaintCount() == _KeptRepaints) return;
     _KeptShapes.clear();
@@ -208,8 +216,10 @@ void AppView::_DropKeptIfChanged(bool laidOut) {
 bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& label) {
     if (!link) return false;
     _DropKeptIfChanged(false);
-    // A shape stands while its ends' boxes and its route do: a glide's step
-    // that moves the nodes moves the boxes before it asks for its repaint.
+    // A shape stands while its route and its ends' boxes do, or moves with
+    // the boxes when both moved alike: a glide's step or the centring after
+    // a zoom moves every node before it asks for its repaint. The route is
+    // relative to the from box.
     Rect from;
     Rect to;
     if (!CanvasBox(End(link, QORMdgFrom), from) || !CanvasBox(End(link, QORMdgTo), to)) return false;
@@ -219,7 +229,15 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
     // The link itself: the same link may come in another tie.
     KeptShape& kept = _KeptShapes[link->GetImpl(0)];
     const std::vector<QORMathPoint2D>& route = link->GetRoute();
-    if (!kept.known || kept.from != from || kept.to != to || kept.route != route) {
+    const double movedX = from.x1 - kept.from.x1;
+    const double movedY = from.y1 - kept.from.y1;
+    const auto movedAlike = [&](const Rect& now, const Rect& was) {
+        // Far below what a pixel shows, above the rounding of a move.
+        constexpr double kSame = 1e-6;
+        return std::abs(now.x1 - was.x1 - movedX) < kSame && std::abs(now.x2 - was.x2 - movedX) < kSame &&
+               std::abs(now.y1 - was.y1 - movedY) < kSame && std::abs(now.y2 - was.y2 - movedY) < kSame;
+    };
+    if (!kept.known || !movedAlike(from, kept.from) || !movedAlike(to, kept.to) || kept.route != route) {
         kept.shown = FindLinkShape(link, kept.shape, kept.label);
         kept.known = true;
         kept.from = from;
@@ -230,9 +248,10 @@ bool AppView::GetLinkShape(const QORIMdgLink_var& link, LinkShape& shape, Rect& 
     }
     shape = kept.shape;
     label = kept.label;
-    // Worked out in window coordinates, which a scroll since has moved.
-    const double dx = static_cast<double>(kept.offsetX) - sx;
-    const double dy = static_cast<double>(kept.offsetY) - sy;
+    // Worked out in window coordinates, which a scroll since has moved, and
+    // for boxes that may have moved since.
+    const double dx = from.x1 - kept.from.x1 + (static_cast<double>(kept.offsetX) - sx);
+    const double dy = from.y1 - kept.from.y1 + (static_cast<double>(kept.offsetY) - sy);
     if (dx != 0.0 || dy != 0.0) {
         for (Point& p : shape.line) p = {p.x + dx, p.y + dy};
         for (Point& p : shape.head) p = {p.x + dx, p.y + dy};
@@ -372,8 +391,13 @@ HRESULT AppView::_GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, doub
 }
 
 int AppView::Invalidate() {
-    // The library's view runs each frame of a glide here.
+    // The library's view runs each frame of a glide here. A frame moves
+    // every node alike and changes nothing else: the kept shapes move with
+    // their boxes.
+    const bool kept = GetRepaintCount() == _KeptRepaints;
+    const int progress = _GetAnimationProgress();
     const int rc = QORLumGraphViewBase::Invalidate();
+    if (kept && _GetAnimationProgress() != progress) _KeptRepaints = GetRepaintCount();
     if (_GlideCanvas && _GetAnimationProgress() >= 100) {
         // The glide is over: back to the canvas the layout gave.
         _GlideCanvas = false;

@@ -51,6 +51,7 @@ public:
 
 protected:
     int Invalidate() override;
+    void OnAfterResized() override;
     void Paint() override;
     // The boxes' extent, and the routes and labels beyond them.
     HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY, double& maxX,

@@ -118,7 +118,9 @@ TEST(LinkCulling, WhatALinkDrawsFollowsItsEndsItsRouteAndTheScrollFromOnePaintTo
     const std::vector<Change> changes = {
         {"the window scrolled", {start.from, start.to, {}, 870.5f}},
         {"an end's box moved", {start.from, {1320, 240, 1380, 260}, {}, 800.0f}},
-        {"both moved and the window scrolled", {{940, 100, 1000, 120}, {1340, 200, 1400, 220}, {}, 825.0f}},
+        {"both moved alike and the window scrolled", {{940, 100, 1000, 120}, {1340, 200, 1400, 220}, {}, 825.0f}},
+        {"both moved, each its own way", {{940, 110, 1000, 130}, {1350, 200, 1410, 220}, {}, 800.0f}},
+        {"a box grew", {{900, 100, 990, 120}, start.to, {}, 800.0f}},
         {"the link took a route", {start.from, start.to, {{30, 20}, {200, 60}, {430, 100}}, 800.0f}},
     };
     for (const Change& change : changes) {
