@@ -165,8 +165,8 @@ std::uint64_t StraightLineHits(const LayeredGraph& g) {
 
 std::vector<LineHit> StraightLineHitList(const LayeredGraph& g) {
     std::vector<LineHit> hits;
-    VisitHits(g, [&hits](std::size_t top, std::size_t end, std::size_t box, std::uint64_t) {
-        hits.push_back(LineHit{top, end, box});
+    VisitHits(g, [&hits](std::size_t top, std::size_t end, std::size_t box, std::uint64_t weight) {
+        hits.push_back(LineHit{top, end, box, weight});
     });
     return hits;
 }
