@@ -26,6 +26,8 @@ constexpr double kDummyWeight = 8.0;
 constexpr double kAnchorWeight = 1.0e5;
 // Clearance kept between a line and a neighbour's corner, beyond touching.
 constexpr double kCornerMargin = 1.0;
+// The corner room limit of a drawing that makes none.
+constexpr double kNoRoom = -1.0;
 // Nodes plus arcs of the largest layered graph drawn all ways: a few hundred
 // boxes; from random DAGs of 1,000 boxes and 1,500 edges (about 4,000 nodes
 // and arcs) on, one way alone has drawn as well.
@@ -43,7 +45,17 @@ constexpr double kMoveCost = 1.0e12;
 // the room a small drawing needs at its corners stays cheap next to its
 // few crossings, and Brandes-Köpf's packing, twice as wide as pulled
 // together, is not bought for a crossing on a large one (LAYERED_NOTES).
-constexpr double kWidthCost = 0.1;
+constexpr double kWidthCost = 0.12;
+// Corner room is also tried granting only the gaps that need at most these
+// many node gaps of it: where lines fan out from a hub, each gap outwards
+// needs more room than the one before, and clearing the inner ones buys
+// most of the hits for a fraction of the width (a star of 26 boxes each
+// side: all 52 lines clear at 2.6 times the width, 26 at 1.5).
+constexpr double kRoomLimits[] = {2.0, 4.0, 8.0};
+// How much wider than the same start drawn without corner room a drawing
+// with it may be: on the examples, room that widened a drawing more bought
+// a few hits for a drawing up to 2.6 times dot's area (LAYERED_NOTES).
+constexpr double kRoomWidening = 1.4;
 
 void AssignY(LayeredGraph& g, const LayeredOptions& options) {
     double top = 0.0;
@@ -155,7 +167,8 @@ void PlaceLayer(LayeredGraph& g, std::size_t layerIndex, const std::vector<doubl
 // other's corner: a line leaving a box's centre with slope s (horizontal per
 // vertical) is level with the neighbour's box, which shares its centre line,
 // for half that box's height, and so reaches s * height / 2 sideways there.
-void CornerRoom(const LayeredGraph& g, const LayeredOptions& options, std::vector<double>& extra) {
+// A gap that needs more than `limit` gets none.
+void CornerRoom(const LayeredGraph& g, const LayeredOptions& options, double limit, std::vector<double>& extra) {
     const std::size_t n = g.nodes.size();
     std::vector<double> right(n, 0.0);  // steepest sideways reach per unit height, to the right
     std::vector<double> left(n, 0.0);
@@ -184,7 +197,8 @@ void CornerRoom(const LayeredGraph& g, const LayeredOptions& options, std::vecto
             const double need = std::max(b.width / 2.0 + right[layer[i - 1]] * b.height / 2.0,
                                          a.width / 2.0 + left[layer[i]] * a.height / 2.0) +
                                 kCornerMargin;
-            extra[layer[i - 1]] = std::max(0.0, need - Separation(g, layer[i - 1], layer[i], options));
+            const double room = std::max(0.0, need - Separation(g, layer[i - 1], layer[i], options));
+            extra[layer[i - 1]] = room <= limit ? room : 0.0;
         }
     }
 }
@@ -217,10 +231,10 @@ std::vector<char> LooseDummies(const LayeredGraph& g) {
 // to where its line crosses the layer (boxes keep their order, dummies join
 // them by those points): a dummy then marks the gap its line really passes
 // through, instead of dragging a wall of boxes towards a line it cannot
-// reach from its old place. With `makeRoom`, each round first works out the
-// corner room (CornerRoom) from the current x and keeps it as extra
-// separation.
-void StraightenLongEdges(LayeredGraph& g, const LayeredOptions& options, bool followLines, bool makeRoom) {
+// reach from its old place. With a `roomLimit` of 0 or more, each round first
+// works out the corner room (CornerRoom, up to that limit per gap) from the
+// current x and keeps it as extra separation.
+void StraightenLongEdges(LayeredGraph& g, const LayeredOptions& options, bool followLines, double roomLimit) {
     const std::size_t n = g.nodes.size();
     std::vector<double> target(n);
     std::vector<double> weight(n);
@@ -231,7 +245,7 @@ void StraightenLongEdges(LayeredGraph& g, const LayeredOptions& options, bool fo
     std::vector<double> extra(n, 0.0);
     const std::vector<char> loose = options.looseAnchoredLinks ? LooseDummies(g) : std::vector<char>(n, 0);
     for (int round = 0; round < kStraighteningRounds; ++round) {
-        if (makeRoom) CornerRoom(g, options, extra);
+        if (roomLimit >= 0.0) CornerRoom(g, options, roomLimit, extra);
         target = LineX(g);
         for (std::size_t v = 0; v < n; ++v) {
             const LayeredNode& node = g.nodes[v];
@@ -297,6 +311,132 @@ void PullTogether(LayeredGraph& g, const LayeredOptions& options) {
     }
 }
 
+// Boxes that a straight line passes through step aside where their layer
+// leaves them room: each such box tries the two places just clear of the
+// line (level with the box), within its neighbours' separations and the
+// drawing's extent, and takes the one that lowers the drawing's cost most.
+// Boxes keep their order, so the order phase 3 chose and the separations
+// stand; the dummies stay, and the width does not grow.
+double ClearHits(LayeredGraph& g, const LayeredOptions& options, double cost) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const LayeredNode& v : g.nodes) {
+        low = std::min(low, v.x - v.width / 2.0);
+        high = std::max(high, v.x + v.width / 2.0);
+    }
+    for (const LineHit& hit : StraightLineHitList(g)) {
+        LayeredNode& c = g.nodes[hit.box];
+        const LayeredNode& a = g.nodes[hit.top];
+        const LayeredNode& b = g.nodes[hit.end];
+        const std::vector<std::size_t>& layer = g.layers[c.layer];
+        const std::size_t i = g.position[hit.box];
+        const double least = i > 0 ? g.nodes[layer[i - 1]].x + Separation(g, layer[i - 1], hit.box, options)
+                                   : low + c.width / 2.0;
+        const double most = i + 1 < layer.size()
+                                ? g.nodes[layer[i + 1]].x - Separation(g, hit.box, layer[i + 1], options)
+                                : high - c.width / 2.0;
+        // The line's x where it is level with the box's top and bottom.
+        const double ay = a.y + a.height / 2.0;
+        const double by = b.y + b.height / 2.0;
+        const auto lineX = [&](double y) { return a.x + (b.x - a.x) * (std::clamp(y, ay, by) - ay) / (by - ay); };
+        const double x0 = lineX(c.y);
+        const double x1 = lineX(c.y + c.height);
+        const double was = c.x;
+        double bestX = was;
+        for (const double x :
+             {std::min(x0, x1) - c.width / 2.0 - kCornerMargin, std::max(x0, x1) + c.width / 2.0 + kCornerMargin}) {
+            if (x < least || x > most) continue;
+            c.x = x;
+            const double moved = DrawingCost(g);
+            if (moved < cost) {
+                cost = moved;
+                bestX = x;
+            }
+        }
+        c.x = bestX;
+    }
+    return cost;
+}
+
+// The drawing's sides drawn in: the nodes at its left (right) edge, and the
+// runs packed against them, slide inwards, up to the next layer's edge or
+// the first gap in their layer, while what that costs (DrawingCost) stays
+// under what the narrower drawing saves (`widthCost` per unit of ln width,
+// as in the choice between the ways).
+double DrawInSides(LayeredGraph& g, const LayeredOptions& options, double cost, double widthCost) {
+    const auto edge = [&g](std::size_t v, int side) { return g.nodes[v].x + side * g.nodes[v].width / 2.0; };
+    const auto extent = [&](int side) {
+        double e = -side * std::numeric_limits<double>::infinity();
+        for (std::size_t v = 0; v < g.nodes.size(); ++v)
+            e = side > 0 ? std::max(e, edge(v, side)) : std::min(e, edge(v, side));
+        return e;
+    };
+    std::vector<double> saved(g.nodes.size());
+    for (int step = 0; step < 4 * static_cast<int>(g.layers.size()); ++step) {
+        bool drew = false;
+        for (const int side : {-1, 1}) {
+            const double outer = extent(side);
+            const double width = extent(1) - extent(-1);
+            // Each layer's end at this side, and the next edge inwards.
+            double next = -side * std::numeric_limits<double>::infinity();
+            std::vector<std::size_t> at;
+            for (std::size_t k = 0; k < g.layers.size(); ++k) {
+                if (g.layers[k].empty()) continue;
+                const std::size_t end = side < 0 ? g.layers[k].front() : g.layers[k].back();
+                if (std::abs(edge(end, side) - outer) < 0.5) {
+                    at.push_back(k);
+                } else {
+                    next = side < 0 ? std::min(next, edge(end, side)) : std::max(next, edge(end, side));
+                }
+            }
+            double shift = std::abs(next - outer);  // inwards
+            // Each run packed against the side moves as one, up to its layer's first gap.
+            std::vector<std::size_t> runs;
+            for (const std::size_t k : at) {
+                const std::vector<std::size_t>& layer = g.layers[k];
+                std::size_t j = 0;
+                double gap = std::numeric_limits<double>::infinity();
+                for (; j + 1 < layer.size(); ++j) {
+                    const std::size_t a = side < 0 ? layer[j] : layer[layer.size() - 1 - j];
+                    const std::size_t b = side < 0 ? layer[j + 1] : layer[layer.size() - 2 - j];
+                    gap = std::abs(g.nodes[b].x - g.nodes[a].x) - Separation(g, a, b, options);
+                    if (gap > 1e-6) break;
+                }
+                if (j + 1 == layer.size()) gap = std::numeric_limits<double>::infinity();
+                shift = std::min(shift, gap);
+                runs.push_back(j + 1);
+            }
+            if (!(shift > 0.5) || shift == std::numeric_limits<double>::infinity()) continue;
+            for (const double d : {shift, shift / 2.0}) {
+                for (std::size_t r = 0; r < at.size(); ++r) {
+                    const std::vector<std::size_t>& layer = g.layers[at[r]];
+                    for (std::size_t j = 0; j < runs[r]; ++j) {
+                        const std::size_t v = side < 0 ? layer[j] : layer[layer.size() - 1 - j];
+                        saved[v] = g.nodes[v].x;
+                        g.nodes[v].x -= side * d;
+                    }
+                }
+                const double drawn = DrawingCost(g);
+                const double narrower = extent(1) - extent(-1);
+                if (drawn - cost + widthCost * std::log(narrower / width) < 0.0) {
+                    cost = drawn;
+                    drew = true;
+                    break;
+                }
+                for (std::size_t r = 0; r < at.size(); ++r) {
+                    const std::vector<std::size_t>& layer = g.layers[at[r]];
+                    for (std::size_t j = 0; j < runs[r]; ++j) {
+                        const std::size_t v = side < 0 ? layer[j] : layer[layer.size() - 1 - j];
+                        g.nodes[v].x = saved[v];
+                    }
+                }
+            }
+        }
+        if (!drew) break;
+    }
+    return cost;
+}
+
 // Brandes-Köpf knows nothing of anchors; translating its drawing by the mean
 // offset to them starts the anchored boxes as close to their anchors as a
 // translation can, and the free nodes with them.
@@ -354,7 +494,7 @@ std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOption
             PullTogether(graph, options);
             if (graph.nodes.size() + arcs <= kMedianPullSize) PullTogetherByMedians(graph, options);
         }
-        StraightenLongEdges(graph, options, together, false);
+        StraightenLongEdges(graph, options, together, kNoRoom);
         return std::nullopt;
     }
     std::vector<LayeredGraph> starts{graph};
@@ -380,14 +520,25 @@ std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOption
     };
     std::vector<Trial> trials;
     double narrowest = std::numeric_limits<double>::infinity();
+    std::vector<double> roomLimits{kNoRoom};
+    if (options.cornerRoom) {
+        roomLimits.push_back(std::numeric_limits<double>::infinity());
+        for (const double gaps : kRoomLimits) roomLimits.push_back(gaps * options.nodeGap);
+    }
     for (const LayeredGraph& start : starts) {
         for (const bool followLines : {false, true}) {
-            for (const bool makeRoom : {false, true}) {
-                if (makeRoom && !options.cornerRoom) continue;
+            double plainWidth = 0.0;  // of this start and way drawn without corner room
+            for (const double roomLimit : roomLimits) {
                 Trial& trial = trials.emplace_back(Trial{start, 0.0, 0.0});
-                StraightenLongEdges(trial.graph, options, followLines, makeRoom);
-                trial.drawn = DrawingCost(trial.graph);
+                StraightenLongEdges(trial.graph, options, followLines, roomLimit);
                 trial.width = width(trial.graph);
+                if (roomLimit == kNoRoom) {
+                    plainWidth = trial.width;
+                } else if (!anchored && trial.width > kRoomWidening * plainWidth) {
+                    trials.pop_back();
+                    continue;
+                }
+                trial.drawn = DrawingCost(trial.graph);
                 narrowest = std::min(narrowest, trial.width);
             }
         }
@@ -406,8 +557,15 @@ std::optional<double> AssignCoordinates(LayeredGraph& graph, const LayeredOption
         const double b = cost(trials[best]);
         if (c < b || (c == b && trials[i].width < trials[best].width)) best = i;
     }
-    graph = std::move(trials[best].graph);
-    return trials[best].drawn;
+    Trial& kept = trials[best];
+    if (!anchored) {
+        kept.drawn = ClearHits(kept.graph, options, kept.drawn);
+        kept.drawn =
+            DrawInSides(kept.graph, options, kept.drawn, kWidthCost * static_cast<double>(kept.graph.nodes.size()));
+        kept.drawn = ClearHits(kept.graph, options, kept.drawn);
+    }
+    graph = std::move(kept.graph);
+    return kept.drawn;
 }
 
 }  // namespace qor::layout

@@ -25,15 +25,18 @@
 // boxes hold to their anchors instead, far harder than the points to their
 // lines, after the whole drawing is translated to fit the anchors best.
 //
-// Those rounds run four ways from each start: with or
+// Those rounds run several ways from each start: with or
 // without moving each dummy, within its layer, to where its line really
 // crosses the layer (boxes keep their order), and with or without room at
 // the corners, extra separation so that no line from a box passes through a
-// neighbour's corner. The drawing kept has the fewest crossings of its
+// neighbour's corner, all of it or only in the gaps that need little; room
+// that widens the start's drawing by over 40% is not kept. The drawing kept has the fewest crossings of its
 // straight lines, a box hit counting a quarter (StraightLines.h), plus a
 // cost of its width beyond the narrowest drawing's, the narrower on ties;
 // with anchored boxes, the fewest boxes moved off their anchors comes
-// first. Large graphs are drawn one way: together (by medians too up to
+// first. Without anchors, the boxes a line passes through then step aside
+// where their layer leaves room, and the drawing's sides are drawn in while
+// the width saved is worth what it costs. Large graphs are drawn one way: together (by medians too up to
 // 60,000 nodes and arcs), then following the lines, or, not drawn
 // together, the plain way.
 // Every step keeps the boxes' order and the separations.

@@ -8,6 +8,8 @@
 namespace qor::layout {
 namespace {
 
+constexpr double kShrink = 0.5;
+
 double CentreY(const LayeredNode& n) { return n.y + n.height / 2.0; }
 
 }  // namespace
@@ -100,8 +102,11 @@ std::uint64_t StraightLineCrossings(const LayeredGraph& g) {
     return crossings;
 }
 
-std::uint64_t StraightLineHits(const LayeredGraph& g) {
-    constexpr double kShrink = 0.5;
+namespace {
+
+// Calls hit(top, end, box, weight) for every box a line's segment enters.
+template <class Hit>
+void VisitHits(const LayeredGraph& g, Hit&& hit) {
     // Boxes of each layer in order (so by x), and half the widest and the
     // tallest: the band the layer's boxes fill around its centre line.
     std::vector<std::vector<std::size_t>> boxes(g.layers.size());
@@ -115,7 +120,6 @@ std::uint64_t StraightLineHits(const LayeredGraph& g) {
             halfTallest[k] = std::max(halfTallest[k], g.nodes[v].height / 2.0);
         }
     }
-    std::uint64_t hits = 0;
     for (std::size_t top = 0; top < g.nodes.size(); ++top) {
         if (g.nodes[top].IsDummy()) continue;
         for (const Arc& first : g.down[top]) {
@@ -143,12 +147,27 @@ std::uint64_t StraightLineHits(const LayeredGraph& g) {
                     const LayeredNode& c = g.nodes[*it];
                     if (SegmentEntersBox(a.x, ay, b.x, by, c.x - c.width / 2.0 + kShrink, c.y + kShrink,
                                          c.x + c.width / 2.0 - kShrink, c.y + c.height - kShrink)) {
-                        hits += first.weight;
+                        hit(top, end, *it, first.weight);
                     }
                 }
             }
         }
     }
+}
+
+}  // namespace
+
+std::uint64_t StraightLineHits(const LayeredGraph& g) {
+    std::uint64_t hits = 0;
+    VisitHits(g, [&hits](std::size_t, std::size_t, std::size_t, std::uint64_t weight) { hits += weight; });
+    return hits;
+}
+
+std::vector<LineHit> StraightLineHitList(const LayeredGraph& g) {
+    std::vector<LineHit> hits;
+    VisitHits(g, [&hits](std::size_t top, std::size_t end, std::size_t box, std::uint64_t weight) {
+        hits.push_back(LineHit{top, end, box, weight});
+    });
     return hits;
 }
 

@@ -32,6 +32,16 @@ std::uint64_t StraightLineCrossings(const LayeredGraph& graph);
 // segment spans are looked up by x around where it passes them.
 std::uint64_t StraightLineHits(const LayeredGraph& graph);
 
+// One (edge, box) pair StraightLineHits counts: the edge's two boxes, the
+// box its segment enters, and the edge's weight.
+struct LineHit {
+    std::size_t top;
+    std::size_t end;
+    std::size_t box;
+    std::uint64_t weight;
+};
+std::vector<LineHit> StraightLineHitList(const LayeredGraph& graph);
+
 // What a box hit costs next to a crossing when phase 4 and the layout choose
 // between drawings: crossings come first; hits decide where they are close.
 inline constexpr double kHitCost = 0.25;

@@ -135,6 +135,9 @@ TEST(StraightLines, CountsOnRandomDagsOfMixedBoxes) {
         EXPECT_GT(hits, 0u) << "seed " << seed;
         EXPECT_EQ(StraightLineCrossings(g), crossings) << "seed " << seed;
         EXPECT_EQ(StraightLineHits(g), hits) << "seed " << seed;
+        std::uint64_t listed = 0;
+        for (const LineHit& hit : StraightLineHitList(g)) listed += hit.weight;
+        EXPECT_EQ(listed, hits) << "seed " << seed;
     }
 }
 
@@ -152,6 +155,35 @@ TEST(StraightLines, CornerRoomClearsTheHubsNeighbour) {
     EXPECT_EQ(StraightLineHits(g), 0u);
     AssignXByBrandesKoepf(g, options);
     EXPECT_GT(StraightLineHits(g), 0u) << "the case no longer needs room at the corner";
+}
+
+// A hub between 13 parents and 13 children, the boxes taller than wide: the
+// lines fan out so flat that clearing every corner takes each gap outwards
+// more room than the one before, 2.6 times the packed layer's width for
+// all 26 lines to the children. Phase 4 keeps the drawing compact and clears
+// what room there buys.
+TEST(StraightLines, AHubsFanStaysCompact) {
+    constexpr std::size_t kSide = 13;
+    Graph graph = families::Boxes(2 * kSide + 1, 36.0, 54.0);
+    std::vector<std::size_t> layer(graph.boxes.size(), 0);
+    for (std::size_t i = 1; i <= kSide; ++i) {
+        graph.edges.push_back({i, 0});
+        graph.edges.push_back({0, kSide + i});
+        layer[kSide + i] = 2;
+    }
+    layer[0] = 1;
+    const LayeredOptions options{36.0, 18.0};
+    LayeredGraph g = MakeLayeredGraph(graph, graph.edges, layer);
+    AssignCoordinates(g, options);
+    double low = 0.0;
+    double high = 0.0;
+    for (const LayeredNode& n : g.nodes) {
+        low = std::min(low, n.x - n.width / 2.0);
+        high = std::max(high, n.x + n.width / 2.0);
+    }
+    const double packed = kSide * 36.0 + (kSide - 1) * 18.0;
+    EXPECT_LE(high - low, 1.5 * packed);
+    EXPECT_LT(StraightLineHits(g), 2 * kSide);
 }
 
 }  // namespace
