@@ -1,9 +1,10 @@
 // The example module's window on a hub of 2,000 links (1,000 sources and
 // 1,000 targets around h, every neighbour shown), 1,100 x 800 pixels,
-// painted as the window paints a frame into its kept picture: whole, the
-// strips a scroll of 10 pixels brings into sight, the two boxes a moving
-// highlight repaints, and whole at a zoom of 1.1 (as after a change). CPU time per paint, so
-// that a machine busy with other work still compares builds.
+// painted as the window paints a frame into its kept picture: whole after
+// a change, the strips a scroll of 10 pixels brings into sight, the two
+// boxes a moving highlight repaints, and whole after a step of the zoom.
+// CPU time per paint, so that a machine busy with other work still
+// compares builds.
 
 #include <benchmark/benchmark.h>
 
@@ -28,15 +29,14 @@ std::shared_ptr<const lumgraph::SourceGraph> Hub() {
     return std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadDotText(dot + "}\n", "hub.gv"));
 }
 
-// The window at a zoom: its view is the window's size in canvas units.
 struct HubWindow {
-    explicit HubWindow(double scale)
-        : zoom(scale), window(Hub(), static_cast<int>(kWidth / scale), static_cast<int>(kHeight / scale)) {
+    HubWindow() : window(Hub(), kWidth, kHeight) {
         window.Start("h");
         Paint(true);
     }
     // One frame into the kept picture, as the window paints it.
     void Paint(bool whole, const std::vector<cairo_rectangle_t>& areas = {}) {
+        const double zoom = window.View().GetZoom();
         const int parts =
             frame.Begin(kWidth, kHeight, zoom, window.View().GetScrollX(), window.View().GetScrollY(), whole, areas);
         cairo_t* cr = cairo_create(frame.Image());
@@ -56,26 +56,34 @@ struct HubWindow {
         cairo_destroy(cr);
         cairo_surface_flush(frame.Image());
     }
-    double zoom;
     moduletest::ModuleWindow window;
     QORCairoFrame frame;
 };
 
-// A whole paint follows a change, after which the view works its links'
+// A whole paint after a change, after which the view works its links'
 // shapes out again.
-void WholePaints(benchmark::State& state, double zoom) {
-    HubWindow hub(zoom);
+void BM_HubWholePaint(benchmark::State& state) {
+    HubWindow hub;
     for (auto _ : state) {
         static_cast<QORViewBase&>(hub.window.View()).Invalidate();
         hub.Paint(true);
     }
 }
 
-void BM_HubWholePaint(benchmark::State& state) { WholePaints(state, 1.0); }
-void BM_HubZoomedPaint(benchmark::State& state) { WholePaints(state, 1.1); }
+// A step of the wheel's zoom around the window's middle, in and out by
+// turns, and the whole paint at the new scale.
+void BM_HubZoomPaint(benchmark::State& state) {
+    HubWindow hub;
+    float zoom = 1.1f;
+    for (auto _ : state) {
+        hub.window.View().ZoomAround(zoom, kWidth / 2.0f, kHeight / 2.0f);
+        zoom = zoom > 1.0f ? 1.0f : 1.1f;
+        hub.Paint(true);
+    }
+}
 
 void BM_HubScrollPaint(benchmark::State& state) {
-    HubWindow hub(1.0);
+    HubWindow hub;
     float step = 10.0f;
     for (auto _ : state) {
         // To and fro, so that the drawing stays in sight.
@@ -86,7 +94,7 @@ void BM_HubScrollPaint(benchmark::State& state) {
 }
 
 void BM_HubHighlightPaint(benchmark::State& state) {
-    HubWindow hub(1.0);
+    HubWindow hub;
     const auto box = *hub.window.Box("h");
     const double sx = hub.window.View().GetScrollX();
     const double sy = hub.window.View().GetScrollY();
@@ -100,6 +108,6 @@ void BM_HubHighlightPaint(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HubWholePaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HubZoomedPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubZoomPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HubScrollPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HubHighlightPaint)->Unit(benchmark::kMillisecond);

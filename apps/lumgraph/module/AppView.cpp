@@ -202,9 +202,12 @@ bool AppView::CanvasBox(const QORIMdgNode_var& node, Rect& rect) {
 void AppView::OnAfterResized() {
     // A new size or zoom centres the drawing anew, which moves every node
     // alike, as a glide's frame does.
-    const bool kept = GetRepaintCount() == _KeptRepaints;
-    QORLumGraphViewBase::OnAfterResized();
-    if (kept) _KeptRepaints = GetRepaintCount();
+    _KeepingShapes([this] { QORLumGraphViewBase::OnAfterResized(); });
+}
+
+void AppView::OnZoom() {
+    // Shapes are in the canvas's units, whatever the scale.
+    _KeepingShapes([this] { QORLumGraphViewBase::OnZoom(); });
 }
 
 void AppView::_DropKeptIfChanged(bool laidOut) {
@@ -394,10 +397,10 @@ int AppView::Invalidate() {
     // The library's view runs each frame of a glide here. A frame moves
     // every node alike and changes nothing else: the kept shapes move with
     // their boxes.
-    const bool kept = GetRepaintCount() == _KeptRepaints;
     const int progress = _GetAnimationProgress();
-    const int rc = QORLumGraphViewBase::Invalidate();
-    if (kept && _GetAnimationProgress() != progress) _KeptRepaints = GetRepaintCount();
+    int rc = 0;
+    _KeepingShapes([&] { rc = QORLumGraphViewBase::Invalidate(); },
+                   [&] { return _GetAnimationProgress() != progress; });
     if (_GlideCanvas && _GetAnimationProgress() >= 100) {
         // The glide is over: back to the canvas the layout gave.
         _GlideCanvas = false;

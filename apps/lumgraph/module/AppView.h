@@ -52,6 +52,7 @@ public:
 protected:
     int Invalidate() override;
     void OnAfterResized() override;
+    void OnZoom() override;
     void Paint() override;
     // The boxes' extent, and the routes and labels beyond them.
     HRESULT _GetMinMaxCoordinates(QORListValQORBaseUnknown_var& nodes, double& minX, double& minY, double& maxX,
@@ -73,6 +74,17 @@ private:
     // Forgets the kept shapes after a layout (laidOut) or a repaint other
     // than a scroll's or a highlight's.
     void _DropKeptIfChanged(bool laidOut);
+    // Runs change, which may ask for a repaint but moves nodes alike at most
+    // (their boxes tell the kept shapes how far) and changes nothing else
+    // they depend on, when held() says so afterwards: the shapes kept before
+    // still hold after.
+    template <class Change, class Held = bool (*)()>
+    void _KeepingShapes(
+        Change&& change, Held&& held = [] { return true; }) {
+        const bool kept = GetRepaintCount() == _KeptRepaints;
+        change();
+        if (kept && held()) _KeptRepaints = GetRepaintCount();
+    }
     // The node's box on the canvas; false when it has none.
     static bool CanvasBox(const QORIMdgNode_var& node, Rect& rect);
     // The node's box in window coordinates; false when it has none.
