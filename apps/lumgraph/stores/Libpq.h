@@ -6,7 +6,7 @@ namespace lumgraph {
 
 // The libpq calls the PostgreSQL store makes, looked up in the library once
 // the first connection is made. Linked in, libpq and what it brings (GnuTLS,
-// Kerberos, LDAP) cost every run of the tool about 9 ms of start-up, most of
+// Kerberos, LDAP) cost every run of the tool 7 to 8 ms of start-up, more than
 // a layout of sized boxes's time, though only a postgresql:// URL needs them
 // (bench/layout/LAYERED_NOTES.md).
 struct Libpq {
