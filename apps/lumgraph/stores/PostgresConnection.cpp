@@ -1,12 +1,11 @@
 #include "PostgresConnection.h"
 
-#include <libpq-fe.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 
+#include "Libpq.h"
 #include "NameKeys.h"
 #include "StoreUrl.h"
 #include "sources/GraphStore.h"
@@ -145,7 +144,7 @@ class PostgresRow final : public SqlRow {
 public:
     explicit PostgresRow(const PGresult* result) : _Result(result) {}
 
-    bool IsNull(int column) const override { return PQgetisnull(_Result, 0, column) != 0; }
+    bool IsNull(int column) const override { return LoadLibpq().getisnull(_Result, 0, column) != 0; }
     std::int64_t Integer(int column) const override {
         std::int64_t integer = 0;
         const std::string_view text = Value(column);
@@ -159,36 +158,37 @@ public:
         return real;
     }
     std::string Text(int column) const override {
-        if (PQftype(_Result, column) != kByteaType) return std::string(Value(column));
+        if (LoadLibpq().ftype(_Result, column) != kByteaType) return std::string(Value(column));
         std::size_t length = 0;
-        unsigned char* bytes =
-            PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(_Result, 0, column)), &length);
+        unsigned char* bytes = LoadLibpq().unescapeBytea(
+            reinterpret_cast<const unsigned char*>(LoadLibpq().getvalue(_Result, 0, column)), &length);
         if (!bytes) throw std::bad_alloc();
         std::string text(reinterpret_cast<const char*>(bytes), length);
-        PQfreemem(bytes);
+        LoadLibpq().freemem(bytes);
         return text;
     }
 
 private:
     std::string_view Value(int column) const {
-        return {PQgetvalue(_Result, 0, column), static_cast<std::size_t>(PQgetlength(_Result, 0, column))};
+        return {LoadLibpq().getvalue(_Result, 0, column),
+                static_cast<std::size_t>(LoadLibpq().getlength(_Result, 0, column))};
     }
 
     const PGresult* _Result;
 };
 
 std::string ResultProblem(const PGresult* result, pg_conn* connection) {
-    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    std::string problem = primary ? primary : PQerrorMessage(connection);
+    const char* primary = result ? LoadLibpq().resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    std::string problem = primary ? primary : LoadLibpq().errorMessage(connection);
     while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) problem.pop_back();
-    if (const char* detail = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL) : nullptr) {
+    if (const char* detail = result ? LoadLibpq().resultErrorField(result, PG_DIAG_MESSAGE_DETAIL) : nullptr) {
         problem += std::string(" (") + detail + ")";
     }
     return problem;
 }
 
 struct ResultFree {
-    void operator()(PGresult* result) const { PQclear(result); }
+    void operator()(PGresult* result) const { LoadLibpq().clear(result); }
 };
 using Result = std::unique_ptr<PGresult, ResultFree>;
 
@@ -202,14 +202,14 @@ const SqlDialect& PostgresDialect() {
 PostgresConnection::PostgresConnection(std::string url) : _Url(std::move(url)), _Name(RedactedUrl(_Url)) { Connect(); }
 
 PostgresConnection::~PostgresConnection() {
-    if (_Connection) PQfinish(_Connection);
+    if (_Connection) LoadLibpq().finish(_Connection);
 }
 
 const SqlDialect& PostgresConnection::Dialect() const { return PostgresDialect(); }
 
 void PostgresConnection::Fail(const std::string& problem) {
     const std::string message = WithoutSecrets(problem, _Url);
-    if (PQstatus(_Connection) == CONNECTION_BAD) {
+    if (LoadLibpq().status(_Connection) == CONNECTION_BAD) {
         throw StoreError(_Name + ": the connection to the database was lost (" + message +
                          "); the next call connects again");
     }
@@ -217,7 +217,7 @@ void PostgresConnection::Fail(const std::string& problem) {
 }
 
 void PostgresConnection::Connect() {
-    if (_Connection) PQfinish(_Connection);
+    if (_Connection) LoadLibpq().finish(_Connection);
     _Prepared.fill(false);
     std::vector<const char*> keys{"application_name"};
     std::vector<const char*> values{"lumgraph"};
@@ -230,12 +230,12 @@ void PostgresConnection::Connect() {
     values.push_back(_Url.c_str());
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    _Connection = PQconnectdbParams(keys.data(), values.data(), 1);
+    _Connection = LoadLibpq().connectdbParams(keys.data(), values.data(), 1);
     if (!_Connection) throw std::bad_alloc();
-    if (PQstatus(_Connection) != CONNECTION_OK) {
-        std::string problem = WithoutSecrets(PQerrorMessage(_Connection), _Url);
+    if (LoadLibpq().status(_Connection) != CONNECTION_OK) {
+        std::string problem = WithoutSecrets(LoadLibpq().errorMessage(_Connection), _Url);
         while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) problem.pop_back();
-        PQfinish(_Connection);
+        LoadLibpq().finish(_Connection);
         _Connection = nullptr;
         throw StoreError(_Name + ": cannot connect: " + problem);
     }
@@ -247,27 +247,27 @@ void PostgresConnection::Connect() {
 // planned for its own values (a hub's neighbours and a leaf's want other
 // plans).
 void PostgresConnection::Connected() {
-    PQsetNoticeProcessor(
+    LoadLibpq().setNoticeProcessor(
         _Connection, [](void*, const char*) {}, nullptr);
-    if (PQsetClientEncoding(_Connection, "UTF8") != 0) Fail(PQerrorMessage(_Connection));
+    if (LoadLibpq().setClientEncoding(_Connection, "UTF8") != 0) Fail(LoadLibpq().errorMessage(_Connection));
     Execute("SET extra_float_digits = 3");
     Execute("SET plan_cache_mode = force_custom_plan");
 }
 
 void PostgresConnection::Renew() {
-    if (!_Connection || PQstatus(_Connection) == CONNECTION_BAD) Connect();
+    if (!_Connection || LoadLibpq().status(_Connection) == CONNECTION_BAD) Connect();
 }
 
 template <class Send>
 void PostgresConnection::Exchange(const Send& send, const RowReader& read) {
-    if (!send()) Fail(PQerrorMessage(_Connection));
-    if (read && !PQsetSingleRowMode(_Connection)) Fail(PQerrorMessage(_Connection));
+    if (!send()) Fail(LoadLibpq().errorMessage(_Connection));
+    if (read && !LoadLibpq().setSingleRowMode(_Connection)) Fail(LoadLibpq().errorMessage(_Connection));
     std::exception_ptr thrown;
     std::string problem;
     // Every result is read, also after a failure, so that the connection is
     // ready for the next statement.
-    while (Result result{PQgetResult(_Connection)}) {
-        const ExecStatusType status = PQresultStatus(result.get());
+    while (Result result{LoadLibpq().getResult(_Connection)}) {
+        const ExecStatusType status = LoadLibpq().resultStatus(result.get());
         if (status == PGRES_SINGLE_TUPLE) {
             if (thrown || !problem.empty()) continue;
             try {
@@ -281,7 +281,7 @@ void PostgresConnection::Exchange(const Send& send, const RowReader& read) {
     }
     if (thrown) std::rethrow_exception(thrown);
     if (!problem.empty()) Fail(problem);
-    if (PQstatus(_Connection) == CONNECTION_BAD) Fail(PQerrorMessage(_Connection));
+    if (LoadLibpq().status(_Connection) == CONNECTION_BAD) Fail(LoadLibpq().errorMessage(_Connection));
 }
 
 void PostgresConnection::Run(Statement statement, const std::vector<SqlValue>& parameters, const RowReader& read) {
@@ -290,14 +290,14 @@ void PostgresConnection::Run(Statement statement, const std::vector<SqlValue>& p
     const std::string name = "lumgraph_" + std::to_string(index);
     if (!_Prepared[index]) {
         const std::string sql = StatementText(statement, Dialect());
-        Exchange([&] { return PQsendPrepare(_Connection, name.c_str(), sql.c_str(), 0, nullptr); }, {});
+        Exchange([&] { return LoadLibpq().sendPrepare(_Connection, name.c_str(), sql.c_str(), 0, nullptr); }, {});
         _Prepared[index] = true;
     }
     const Bound bound(parameters);
     Exchange(
         [&] {
-            return PQsendQueryPrepared(_Connection, name.c_str(), bound.Count(), bound.values.data(),
-                                       bound.lengths.data(), bound.formats.data(), 0);
+            return LoadLibpq().sendQueryPrepared(_Connection, name.c_str(), bound.Count(), bound.values.data(),
+                                                 bound.lengths.data(), bound.formats.data(), 0);
         },
         read);
 }
@@ -307,26 +307,27 @@ void PostgresConnection::Execute(const std::string& sql, const std::vector<SqlVa
     const Bound bound(parameters);
     Exchange(
         [&] {
-            return PQsendQueryParams(_Connection, sql.c_str(), bound.Count(), nullptr, bound.values.data(),
-                                     bound.lengths.data(), bound.formats.data(), 0);
+            return LoadLibpq().sendQueryParams(_Connection, sql.c_str(), bound.Count(), nullptr, bound.values.data(),
+                                               bound.lengths.data(), bound.formats.data(), 0);
         },
         read);
 }
 
 void PostgresConnection::StartCopy(const std::string& sql) {
-    const Result result{PQexec(_Connection, sql.c_str())};
-    if (PQresultStatus(result.get()) != PGRES_COPY_IN) Fail(ResultProblem(result.get(), _Connection));
+    const Result result{LoadLibpq().exec(_Connection, sql.c_str())};
+    if (LoadLibpq().resultStatus(result.get()) != PGRES_COPY_IN) Fail(ResultProblem(result.get(), _Connection));
 }
 
 void PostgresConnection::Copy(std::string_view data) {
-    if (PQputCopyData(_Connection, data.data(), static_cast<int>(data.size())) != 1) Fail(PQerrorMessage(_Connection));
+    if (LoadLibpq().putCopyData(_Connection, data.data(), static_cast<int>(data.size())) != 1)
+        Fail(LoadLibpq().errorMessage(_Connection));
 }
 
 void PostgresConnection::EndCopy() {
-    if (PQputCopyEnd(_Connection, nullptr) != 1) Fail(PQerrorMessage(_Connection));
+    if (LoadLibpq().putCopyEnd(_Connection, nullptr) != 1) Fail(LoadLibpq().errorMessage(_Connection));
     std::string problem;
-    while (Result result{PQgetResult(_Connection)}) {
-        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK && problem.empty()) {
+    while (Result result{LoadLibpq().getResult(_Connection)}) {
+        if (LoadLibpq().resultStatus(result.get()) != PGRES_COMMAND_OK && problem.empty()) {
             problem = ResultProblem(result.get(), _Connection);
         }
     }
