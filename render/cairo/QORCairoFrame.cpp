@@ -62,7 +62,9 @@ int QORCairoFrame::Begin(int width, int height, double scale, double x, double y
     // Row by row, only what stays in sight: the strips are painted anyway,
     // and a cairo paint of the whole image took four times as long.
     cairo_surface_t* next = _Images[_Current];
-    cairo_surface_flush(last);
+    // The last image is only read. It is not flushed here: its painter did
+    // that, and a flush would make cairo copy it for the renderer that still
+    // holds it, a fresh 3.5 MB every frame.
     cairo_surface_flush(next);
     const unsigned char* from = cairo_image_surface_get_data(last);
     unsigned char* to = cairo_image_surface_get_data(next);

@@ -33,7 +33,9 @@ public:
     //
     // Gives the number of rectangles to paint (device pixels, which may
     // overlap: clip to their union), the background included; the image is
-    // then Image(). None when nothing moved and no area changed.
+    // then Image(). None when nothing moved and no area changed. The caller
+    // flushes Image() (cairo_surface_flush) once it has painted it, before
+    // the next Begin reads it.
     int Begin(int width, int height, double scale, double x, double y, bool whole,
               const std::vector<cairo_rectangle_t>& areas = {});
     // The rectangles of the last Begin: left, top, width, height.
