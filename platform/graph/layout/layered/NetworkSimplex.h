@@ -37,8 +37,8 @@
 // long runs of degenerate ones, so that is most of the gain. Of the optimal
 // layerings the one kept is the least, every node as high as one allows:
 // it has the fewest layers of them, and which it is depends neither on the
-// pivots' path nor on a leaf more. A layering cut short is raised the same
-// way, which never lengthens it.
+// pivots' path nor on a leaf more. A layering cut short stays as the
+// pivots left it.
 namespace qor::layout {
 
 struct SimplexLayering {
