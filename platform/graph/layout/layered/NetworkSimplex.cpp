@@ -446,7 +446,9 @@ private:
         for (std::size_t e : _TreeEdges) pinned[e] = CutValue(e) > 0;
         for (std::size_t v = 0; v < _N; ++v) queue.emplace(distance[v], v);
         while (!queue.empty()) {
-            const auto [d, v] = queue.top();
+            // Plain names, not a structured binding, for the lambda to capture.
+            const long long d = queue.top().first;
+            const std::size_t v = queue.top().second;
             queue.pop();
             if (d != distance[v]) continue;
             const auto relax = [&](std::size_t w, long long length) {
