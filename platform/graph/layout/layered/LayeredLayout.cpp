@@ -11,6 +11,7 @@
 
 #include "layered/Clusters.h"
 #include "layered/Components.h"
+#include "layered/DrawnLayers.h"
 #include "layered/GivenLayers.h"
 #include "layered/LayeredGraph.h"
 #include "layered/P1CycleRemoval.h"
@@ -160,8 +161,10 @@ long FocusRank(const Graph& graph, int focusLayer) {
 
 // Layers of every component's boxes: the given ones and those hung off them
 // (GivenLayers.h), shifted together so that the least is 0, or, in a
-// component without given boxes, phase 2's from 0.
-Layers ComponentLayers(const Graph& graph, const std::vector<Component>& components, int focusLayer) {
+// component without given boxes, phase 2's from 0, in a later layout of a
+// view (`anchors`) those the drawing shows where they still fit (DrawnLayers.h).
+Layers ComponentLayers(const Graph& graph, const std::vector<Component>& components, int focusLayer, bool anchors,
+                       double layerGap) {
     const std::vector<long> given = GivenRanks(graph);
     std::vector<std::vector<long>> layers(components.size());
     std::vector<char> hasGiven(components.size(), 0);
@@ -181,7 +184,8 @@ Layers ComponentLayers(const Graph& graph, const std::vector<Component>& compone
         const std::vector<Edge> acyclic = graph.clusters.empty()
                                               ? BreakCycles(component.graph)
                                               : BreakCyclesByCluster(component.graph, graph.clusters);
-        const std::vector<std::size_t> free = AssignLayers(component.graph.boxes.size(), acyclic);
+        std::vector<std::size_t> free = AssignLayers(component.graph.boxes.size(), acyclic);
+        if (anchors) free = DrawnLayers(component.graph, acyclic, free, layerGap);
         layers[c].assign(free.begin(), free.end());
     }
     for (std::size_t c = 0; c < components.size(); ++c) {
@@ -237,7 +241,7 @@ void LayoutLayered(Graph& graph, const LayeredOptions& options) {
     JoinClusteredComponents(graph.clusters, components);
     for (Cluster& cluster : graph.clusters) WriteBorder(ClusterBox{}, 0.0, 0.0, cluster);
     const bool given = std::any_of(graph.boxes.begin(), graph.boxes.end(), [](const Box& b) { return b.layer >= 0; });
-    const Layers drawnLayers = ComponentLayers(graph, components, options.focusLayer);
+    const Layers drawnLayers = ComponentLayers(graph, components, options.focusLayer, anchors, options.layerGap);
     const std::vector<std::vector<long>>& layers = drawnLayers.byComponent;
     bool channels = false;
     for (std::size_t c = 0; c < components.size() && !channels; ++c) {

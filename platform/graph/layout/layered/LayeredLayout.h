@@ -9,7 +9,8 @@
 //   phase                 default
 //   P1CycleRemoval        Eades-Lin-Smyth greedy reversal
 //   P2Layering            network simplex from a promoted longest path; with given layers
-//                         (GivenLayers), those held and the free boxes hung off them
+//                         (GivenLayers), those held and the free boxes hung off them; in a
+//                         later layout of a view, the layers the drawing shows (DrawnLayers)
 //   (RoutePlan)           channels between the layers when an edge runs flat or has a label:
 //                         turning points and label boxes there; a flat edge turns below its
 //                         layer, or above it in a layer above the focus (LayeredOptions)

@@ -93,6 +93,9 @@ public:
         // Every pivot keeps the ranks feasible and the tree tight, so a
         // layering cut short by the budget is still a valid one.
         Normalise();
+        // Cut short, raising shortened random DAGs of 5,000 boxes by 0.3%
+        // without a layer less, and hit 0.5% more boxes: left as it stood.
+        if (_Optimal) Raise();
         return true;
     }
 
@@ -422,6 +425,44 @@ private:
         steps += 2 * _Path.size();
         _TreeEdges[slot] = entering;
         Spend(steps);
+    }
+
+    // The optimum is seldom one layering: a node whose edges above and below
+    // weigh alike may sit anywhere between its neighbours, and which of those
+    // places the pivots end at depends on their path, which one edge more
+    // changes throughout. The optimal layerings are the feasible ones in
+    // which every edge that carries flow in the optimal dual (a tree edge of
+    // positive cut value) stays tight, and that set holds its least member:
+    // every node as high as any optimum allows, so also the fewest layers of
+    // any. It is the longest path from a layer-0 source along each edge (+1)
+    // and back along each pinned one (-1), found by Dijkstra on the lengths
+    // the current ranks reduce to, all of them >= 0: an edge's slack, 0 back
+    // along a tight edge, and a node's rank from the source.
+    void Raise() {
+        using Entry = std::pair<long long, std::size_t>;  // distance, node
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+        std::vector<long long> distance(_Rank.begin(), _Rank.end());
+        std::vector<bool> pinned(_Edges.size(), false);
+        for (std::size_t e : _TreeEdges) pinned[e] = CutValue(e) > 0;
+        for (std::size_t v = 0; v < _N; ++v) queue.emplace(distance[v], v);
+        while (!queue.empty()) {
+            // Plain names, not a structured binding, for the lambda to capture.
+            const long long d = queue.top().first;
+            const std::size_t v = queue.top().second;
+            queue.pop();
+            if (d != distance[v]) continue;
+            const auto relax = [&](std::size_t w, long long length) {
+                if (d + length < distance[w]) {
+                    distance[w] = d + length;
+                    queue.emplace(distance[w], w);
+                }
+            };
+            for (const Arc& arc : _Out.At(v)) relax(arc.other, _Rank[arc.other] - _Rank[v] - 1);
+            for (const Arc& arc : _In.At(v)) {
+                if (pinned[arc.edge]) relax(arc.other, 0);
+            }
+        }
+        for (std::size_t v = 0; v < _N; ++v) _Rank[v] -= distance[v];
     }
 
     // Each component's least layer becomes 0.

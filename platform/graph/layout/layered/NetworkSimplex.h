@@ -34,7 +34,11 @@
 // spanning tree holds them together), with the least total span when
 // `optimal`, else where the pivots stood when the budget ran out: on large
 // graphs the span falls fast in the first pivots and then creeps through
-// long runs of degenerate ones, so that is most of the gain.
+// long runs of degenerate ones, so that is most of the gain. Of the optimal
+// layerings the one kept is the least, every node as high as one allows:
+// it has the fewest layers of them, and which it is depends neither on the
+// pivots' path nor on a leaf more. A layering cut short stays as the
+// pivots left it.
 namespace qor::layout {
 
 struct SimplexLayering {

@@ -9,7 +9,9 @@
 // Phase 2 of the layered layout: give every node a layer index (0 at the top).
 //
 // AssignLayers: network simplex (see NetworkSimplex.h), which gives the least
-// total edge span, so the fewest dummy points and the shortest lines. It
+// total edge span, so the fewest dummy points and the shortest lines, and of
+// those layerings, when it reaches the optimum, the one with every node
+// highest, so the fewest layers. It
 // starts from PromotedLongestPath; when the work budget, counted in steps,
 // runs out, it keeps where the pivots stood if that is no longer than the
 // start, else the start unchanged: the result depends on the input alone,

@@ -437,6 +437,39 @@ double DrawInSides(LayeredGraph& g, const LayeredOptions& options, double cost, 
     return cost;
 }
 
+// Brandes-Köpf's drawing is about twice as wide as the one the anchors come
+// from, so a free node translated with it lands far from the anchored nodes
+// beside it: a leaf added at the end of a layer of 5,000 boxes went 50,000
+// points right of its parent, and the components beyond it moved as far.
+// Within a layer the free nodes are mapped from Brandes-Köpf's x to the
+// anchors' piecewise linearly between the anchored boxes next to them in the
+// order; those beyond the outermost start at its anchor, and the
+// separations then pack them beside it.
+void PlaceFreeAmongAnchors(LayeredGraph& g, const std::vector<std::size_t>& layer) {
+    std::vector<std::size_t> held;  // positions of the anchored boxes
+    for (std::size_t i = 0; i < layer.size(); ++i) {
+        const LayeredNode& n = g.nodes[layer[i]];
+        if (n.IsAnchored() && !n.IsDummy()) held.push_back(i);
+    }
+    if (held.empty()) return;
+    std::size_t next = 0;  // the first anchored box at or right of position i
+    for (std::size_t i = 0; i < layer.size(); ++i) {
+        if (next < held.size() && held[next] == i) {
+            ++next;
+            continue;
+        }
+        LayeredNode& n = g.nodes[layer[i]];
+        if (next == 0 || next == held.size()) {
+            n.x = g.nodes[layer[held[next == 0 ? 0 : next - 1]]].anchor;
+            continue;
+        }
+        const LayeredNode& left = g.nodes[layer[held[next - 1]]];
+        const LayeredNode& right = g.nodes[layer[held[next]]];
+        const double t = right.x > left.x ? (n.x - left.x) / (right.x - left.x) : 0.0;
+        n.x = left.anchor + t * (right.anchor - left.anchor);
+    }
+}
+
 // Brandes-Köpf knows nothing of anchors; translating its drawing by the mean
 // offset to them starts the anchored boxes as close to their anchors as a
 // translation can, and the free nodes with them.
@@ -452,6 +485,7 @@ void MoveToAnchors(LayeredGraph& g) {
     if (count == 0) return;
     offset /= static_cast<double>(count);
     for (LayeredNode& n : g.nodes) n.x += offset;
+    for (const std::vector<std::size_t>& layer : g.layers) PlaceFreeAmongAnchors(g, layer);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,35 @@ TEST(LayeredStability, AddingOneLeafMovesFewNodesAndFlipsFewOrders) {
         const Change change = Compare(before, after, options.nodeGap);
         EXPECT_LE(change.movedShare, 0.20) << "seed " << seed;
         EXPECT_LE(change.flippedShare, 0.01) << "seed " << seed;
+    }
+}
+
+// On a graph large enough for one way of phase 4, a leaf of the rightmost
+// box of a layer: it must land within the drawing, beside the boxes the
+// ordering put it among, not where Brandes-Köpf's wider drawing would put it,
+// pushing the components right of it aside (4,000 points off, before).
+TEST(LayeredStability, ALeafOfALayersRightmostBoxStaysWithinTheDrawing) {
+    const LayeredOptions options{36.0, 18.0};
+    const Graph before = Laid(families::RandomDag(700, 1.5, 5), options);
+    std::map<double, std::size_t> rightmost;  // by middle line
+    double left = std::numeric_limits<double>::infinity();
+    double right = -left;
+    for (std::size_t v = 0; v < before.boxes.size(); ++v) {
+        const Box& b = before.boxes[v];
+        left = std::min(left, b.x);
+        right = std::max(right, b.x + b.width);
+        auto [at, added] = rightmost.emplace(CentreY(b), v);
+        if (!added && CentreX(b) > CentreX(before.boxes[at->second])) at->second = v;
+    }
+    const double slack = 3.0 * (40.0 + options.nodeGap);
+    for (const auto& [line, parent] : rightmost) {
+        Graph grown = MarkedPlaced(before);
+        grown.boxes.push_back(Box{40.0, 20.0});
+        grown.edges.push_back(Edge{parent, before.boxes.size()});
+        const Graph after = Laid(grown, options);
+        EXPECT_GE(CentreX(after.boxes.back()), left - slack) << "leaf of box " << parent;
+        EXPECT_LE(CentreX(after.boxes.back()), right + slack) << "leaf of box " << parent;
+        EXPECT_LE(Compare(before, after, options.nodeGap).movedShare, 0.05) << "leaf of box " << parent;
     }
 }
 

@@ -20,15 +20,25 @@ std::size_t TotalSpan(const std::vector<Edge>& edges, const std::vector<std::siz
     return total;
 }
 
+struct Optimum {
+    std::size_t span;
+    std::vector<std::size_t> least;  // each node's least layer over the layerings of that span
+};
+
 // The least total span over every layering with layers below `nodes`, by
-// enumeration: an independent optimum for graphs of a few nodes.
-std::size_t BruteForceLeastSpan(std::size_t nodes, const std::vector<Edge>& edges) {
+// enumeration, and each node's least layer among those of that span: an
+// independent optimum for graphs of a few nodes.
+Optimum BruteForceOptimum(std::size_t nodes, const std::vector<Edge>& edges) {
     std::vector<std::size_t> layer(nodes, 0);
-    std::size_t best = std::numeric_limits<std::size_t>::max();
+    Optimum best{std::numeric_limits<std::size_t>::max(), {}};
     for (;;) {
         const bool feasible =
             std::all_of(edges.begin(), edges.end(), [&](const Edge& e) { return layer[e.to] > layer[e.from]; });
-        if (feasible) best = std::min(best, TotalSpan(edges, layer));
+        const std::size_t span = feasible ? TotalSpan(edges, layer) : 0;
+        if (feasible && span < best.span) best = Optimum{span, layer};
+        if (feasible && span == best.span) {
+            for (std::size_t v = 0; v < nodes; ++v) best.least[v] = std::min(best.least[v], layer[v]);
+        }
         std::size_t i = 0;
         while (i < nodes && ++layer[i] == nodes) layer[i++] = 0;
         if (i == nodes) return best;
@@ -70,7 +80,7 @@ const Start kStarts[] = {{"promoted start", PromotedLongestPath}, {"stretched st
 // Edges per node: the denser graphs take more pivots.
 const double kDensities[] = {1.6, 2.5};
 
-TEST(NetworkSimplex, ReachesTheLeastSpanOnSmallRandomDags) {
+TEST(NetworkSimplex, ReachesTheLeastSpanEveryNodeAsHighAsItAllowsOnSmallRandomDags) {
     for (const Start& start : kStarts) {
         for (const double density : kDensities) {
             for (std::uint64_t seed = 1; seed <= 40; ++seed) {
@@ -82,21 +92,26 @@ TEST(NetworkSimplex, ReachesTheLeastSpanOnSmallRandomDags) {
                     NetworkSimplexLayers(nodes, g.edges, start.layers(nodes, g.edges), kLayeringBudget);
                 ASSERT_TRUE(result.has_value()) << what;
                 EXPECT_TRUE(result->optimal) << what;
-                EXPECT_EQ(TotalSpan(g.edges, result->layer), BruteForceLeastSpan(nodes, g.edges)) << what;
+                const Optimum optimum = BruteForceOptimum(nodes, g.edges);
+                EXPECT_EQ(TotalSpan(g.edges, result->layer), optimum.span) << what;
+                // Every node as high as an optimum allows; that is itself an optimum.
+                EXPECT_EQ(result->layer, optimum.least) << what;
             }
         }
     }
 }
 
-// Too large for enumeration, but the least span does not depend on the start:
+// Too large for enumeration, but the optimum does not depend on the start:
 // different starts grow different trees and pivot through different cycles,
 // so a pivot that left a stale cut value or subtree size behind shows as a
-// claimed optimum that differs from another.
-TEST(NetworkSimplex, TheLeastSpanDoesNotDependOnTheStart) {
+// claimed optimum that differs from another; and of the optimal layerings the
+// one kept is the same, whichever the pivots ended at. Nor does one leaf more
+// move any other node: its edge spans 1 in every optimum.
+TEST(NetworkSimplex, TheOptimumDoesNotDependOnTheStartNorOnALeafMore) {
     for (const std::size_t nodes : {60u, 300u}) {
         for (const double density : kDensities) {
             const Graph g = families::RandomDag(nodes, density, nodes + 7);
-            std::optional<std::size_t> least;
+            std::optional<std::vector<std::size_t>> first;
             for (const Start& start : kStarts) {
                 const std::string what =
                     std::to_string(nodes) + " nodes, density " + std::to_string(density) + ", " + start.name;
@@ -105,9 +120,18 @@ TEST(NetworkSimplex, TheLeastSpanDoesNotDependOnTheStart) {
                 ASSERT_TRUE(result.has_value()) << what;
                 ASSERT_TRUE(result->optimal) << what;
                 ExpectValidLayering(g, g.edges, result->layer, what);
-                const std::size_t span = TotalSpan(g.edges, result->layer);
-                if (!least) least = span;
-                EXPECT_EQ(span, *least) << what;
+                if (!first) first = result->layer;
+                EXPECT_EQ(TotalSpan(g.edges, result->layer), TotalSpan(g.edges, *first)) << what;
+                EXPECT_EQ(result->layer, *first) << what;
+            }
+            for (const std::size_t parent : {std::size_t{0}, nodes / 2, nodes - 1}) {
+                std::vector<Edge> grown = g.edges;
+                grown.push_back(Edge{parent, nodes});
+                const std::optional<SimplexLayering> result =
+                    NetworkSimplexLayers(nodes + 1, grown, PromotedLongestPath(nodes + 1, grown), kLayeringBudget);
+                ASSERT_TRUE(result.has_value() && result->optimal);
+                EXPECT_EQ(std::vector<std::size_t>(result->layer.begin(), result->layer.end() - 1), *first)
+                    << nodes << " nodes, density " << density << ", a leaf of " << parent;
             }
         }
     }
