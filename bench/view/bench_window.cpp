@@ -36,25 +36,7 @@ struct HubWindow {
     }
     // One frame into the kept picture, as the window paints it.
     void Paint(bool whole, const std::vector<cairo_rectangle_t>& areas = {}) {
-        const double zoom = window.View().GetZoom();
-        const int parts =
-            frame.Begin(kWidth, kHeight, zoom, window.View().GetScrollX(), window.View().GetScrollY(), whole, areas);
-        cairo_t* cr = cairo_create(frame.Image());
-        for (int i = 0; i < parts; ++i) {
-            const cairo_rectangle_int_t& part = frame.Part(i);
-            cairo_rectangle(cr, part.x, part.y, part.width, part.height);
-        }
-        cairo_clip(cr);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_scale(cr, zoom, zoom);
-        {
-            QORCairoSurface surface(cr);
-            surface.SetOwnThinLines(true);
-            window.PaintOn(surface);
-        }
-        cairo_destroy(cr);
-        cairo_surface_flush(frame.Image());
+        window.PaintFrame(frame, kWidth, kHeight, whole, areas);
     }
     moduletest::ModuleWindow window;
     QORCairoFrame frame;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "QORApplication.h"
+#include "QORCairoFrame.h"
 #include "QORCairoSurface.h"
 #include "QORHeadlessHost.h"
 #include "QORManualClock.h"
@@ -93,6 +94,33 @@ public:
         _Host->AttachSurface(&surface);
         static_cast<QORDrawView*>(_View)->Paint();
         _Host->AttachSurface(_Measure.get());
+    }
+    // A frame of width x height pixels into frame's kept picture, as the
+    // window paints one: the parts Begin gives (whole, or what changed: the
+    // areas in canvas units), on white, at the view's zoom, thin lines
+    // blended by the surface. Gives the number of parts painted.
+    int PaintFrame(QORCairoFrame& frame, int width, int height, bool whole,
+                   const std::vector<cairo_rectangle_t>& areas = {}) {
+        const double zoom = _View->GetZoom();
+        const int parts = frame.Begin(width, height, zoom, _View->GetScrollX(), _View->GetScrollY(), whole, areas);
+        if (parts == 0) return 0;
+        cairo_t* cr = cairo_create(frame.Image());
+        for (int i = 0; i < parts; ++i) {
+            const cairo_rectangle_int_t& part = frame.Part(i);
+            cairo_rectangle(cr, part.x, part.y, part.width, part.height);
+        }
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, zoom, zoom);
+        {
+            QORCairoSurface surface(cr);
+            surface.SetOwnThinLines(true);
+            PaintOn(surface);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(frame.Image());
+        return parts;
     }
     // The node boxes one frame draws.
     int DrawnBoxes() { return static_cast<int>(CallsInFrame(QORSurfaceCall::BeginGroup).size()); }

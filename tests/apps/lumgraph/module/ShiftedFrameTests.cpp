@@ -32,24 +32,7 @@ bool PaintFrame(ModuleWindow& window, QORCairoFrame& frame, bool wholeAnyway = f
     const bool whole = window.Host().TakeRepaint(changed) || wholeAnyway;
     std::vector<cairo_rectangle_t> areas;
     for (const auto& a : changed) areas.push_back({a.x1, a.y1, a.x2 - a.x1, a.y2 - a.y1});
-    const int parts =
-        frame.Begin(kWidth, kHeight, 1.0, window.View().GetScrollX(), window.View().GetScrollY(), whole, areas);
-    if (parts == 0) return whole;
-    cairo_t* cr = cairo_create(frame.Image());
-    for (int i = 0; i < parts; ++i) {
-        const cairo_rectangle_int_t& part = frame.Part(i);
-        cairo_rectangle(cr, part.x, part.y, part.width, part.height);
-    }
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    {
-        QORCairoSurface surface(cr);
-        surface.SetOwnThinLines(true);
-        window.PaintOn(surface);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(frame.Image());
+    window.PaintFrame(frame, kWidth, kHeight, whole, areas);
     return whole;
 }
 
