@@ -21,7 +21,7 @@ void HubFan(benchmark::State& state, bool own) {
     cairo_clip(cr);
     {
         QORCairoSurface surface(cr);
-        surface.SetOwnThinLines(own);
+        surface.SetOwnBlending(own);
         surface.SetGAS({0xFD040400u, 0x455A64FFu});
         for (auto _ : state) {
             // Links from the hub's bottom edge to boxes spread over a

@@ -50,7 +50,7 @@ struct HubWindow {
         cairo_scale(cr, zoom, zoom);
         {
             QORCairoSurface surface(cr);
-            surface.SetOwnThinLines(true);
+            surface.SetOwnBlending(true);
             window.PaintOn(surface);
         }
         cairo_destroy(cr);
