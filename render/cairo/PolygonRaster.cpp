@@ -63,7 +63,11 @@ bool PolygonCoverage::Cover(const double* points, int count) {
     _Top = static_cast<int>(y0);
     _Width = static_cast<int>(width);
     _Height = static_cast<int>(height);
-    for (int row = 0; row < _Height; ++row) std::fill_n(_Steps + row * kMaxFillSize, _Width, 0.0f);
+    for (int row = 0; row < _Height; ++row) {
+        std::fill_n(_Steps + row * kMaxFillSize, _Width, 0.0f);
+        _From[row] = _Width;
+        _To[row] = 0;
+    }
     for (int i = 0; i < count; ++i) {
         const int j = (i + 1) % count;
         double xa = points[2 * i] - x0, ya = points[2 * i + 1] - y0;
@@ -94,6 +98,8 @@ void PolygonCoverage::AddPiece(int row, double x0, double y0, double x1, double 
     const double span = high - low;
     const int first = std::max(0, static_cast<int>(low));
     const int last = std::max(first, static_cast<int>(std::ceil(high)) - 1);
+    _From[row] = std::min(_From[row], first);
+    _To[row] = std::max(_To[row], std::min(_Width, last + 2));
     // Within column i, a piece dy high whose middle is at x covers the part
     // of the pixel right of it, dy (i + 1 - x), and every pixel further
     // right wholly, dy.
@@ -110,11 +116,13 @@ void PolygonCoverage::Blend(const Pixels& pixels, const Ink& ink) const {
     const int x0 = std::max(_Left, pixels.clipX0), x1 = std::min(_Left + _Width, pixels.clipX1);
     const int y0 = std::max(_Top, pixels.clipY0), y1 = std::min(_Top + _Height, pixels.clipY1);
     for (int y = y0; y < y1; ++y) {
+        const int from = _From[y - _Top], to = _To[y - _Top];
         const float* const steps = _Steps + (y - _Top) * kMaxFillSize;
         float covered = 0.0f;
-        for (int i = 0; i < x0 - _Left; ++i) covered += steps[i];
+        for (int i = from; i < x0 - _Left; ++i) covered += steps[i];
         std::uint32_t* const row = pixels.data + static_cast<long>(y) * pixels.stride;
-        for (int x = x0; x < x1; ++x) {
+        const int end = std::min(x1, _Left + to);
+        for (int x = std::max(x0, _Left + from); x < end; ++x) {
             covered += steps[x - _Left];
             const auto coverage = static_cast<std::uint32_t>(std::min(std::abs(covered), 1.0f) * 256.0f + 0.5f);
             if (coverage > 0) raster::Blend(row[x], ink.At(coverage));

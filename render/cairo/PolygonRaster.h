@@ -35,6 +35,9 @@ private:
     // polygon covers, with its winding's sign. A row's running sum is each
     // pixel's covered area.
     float _Steps[kMaxFillSize * kMaxFillSize];
+    // In each row, the first cell and the one past the last that an edge
+    // changed: a convex polygon covers nothing of the row outside them.
+    int _From[kMaxFillSize], _To[kMaxFillSize];
 };
 
 }  // namespace qor::raster
