@@ -52,6 +52,21 @@ void Edges(float start, float length, double& low, double& high) {
     if (high < low) std::swap(low, high);
 }
 
+// Whether the box of whole pixels round the points meets a part of the clip.
+bool Meets(const std::vector<cairo_rectangle_int_t>& parts, const double* points, int count) {
+    double left = points[0], right = points[0], top = points[1], bottom = points[1];
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[2 * i]);
+        right = std::max(right, points[2 * i]);
+        top = std::min(top, points[2 * i + 1]);
+        bottom = std::max(bottom, points[2 * i + 1]);
+    }
+    return std::any_of(parts.begin(), parts.end(), [&](const cairo_rectangle_int_t& part) {
+        return part.width > 0 && part.height > 0 && right > part.x && left < part.x + part.width && bottom > part.y &&
+               top < part.y + part.height;
+    });
+}
+
 }  // namespace
 
 QORCairoSurface::QORCairoSurface(cairo_t* cr)
@@ -317,10 +332,13 @@ bool QORCairoSurface::BlendThinLines(const float* points, int count) {
 
 bool QORCairoSurface::BlendSmallFill(const float* points, int count) {
     double scale = 0.0;
-    if (!CanBlend(scale)) return false;
+    if (!CanBlend(scale) || !ReadClip()) return false;
     ToDevice(points, count);
+    // The strips a scroll brought into sight meet few of a hub's thousand
+    // arrowheads: the others draw nothing, whatever their shape.
+    if (!Meets(_ClipParts, _DevicePoints.data(), count)) return true;
     if (!_Coverage) _Coverage = std::make_unique<qor::raster::PolygonCoverage>();
-    if (!_Coverage->Cover(_DevicePoints.data(), count) || !ReadClip()) return false;
+    if (!_Coverage->Cover(_DevicePoints.data(), count)) return false;
     const qor::raster::Ink& ink = BlendingInk();
     for (const cairo_rectangle_int_t& part : _ClipParts) _Coverage->Blend(ClipPart(part), ink);
     cairo_surface_mark_dirty(cairo_get_group_target(_Cairo));
