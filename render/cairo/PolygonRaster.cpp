@@ -115,6 +115,7 @@ void PolygonCoverage::AddPiece(int row, double x0, double y0, double x1, double 
 void PolygonCoverage::Blend(const Pixels& pixels, const Ink& ink) const {
     const int x0 = std::max(_Left, pixels.clipX0), x1 = std::min(_Left + _Width, pixels.clipX1);
     const int y0 = std::max(_Top, pixels.clipY0), y1 = std::min(_Top + _Height, pixels.clipY1);
+    if (x0 >= x1) return;  // a part of the clip beside the polygon
     for (int y = y0; y < y1; ++y) {
         const int from = _From[y - _Top], to = _To[y - _Top];
         const float* const steps = _Steps + (y - _Top) * kMaxFillSize;
