@@ -8,29 +8,6 @@
 
 namespace qor::raster {
 
-namespace {
-
-inline void Blend(std::uint32_t& pixel, const Ink::Scaled& colour) {
-    const std::uint32_t d = pixel;
-    const std::uint32_t drb = (((d & 0x00FF00FFu) * colour.keep) >> 8) & 0x00FF00FFu;
-    const std::uint32_t dag = ((((d >> 8) & 0x00FF00FFu) * colour.keep) >> 8) & 0x00FF00FFu;
-    pixel = (colour.rb + drb) | ((colour.ag + dag) << 8);
-}
-
-}  // namespace
-
-Ink::Ink(Colour colour) : _Colour(colour) {
-    const auto pack = [](float c) { return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0f, 255.0f))); };
-    const std::uint32_t argb = pack(colour.alpha) << 24 | pack(colour.red) << 16 | pack(colour.green) << 8 |
-                               pack(colour.blue);
-    // Full coverage comes out as the colour itself.
-    for (std::uint32_t c = 0; c <= 256; ++c) {
-        const std::uint32_t rb = (((argb & 0x00FF00FFu) * c) >> 8) & 0x00FF00FFu;
-        const std::uint32_t ag = ((((argb >> 8) & 0x00FF00FFu) * c) >> 8) & 0x00FF00FFu;
-        _Scaled[c] = {rb, ag, 256 - (ag >> 16)};
-    }
-}
-
 void BlendLine(const Pixels& pixels, double x0, double y0, double x1, double y1, double width, const Ink& ink) {
     if (width <= 0.0 || pixels.clipX0 >= pixels.clipX1 || pixels.clipY0 >= pixels.clipY1) return;
     // Pixel centres at whole numbers from here on.

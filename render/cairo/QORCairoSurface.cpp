@@ -11,6 +11,7 @@
 #include <pango/pangocairo.h>
 
 #include "LineRaster.h"
+#include "PolygonRaster.h"
 #include "QORCairoImage.h"
 #include "QORPixelImage.h"
 
@@ -49,6 +50,21 @@ void Edges(float start, float length, double& low, double& high) {
     low = std::round(static_cast<double>(start));
     high = std::round(static_cast<double>(start) + static_cast<double>(length));
     if (high < low) std::swap(low, high);
+}
+
+// Whether the box of whole pixels round the points meets a part of the clip.
+bool Meets(const std::vector<cairo_rectangle_int_t>& parts, const double* points, int count) {
+    double left = points[0], right = points[0], top = points[1], bottom = points[1];
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[2 * i]);
+        right = std::max(right, points[2 * i]);
+        top = std::min(top, points[2 * i + 1]);
+        bottom = std::max(bottom, points[2 * i + 1]);
+    }
+    return std::any_of(parts.begin(), parts.end(), [&](const cairo_rectangle_int_t& part) {
+        return part.width > 0 && part.height > 0 && right > part.x && left < part.x + part.width && bottom > part.y &&
+               top < part.y + part.height;
+    });
 }
 
 }  // namespace
@@ -216,9 +232,10 @@ HRESULT QORCairoSurface::Path(const float* points, int count, int least) {
     return S_OK;
 }
 
-bool QORCairoSurface::BlendThinLines(const float* points, int count) {
-    if (!_OwnThinLines || _Current.GetDashLength() > 0 || cairo_get_operator(_Cairo) != CAIRO_OPERATOR_OVER)
-        return false;
+bool QORCairoSurface::CanBlend(double& scale) const {
+    // The source is always the colour in force: the surface sets it before
+    // each drawing.
+    if (!_OwnBlending || cairo_get_operator(_Cairo) != CAIRO_OPERATOR_OVER) return false;
     cairo_surface_t* target = cairo_get_group_target(_Cairo);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
     const cairo_format_t format = cairo_image_surface_get_format(target);
@@ -230,14 +247,20 @@ bool QORCairoSurface::BlendThinLines(const float* points, int count) {
     cairo_matrix_t m;
     cairo_get_matrix(_Cairo, &m);
     if (m.xy != 0.0 || m.yx != 0.0 || std::abs(m.xx) != std::abs(m.yy)) return false;
-    const double width = _Current.GetLineWidth() * std::abs(m.xx);
-    if (width > qor::raster::kMaxBlendWidth) return false;
+    scale = std::abs(m.xx);
+    return true;
+}
+
+bool QORCairoSurface::ReadClip() {
     // The clip's rectangles in device pixels; a window that shifted its
     // last frame paints the strips that came into sight, two at once.
+    // Cairo lists them only when they lie on whole device pixels.
     cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(_Cairo);
     const bool plain = clip->status == CAIRO_STATUS_SUCCESS;
-    std::vector<cairo_rectangle_t>& parts = _ClipParts;
-    parts.clear();
+    cairo_surface_t* target = cairo_get_group_target(_Cairo);
+    const int pixelsWide = cairo_image_surface_get_width(target);
+    const int pixelsHigh = cairo_image_surface_get_height(target);
+    _ClipParts.clear();
     for (int i = 0; plain && i < clip->num_rectangles; ++i) {
         const cairo_rectangle_t& r = clip->rectangles[i];
         double left = r.x, top = r.y, right = r.x + r.width, bottom = r.y + r.height;
@@ -245,20 +268,40 @@ bool QORCairoSurface::BlendThinLines(const float* points, int count) {
         cairo_user_to_device(_Cairo, &right, &bottom);
         if (left > right) std::swap(left, right);
         if (top > bottom) std::swap(top, bottom);
-        parts.push_back({left, top, right - left, bottom - top});
+        // Only whole pixels inside, against the rounding of the way back
+        // from user space.
+        const int x0 = std::clamp(static_cast<int>(std::ceil(left)), 0, pixelsWide);
+        const int y0 = std::clamp(static_cast<int>(std::ceil(top)), 0, pixelsHigh);
+        const int x1 = std::clamp(static_cast<int>(std::floor(right)), 0, pixelsWide);
+        const int y1 = std::clamp(static_cast<int>(std::floor(bottom)), 0, pixelsHigh);
+        _ClipParts.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     cairo_rectangle_list_destroy(clip);
-    if (!plain) return false;
+    if (plain) cairo_surface_flush(target);
+    return plain;
+}
 
-    cairo_surface_flush(target);
-    const int pixelsWide = cairo_image_surface_get_width(target);
-    const int pixelsHigh = cairo_image_surface_get_height(target);
+qor::raster::Pixels QORCairoSurface::ClipPart(const cairo_rectangle_int_t& part) const {
+    cairo_surface_t* target = cairo_get_group_target(_Cairo);
+    return {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)),
+            cairo_image_surface_get_stride(target) / 4,
+            part.x,
+            part.y,
+            part.x + part.width,
+            part.y + part.height};
+}
+
+const qor::raster::Ink& QORCairoSurface::BlendingInk() {
     const auto alpha = static_cast<float>(255.0 * Alpha());
     const qor::raster::Colour colour{alpha, _Current.GetRed() * alpha / 255.0f, _Current.GetGreen() * alpha / 255.0f,
                                      _Current.GetBlue() * alpha / 255.0f};
     // A drawing's links share one colour: its table is made once.
     if (!_Ink || std::memcmp(&_Ink->Of(), &colour, sizeof colour) != 0)
         _Ink = std::make_unique<qor::raster::Ink>(colour);
+    return *_Ink;
+}
+
+void QORCairoSurface::ToDevice(const float* points, int count) {
     std::vector<double>& device = _DevicePoints;
     device.resize(2 * static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -266,21 +309,39 @@ bool QORCairoSurface::BlendThinLines(const float* points, int count) {
         device[2 * i + 1] = points[2 * i + 1] + 0.5;
         cairo_user_to_device(_Cairo, &device[2 * i], &device[2 * i + 1]);
     }
-    for (const cairo_rectangle_t& part : parts) {
-        // Only whole pixels inside the clip: cairo's clip of a window paint is
-        // the area on whole pixels.
-        const qor::raster::Pixels pixels{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)),
-                                         cairo_image_surface_get_stride(target) / 4,
-                                         std::clamp(static_cast<int>(std::ceil(part.x)), 0, pixelsWide),
-                                         std::clamp(static_cast<int>(std::ceil(part.y)), 0, pixelsHigh),
-                                         std::clamp(static_cast<int>(std::floor(part.x + part.width)), 0, pixelsWide),
-                                         std::clamp(static_cast<int>(std::floor(part.y + part.height)), 0, pixelsHigh)};
+}
+
+bool QORCairoSurface::BlendThinLines(const float* points, int count) {
+    double scale = 0.0;
+    if (_Current.GetDashLength() > 0 || !CanBlend(scale)) return false;
+    const double width = _Current.GetLineWidth() * scale;
+    if (width > qor::raster::kMaxBlendWidth || !ReadClip()) return false;
+    const qor::raster::Ink& ink = BlendingInk();
+    ToDevice(points, count);
+    const std::vector<double>& device = _DevicePoints;
+    for (const cairo_rectangle_int_t& part : _ClipParts) {
+        const qor::raster::Pixels pixels = ClipPart(part);
         for (int i = 1; i < count; ++i) {
             qor::raster::BlendLine(pixels, device[2 * i - 2], device[2 * i - 1], device[2 * i], device[2 * i + 1],
-                                   width, *_Ink);
+                                   width, ink);
         }
     }
-    cairo_surface_mark_dirty(target);
+    cairo_surface_mark_dirty(cairo_get_group_target(_Cairo));
+    return true;
+}
+
+bool QORCairoSurface::BlendSmallFill(const float* points, int count) {
+    double scale = 0.0;
+    if (!CanBlend(scale) || !ReadClip()) return false;
+    ToDevice(points, count);
+    // The strips a scroll brought into sight meet few of a hub's thousand
+    // arrowheads: the others draw nothing, whatever their shape.
+    if (!Meets(_ClipParts, _DevicePoints.data(), count)) return true;
+    if (!_Coverage) _Coverage = std::make_unique<qor::raster::PolygonCoverage>();
+    if (!_Coverage->Cover(_DevicePoints.data(), count)) return false;
+    const qor::raster::Ink& ink = BlendingInk();
+    for (const cairo_rectangle_int_t& part : _ClipParts) _Coverage->Blend(ClipPart(part), ink);
+    cairo_surface_mark_dirty(cairo_get_group_target(_Cairo));
     return true;
 }
 
@@ -310,8 +371,10 @@ bool QORCairoSurface::GetClipBox(float& x1, float& y1, float& x2, float& y2) {
 }
 
 HRESULT QORCairoSurface::FillPolygon(const float* points, int count) {
-    const HRESULT rc = Path(points, count, 3);
-    if (rc != S_OK) return FAILED(rc) ? rc : Status();
+    const HRESULT checked = CheckPoints(points, count, 3);
+    if (checked != S_OK) return FAILED(checked) ? checked : Status();
+    if (BlendSmallFill(points, count)) return Status();
+    Path(points, count, 3);
     cairo_close_path(_Cairo);
     UseColour();
     cairo_fill(_Cairo);

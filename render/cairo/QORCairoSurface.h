@@ -15,7 +15,9 @@
 
 namespace qor::raster {
 class Ink;
-}
+class PolygonCoverage;
+struct Pixels;
+}  // namespace qor::raster
 
 // A drawing surface that draws for real on a cairo_t, with text laid out and
 // measured by Pango. One unit of the cairo context's user space is one window
@@ -100,12 +102,16 @@ public:
     double GetFontPoints() const { return _Fonts.GetPoints(); }
     //@}
 
-    // Whether DrawLines blends lines up to three device pixels wide (solid,
-    // unrotated, onto an image of no device scale) into the image itself, the
-    // way a window that redraws a fan of long links often wants, instead of
-    // through cairo's rasteriser; the antialiasing differs a little. Off by
+    // Whether the surface blends into the image itself, instead of through
+    // cairo's rasteriser, what a window that redraws a hub's fan of long
+    // links and their arrowheads draws most: DrawLines' solid lines up to
+    // three device pixels wide, and FillPolygon's convex polygons of up to
+    // eight points and 64 device pixels across. Only onto an image of no
+    // device scale, unrotated, scaled alike both ways, in a clip of whole
+    // pixels. The antialiasing differs a little (a fill's pixel gets the
+    // exact area it covers, where cairo samples 15 rows a pixel). Off by
     // default, so pictures keep cairo's pixels.
-    void SetOwnThinLines(bool own) { _OwnThinLines = own; }
+    void SetOwnBlending(bool own) { _OwnBlending = own; }
 
     // The context drawn on.
     cairo_t* GetCairo() const { return _Cairo; }
@@ -126,9 +132,24 @@ private:
     // fewer than least points.
     HRESULT CheckPoints(const float* points, int count, int least);
     HRESULT Path(const float* points, int count, int least);
-    // DrawLines by the blending above; false, nothing drawn, where it does
-    // not apply.
+    // Whether the blending above applies to what is drawn now, but for the
+    // clip; scale is then the device pixels a unit.
+    bool CanBlend(double& scale) const;
+    // The clip in whole device pixels into _ClipParts, the image ready for
+    // writing into, and true; false when the clip is not whole pixels.
+    bool ReadClip();
+    // The pixels of a part of the clip.
+    qor::raster::Pixels ClipPart(const cairo_rectangle_int_t& part) const;
+    // The colour in force, ready for blending.
+    const qor::raster::Ink& BlendingInk();
+    // The points' pixel centres in device coordinates into _DevicePoints.
+    void ToDevice(const float* points, int count);
+    //@{
+    // DrawLines and FillPolygon by the blending above; false, nothing drawn,
+    // where it does not apply.
     bool BlendThinLines(const float* points, int count);
+    bool BlendSmallFill(const float* points, int count);
+    //@}
 
     cairo_t* _Cairo;
     PangoContext* _Context;
@@ -136,11 +157,13 @@ private:
     QORCairoFontTable _Fonts;
     QORGraphicAttributeSet _Current;
     int _Dark = 0;
-    bool _OwnThinLines = false;
-    std::unique_ptr<qor::raster::Ink> _Ink;  // the last colour BlendThinLines blended
-    // BlendThinLines' room, kept so that a hub's thousands of lines allocate nothing.
-    std::vector<cairo_rectangle_t> _ClipParts;
+    bool _OwnBlending = false;
+    std::unique_ptr<qor::raster::Ink> _Ink;  // the last colour blended
+    // The blending's room, kept so that a hub's thousands of links and
+    // arrowheads allocate nothing.
+    std::vector<cairo_rectangle_int_t> _ClipParts;
     std::vector<double> _DevicePoints;
+    std::unique_ptr<qor::raster::PolygonCoverage> _Coverage;
     QORCairoImageCache _Images;
     // Widths measured, by font index, weight and text: a node's line is
     // measured to size its box, to crop and to centre it, often with other

@@ -189,7 +189,7 @@ void GtkViewHost::Paint(cairo_t* cr, int width, int height) {
         _Frame.Begin(std::max(1, width * scale), std::max(1, height * scale), zoom * scale, x, y, whole, areas);
     if (parts > 0) {
         cairo_t* own = cairo_create(_Frame.Image());
-        // Clips of whole pixels let the surface blend thin lines itself.
+        // Clips of whole pixels let the surface blend thin lines and arrowheads itself.
         for (int i = 0; i < parts; ++i) {
             const cairo_rectangle_int_t& part = _Frame.Part(i);
             cairo_rectangle(own, part.x, part.y, part.width, part.height);
@@ -203,7 +203,7 @@ void GtkViewHost::Paint(cairo_t* cr, int width, int height) {
         {
             QORCairoSurface surface(own);
             surface.SetDarkBackground(_Dark ? 1 : 0);
-            surface.SetOwnThinLines(true);
+            surface.SetOwnBlending(true);
             AttachSurface(&surface);
             _Scrollable.Paint();
             AttachSurface(_Measure.get());

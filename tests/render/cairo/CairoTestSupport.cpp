@@ -5,6 +5,47 @@
 #include <fstream>
 #include <random>
 
+TestImage::TestImage(int width, int height, double scale, double red, double green, double blue)
+    : _Width(width), _Height(height), _Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
+    cairo_surface_set_device_scale(_Surface, scale, scale);
+    cairo_t* cr = cairo_create(_Surface);
+    cairo_set_source_rgb(cr, red, green, blue);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+TestImage::~TestImage() { cairo_surface_destroy(_Surface); }
+
+std::uint32_t TestImage::At(int x, int y) const {
+    cairo_surface_flush(_Surface);
+    std::uint32_t pixel;
+    std::memcpy(&pixel, cairo_image_surface_get_data(_Surface) + y * cairo_image_surface_get_stride(_Surface) + 4 * x,
+                4);
+    return pixel;
+}
+
+std::vector<std::uint32_t> TestImage::All() const {
+    std::vector<std::uint32_t> all;
+    for (int y = 0; y < _Height; ++y)
+        for (int x = 0; x < _Width; ++x) all.push_back(At(x, y));
+    return all;
+}
+
+double TestImage::Ink() const {
+    double ink = 0.0;
+    for (const std::uint32_t p : All()) ink += (255.0 - static_cast<double>(p & 0xFFu)) / 255.0;
+    return ink;
+}
+
+qor::raster::Pixels TestImage::Pixels(int x0, int y0, int x1, int y1) const {
+    return {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(_Surface)),
+            cairo_image_surface_get_stride(_Surface) / 4,
+            x0,
+            y0,
+            x1,
+            y1};
+}
+
 void CairoCanvas::SetUp() {
     _Image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(_Image);

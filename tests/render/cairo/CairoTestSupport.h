@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Blending.h"
 #include "QORCairoSurface.h"
 
 // An opaque white image surface with a QORCairoSurface on it, and its pixels
@@ -31,6 +33,34 @@ protected:
 
     cairo_surface_t* _Image = nullptr;
     std::unique_ptr<QORCairoSurface> _Surface;
+};
+
+// An image of one colour, opaque, and its pixels as cairo keeps them
+// (premultiplied ARGB, native endian), for tests of the surface's own
+// blending against cairo's drawing.
+class TestImage {
+public:
+    TestImage(int width, int height, double scale = 1.0, double red = 1.0, double green = 1.0, double blue = 1.0);
+    ~TestImage();
+    TestImage(const TestImage&) = delete;
+    TestImage& operator=(const TestImage&) = delete;
+
+    cairo_surface_t* Surface() const { return _Surface; }
+    int Width() const { return _Width; }
+    int Height() const { return _Height; }
+    std::uint32_t At(int x, int y) const;
+    // Row by row.
+    std::vector<std::uint32_t> All() const;
+    // How much darker than white the image's blue is, summed over its
+    // pixels, in units of one black pixel.
+    double Ink() const;
+    // The image to blend into, only [x0, x1) x [y0, y1) of it.
+    qor::raster::Pixels Pixels(int x0, int y0, int x1, int y1) const;
+    qor::raster::Pixels Pixels() const { return Pixels(0, 0, _Width, _Height); }
+
+private:
+    int _Width, _Height;
+    cairo_surface_t* _Surface;
 };
 
 // A fresh directory for one test's files, removed with everything in it.

@@ -20,52 +20,10 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;  // premultiplied ARGB
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kSolidBlack = 0xFF040000u | 0x04u << 8;  // style: opaque, one pixel wide
 
-// A white image and its pixels as cairo keeps them (premultiplied ARGB).
-class Image {
+// A white image of the tests' size.
+class Image : public TestImage {
 public:
-    explicit Image(double scale = 1.0) : _Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight)) {
-        cairo_surface_set_device_scale(_Surface, scale, scale);
-        cairo_t* cr = cairo_create(_Surface);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-    }
-    ~Image() { cairo_surface_destroy(_Surface); }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
-
-    cairo_surface_t* Surface() const { return _Surface; }
-    std::uint32_t At(int x, int y) const {
-        cairo_surface_flush(_Surface);
-        std::uint32_t pixel;
-        std::memcpy(&pixel,
-                    cairo_image_surface_get_data(_Surface) + y * cairo_image_surface_get_stride(_Surface) + 4 * x, 4);
-        return pixel;
-    }
-    std::vector<std::uint32_t> All() const {
-        std::vector<std::uint32_t> all;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) all.push_back(At(x, y));
-        return all;
-    }
-    // How much darker than white the image is, summed over its pixels, in
-    // units of one black pixel.
-    double Ink() const {
-        double ink = 0.0;
-        for (const std::uint32_t p : All()) ink += (255.0 - static_cast<double>(p & 0xFFu)) / 255.0;
-        return ink;
-    }
-    qor::raster::Pixels Pixels(int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight) const {
-        return {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(_Surface)),
-                cairo_image_surface_get_stride(_Surface) / 4,
-                x0,
-                y0,
-                x1,
-                y1};
-    }
-
-private:
-    cairo_surface_t* _Surface;
+    explicit Image(double scale = 1.0) : TestImage(kWidth, kHeight, scale) {}
 };
 
 // Draws the lines through a QORCairoSurface on image, with or without its own
@@ -76,7 +34,7 @@ void Draw(const Image& image, bool own, std::uint32_t style, const std::vector<f
     if (set) set(cr);
     QORCairoSurface surface(cr);
     cairo_destroy(cr);
-    surface.SetOwnThinLines(own);
+    surface.SetOwnBlending(own);
     surface.SetGAS({style, 0x000000FFu});
     ASSERT_EQ(S_OK, surface.DrawLines(points.data(), static_cast<int>(points.size() / 2)));
 }

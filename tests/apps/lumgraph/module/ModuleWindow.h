@@ -98,7 +98,7 @@ public:
     // A frame of width x height pixels into frame's kept picture, as the
     // window paints one: the parts Begin gives (whole, or what changed: the
     // areas in canvas units), on white, at the view's zoom, thin lines
-    // blended by the surface. Gives the number of parts painted.
+    // and arrowheads blended by the surface. Gives the number of parts painted.
     int PaintFrame(QORCairoFrame& frame, int width, int height, bool whole,
                    const std::vector<cairo_rectangle_t>& areas = {}) {
         const double zoom = _View->GetZoom();
@@ -115,7 +115,7 @@ public:
         cairo_scale(cr, zoom, zoom);
         {
             QORCairoSurface surface(cr);
-            surface.SetOwnThinLines(true);
+            surface.SetOwnBlending(true);
             PaintOn(surface);
         }
         cairo_destroy(cr);

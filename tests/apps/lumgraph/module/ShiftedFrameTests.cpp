@@ -25,8 +25,8 @@ constexpr int kWidth = 500;
 constexpr int kHeight = 300;
 
 // Paints the window's frame as the window does: what the host says changed,
-// the parts Begin gives, on white, thin lines blended by the surface. Gives
-// whether the frame was painted whole.
+// the parts Begin gives, on white, thin lines and arrowheads blended by the
+// surface. Gives whether the frame was painted whole.
 bool PaintFrame(ModuleWindow& window, QORCairoFrame& frame, bool wholeAnyway = false) {
     std::vector<QORHeadlessHost::Area> changed;
     const bool whole = window.Host().TakeRepaint(changed) || wholeAnyway;
