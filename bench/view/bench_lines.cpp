@@ -41,6 +41,7 @@ void HubFan(benchmark::State& state, bool own) {
                 const float points[] = {tailX, 425.0f, tailX + t * (headX - tailX), 425.0f + t * 80.0f};
                 surface.DrawLines(points, 2);
             }
+            surface.Flush();
             cairo_surface_flush(image);
         }
     }

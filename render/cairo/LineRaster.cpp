@@ -31,10 +31,13 @@ void BlendLine(const Pixels& pixels, double x0, double y0, double x1, double y1,
     const int last = static_cast<int>(std::lround(u1));
     const double du = u1 - u0;
     const double slope = du > 0.0 ? (v1 - v0) / du : 0.0;
-    // Only the part of the line within a pixel of the clip is walked: a link
-    // across a wide canvas crosses the window in a few hundred steps.
+    // Only the part of the line whose strip (below) reaches into the clip is
+    // walked: a link across a wide canvas crosses the window in a few
+    // hundred steps.
+    const double reach = 0.5 * std::min(width, kMaxBlendWidth) * std::sqrt(1.0 + slope * slope) + 1.0;
     double t0 = 0.0, t1 = 1.0;
-    if (du > 0.0 && !qor::layout::ClipSegment(u0, v0, u1, v1, uMin - 1.0, vMin - 1.0, uMax, vMax, false, t0, t1))
+    if (du > 0.0 &&
+        !qor::layout::ClipSegment(u0, v0, u1, v1, uMin - 1.0, vMin - reach, uMax, vMax + reach, false, t0, t1))
         return;
     const int from = std::max({first, uMin, static_cast<int>(std::floor(u0 + t0 * du))});
     const int to = std::min({last, uMax - 1, static_cast<int>(std::ceil(u0 + t1 * du))});
@@ -45,8 +48,11 @@ void BlendLine(const Pixels& pixels, double x0, double y0, double x1, double y1,
     const auto strip =
         static_cast<std::int64_t>(std::min(width, kMaxBlendWidth) * std::sqrt(1.0 + slope * slope) * kOne);
     const auto step = static_cast<std::int64_t>(std::llround(slope * kOne));
-    // The strip's low edge, with pixel k holding [k, k + 1).
-    std::int64_t low = std::llround((v0 + (from - u0) * slope + 0.5) * kOne) - strip / 2;
+    // The strip's low edge, with pixel k holding [k, k + 1), counted from
+    // the line's first step whatever the clip: a line cut in two by the
+    // clip (a strip of the window, a band of the window blended apart)
+    // blends each pixel as the whole line does.
+    std::int64_t low = std::llround((v0 + (first - u0) * slope + 0.5) * kOne) - strip / 2 + (from - first) * step;
     std::uint32_t* const data = pixels.data;
     const long across = steep ? 1 : pixels.stride;  // from one minor pixel to the next
     const long along = steep ? pixels.stride : 1;

@@ -10,6 +10,7 @@
 
 #include <pango/pangocairo.h>
 
+#include "LineBatch.h"
 #include "LineRaster.h"
 #include "PolygonRaster.h"
 #include "QORCairoImage.h"
@@ -89,6 +90,7 @@ QORCairoSurface::QORCairoSurface(cairo_t* cr)
 }
 
 QORCairoSurface::~QORCairoSurface() {
+    FlushLines();
     g_object_unref(_Layout);
     // The font table's descriptions do not refer to the context.
     g_object_unref(_Context);
@@ -132,6 +134,7 @@ void QORCairoSurface::UseLine() {
 }
 
 HRESULT QORCairoSurface::DrawImage(float x, float y, QORPixelImage* image, float factor) {
+    FlushLines();
     if (!image) return E_POINTER;
     if (!Finite(x, y)) return E_INVALIDARG;
     if (image->GetWidth() == 0 || image->GetHeight() == 0) return Status();
@@ -174,6 +177,7 @@ float QORCairoSurface::LayoutWidth() const {
 }
 
 HRESULT QORCairoSurface::DrawTextW(float x, float y, const QORUnicodeString& text, float size) {
+    FlushLines();
     if (!Finite(x, y)) return E_INVALIDARG;
     if (text.IsEmpty()) return Status();
     Prepare(text, QORCairoFontTable::IndexForSize(size));
@@ -185,6 +189,7 @@ HRESULT QORCairoSurface::DrawTextW(float x, float y, const QORUnicodeString& tex
 }
 
 HRESULT QORCairoSurface::FillRect(float x, float y, float width, float height) {
+    FlushLines();
     if (!Finite(x, y, width, height)) return E_INVALIDARG;
     double left, right, top, bottom;
     Edges(x, width, left, right);
@@ -198,6 +203,7 @@ HRESULT QORCairoSurface::FillRect(float x, float y, float width, float height) {
 }
 
 HRESULT QORCairoSurface::DrawRect(float x, float y, float width, float height) {
+    FlushLines();
     if (!Finite(x, y, width, height)) return E_INVALIDARG;
     const double line = _Current.GetLineWidth();
     double left, right, top, bottom;
@@ -295,9 +301,12 @@ const qor::raster::Ink& QORCairoSurface::BlendingInk() {
     const auto alpha = static_cast<float>(255.0 * Alpha());
     const qor::raster::Colour colour{alpha, _Current.GetRed() * alpha / 255.0f, _Current.GetGreen() * alpha / 255.0f,
                                      _Current.GetBlue() * alpha / 255.0f};
-    // A drawing's links share one colour: its table is made once.
-    if (!_Ink || std::memcmp(&_Ink->Of(), &colour, sizeof colour) != 0)
+    // A drawing's links share one colour: its table is made once. The lines
+    // waiting are blended in the one they came in.
+    if (!_Ink || std::memcmp(&_Ink->Of(), &colour, sizeof colour) != 0) {
+        FlushLines();
         _Ink = std::make_unique<qor::raster::Ink>(colour);
+    }
     return *_Ink;
 }
 
@@ -319,15 +328,18 @@ bool QORCairoSurface::BlendThinLines(const float* points, int count) {
     const qor::raster::Ink& ink = BlendingInk();
     ToDevice(points, count);
     const std::vector<double>& device = _DevicePoints;
-    for (const cairo_rectangle_int_t& part : _ClipParts) {
-        const qor::raster::Pixels pixels = ClipPart(part);
-        for (int i = 1; i < count; ++i) {
-            qor::raster::BlendLine(pixels, device[2 * i - 2], device[2 * i - 1], device[2 * i], device[2 * i + 1],
-                                   width, ink);
-        }
-    }
-    cairo_surface_mark_dirty(cairo_get_group_target(_Cairo));
+    _LineParts.clear();
+    for (const cairo_rectangle_int_t& part : _ClipParts) _LineParts.push_back(ClipPart(part));
+    if (!_Lines) _Lines = std::make_unique<qor::raster::LineBatch>();
+    for (int i = 1; i < count; ++i)
+        _Lines->Add(_LineParts, ink, device[2 * i - 2], device[2 * i - 1], device[2 * i], device[2 * i + 1], width);
     return true;
+}
+
+void QORCairoSurface::FlushLines() {
+    if (!_Lines || _Lines->Empty()) return;
+    _Lines->Flush();
+    cairo_surface_mark_dirty(cairo_get_group_target(_Cairo));
 }
 
 bool QORCairoSurface::BlendSmallFill(const float* points, int count) {
@@ -351,6 +363,7 @@ HRESULT QORCairoSurface::DrawLines(const float* points, int count) {
     const HRESULT checked = CheckPoints(points, count, 2);
     if (checked != S_OK) return FAILED(checked) ? checked : Status();
     if (_Current.GetLineWidth() > 0.0f && BlendThinLines(points, count)) return Status();
+    FlushLines();
     Path(points, count, 2);
     if (_Current.GetLineWidth() > 0.0f) {
         UseLine();
@@ -371,6 +384,7 @@ bool QORCairoSurface::GetClipBox(float& x1, float& y1, float& x2, float& y2) {
 }
 
 HRESULT QORCairoSurface::FillPolygon(const float* points, int count) {
+    FlushLines();
     const HRESULT checked = CheckPoints(points, count, 3);
     if (checked != S_OK) return FAILED(checked) ? checked : Status();
     if (BlendSmallFill(points, count)) return Status();

@@ -15,6 +15,7 @@
 
 namespace qor::raster {
 class Ink;
+class LineBatch;
 class PolygonCoverage;
 struct Pixels;
 }  // namespace qor::raster
@@ -113,6 +114,11 @@ public:
     // default, so pictures keep cairo's pixels.
     void SetOwnBlending(bool own) { _OwnBlending = own; }
 
+    // Finishes in the target what was drawn so far: the surface keeps thin
+    // lines it blends itself waiting until something else is drawn, or
+    // until it goes. For a caller that reads the target meanwhile.
+    void Flush() { FlushLines(); }
+
     // The context drawn on.
     cairo_t* GetCairo() const { return _Cairo; }
 
@@ -150,6 +156,10 @@ private:
     bool BlendThinLines(const float* points, int count);
     bool BlendSmallFill(const float* points, int count);
     //@}
+    // Blends the lines BlendThinLines keeps waiting: before anything else is
+    // drawn, and before the surface goes, so that what is drawn stacks in
+    // the order it came.
+    void FlushLines();
 
     cairo_t* _Cairo;
     PangoContext* _Context;
@@ -164,6 +174,9 @@ private:
     std::vector<cairo_rectangle_int_t> _ClipParts;
     std::vector<double> _DevicePoints;
     std::unique_ptr<qor::raster::PolygonCoverage> _Coverage;
+    // A hub's fan of links, blended in bands side by side once the lines end.
+    std::unique_ptr<qor::raster::LineBatch> _Lines;
+    std::vector<qor::raster::Pixels> _LineParts;
     QORCairoImageCache _Images;
     // Widths measured, by font index, weight and text: a node's line is
     // measured to size its box, to crop and to centre it, often with other

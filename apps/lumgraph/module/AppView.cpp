@@ -423,8 +423,11 @@ void AppView::Paint() {
     _DropKeptIfChanged(laysOut);
     _Painting = true;
     if (SUCCEEDED(_ComputeVisibleNodes())) {
-        // Once, under the boxes: no line runs over a label or a name.
-        for (int i = 1; i <= _VisibleLinks.Size(); ++i) DrawGraphLink(QORIMdgLink_var(_VisibleLinks[i]));
+        // Once, under the boxes: no line runs over a label or a name. The
+        // lines first, one after the other, so that the surface may blend a
+        // hub's thousands of them at once; then the arrowheads and labels.
+        for (int i = 1; i <= _VisibleLinks.Size(); ++i) DrawLinkParts(QORIMdgLink_var(_VisibleLinks[i]), kLinkLine);
+        for (int i = 1; i <= _VisibleLinks.Size(); ++i) DrawLinkParts(QORIMdgLink_var(_VisibleLinks[i]), kLinkEnds);
         for (int i = 1; i <= _VisibleNodes.Size(); ++i) DrawGraphNode(QORIMdgNode_var(_VisibleNodes[i]));
     }
     _Painting = false;
@@ -448,7 +451,9 @@ bool AppView::_GetLinkBounds(const QORIMdgLink_var& link, double& x1, double& y1
     return true;
 }
 
-HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
+HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) { return DrawLinkParts(link, kLinkLine | kLinkEnds); }
+
+HRESULT AppView::DrawLinkParts(const QORIMdgLink_var& link, int parts) {
     if (!link || !_GraphModel) return E_FAIL;
     LinkShape shape;
     Rect label;
@@ -473,7 +478,9 @@ HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
     const Rect window{GetScrollX() - sx - kBeyond, GetScrollY() - sy - kBeyond,
                       GetScrollX() - sx + GetWidth() + kBeyond, GetScrollY() - sy + GetHeight() + kBeyond};
     std::vector<float> points;
-    for (const std::vector<Point>& piece : ClipToBox(shape.line, window)) {
+    const std::vector<std::vector<Point>> pieces = (parts & kLinkLine) ? ClipToBox(shape.line, window)
+                                                                       : std::vector<std::vector<Point>>{};
+    for (const std::vector<Point>& piece : pieces) {
         points.clear();
         for (const Point& p : piece) {
             points.push_back(static_cast<float>(p.x));
@@ -481,6 +488,7 @@ HRESULT AppView::DrawGraphLink(const QORIMdgLink_var& link) {
         }
         DrawLines(points.data(), static_cast<int>(piece.size()));
     }
+    if (!(parts & kLinkEnds)) return S_OK;
     // Only a few of a hub's thousand arrowheads are in the window.
     float head[6];
     Rect headBox{shape.head[0].x, shape.head[0].y, shape.head[0].x, shape.head[0].y};

@@ -96,6 +96,11 @@ private:
     bool FindButtonRect(const QORIMdgNode_var& node, int side, Rect& rect);
 
     HRESULT DrawNodeAndCounts(const QORIMdgNode_var& node);
+    // What DrawGraphLink draws of the link: its line (kLinkLine), its
+    // arrowhead and label (kLinkEnds), or both.
+    static constexpr int kLinkLine = 1;
+    static constexpr int kLinkEnds = 2;
+    HRESULT DrawLinkParts(const QORIMdgLink_var& link, int parts);
     // Where a side's count text is drawn beside its button, in window
     // coordinates; false when the count is empty or no button is drawn.
     bool GetCountRect(const QORIMdgNode_var& node, int side, const QORUnicodeString& count, Rect& rect);

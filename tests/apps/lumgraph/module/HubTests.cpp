@@ -216,16 +216,22 @@ TEST_P(SampleNeighbourhoods, NoDrawnLinkPassesThroughABoxThatIsNotOneOfItsEnds) 
     QORRecordingSurface surface;
     session.Paint(surface);
     const auto boxes = Boxes(session.Model());
+    // The links' lines come first, then their arrowheads in the same order;
+    // the picture holds every link whole.
+    std::vector<const QORSurfaceCall*> lines;
+    std::vector<const QORSurfaceCall*> heads;
+    for (const QORSurfaceCall& call : surface.GetCalls()) {
+        if (call.What == QORSurfaceCall::DrawLines) lines.push_back(&call);
+        if (call.What == QORSurfaceCall::FillPolygon) heads.push_back(&call);
+    }
+    ASSERT_EQ(lines.size(), heads.size());
     int links = 0;
-    const std::vector<QORSurfaceCall>& calls = surface.GetCalls();
-    for (std::size_t c = 0; c < calls.size(); ++c) {
-        if (calls[c].What != QORSurfaceCall::DrawLines) continue;
+    for (std::size_t c = 0; c < lines.size(); ++c) {
         ++links;
-        const std::vector<float>& a = calls[c].Arguments;
-        // The arrowhead that follows gives the tip, on the link's to box.
-        ASSERT_LT(c + 1, calls.size());
+        const std::vector<float>& a = lines[c]->Arguments;
+        // The arrowhead gives the tip, on the link's to box.
         const lumgraph::Point tail{a[0], a[1]};
-        const lumgraph::Point tip{calls[c + 1].Arguments[0], calls[c + 1].Arguments[1]};
+        const lumgraph::Point tip{heads[c]->Arguments[0], heads[c]->Arguments[1]};
         for (const auto& [node, box] : boxes) {
             const lumgraph::Rect r{box.x1, box.y1, box.x2, box.y2};
             const auto on = [&](const lumgraph::Point& p) {
