@@ -262,8 +262,8 @@ private:
     // (random DAGs of 5,000 nodes took 6,000 to 365,000 pivots, 16 million
     // to 1.3 billion steps), so once the pivots outnumber the nodes every
     // tree edge is compared and the most negative leaves: at most 32 million
-    // steps on those graphs, and graphs of 2,000 nodes or fewer seldom get
-    // that far.
+    // steps on those graphs, while random DAGs of 1,000 nodes (seeds 1-20)
+    // and 2,000 (seeds 21-30) reach the optimum before that.
     std::size_t LeavingSlot(std::size_t& cursor) {
         const std::size_t m = _TreeEdges.size();
         std::size_t best = kNone;
