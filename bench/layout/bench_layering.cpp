@@ -1,10 +1,15 @@
 // Phase 2 alone (network simplex layering) on random DAGs with 1.5 edges per
 // node. Reports the total edge span reached as a counter, so a speed gain
-// bought with a longer layering (more dummies) shows.
+// bought with a longer layering (more dummies) shows, and the simplex's
+// pivots and steps and whether it reached the optimum, so a change of pivot
+// rule shows apart from the machine's speed.
+
+#include <optional>
 
 #include <benchmark/benchmark.h>
 
 #include "LayoutGraphFamilies.h"
+#include "layered/NetworkSimplex.h"
 #include "layered/P1CycleRemoval.h"
 #include "layered/P2Layering.h"
 
@@ -23,6 +28,11 @@ void BM_AssignLayers(benchmark::State& state) {
     double span = 0;
     for (const Edge& e : acyclic) span += static_cast<double>(layer[e.to] - layer[e.from]);
     state.counters["span"] = span;
+    const std::optional<SimplexLayering> simplex = NetworkSimplexLayers(
+        input.boxes.size(), acyclic, PromotedLongestPath(input.boxes.size(), acyclic), kLayeringBudget);
+    state.counters["pivots"] = simplex ? static_cast<double>(simplex->pivots) : 0.0;
+    state.counters["steps"] = simplex ? static_cast<double>(simplex->steps) : 0.0;
+    state.counters["optimal"] = simplex && simplex->optimal ? 1.0 : 0.0;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AssignLayers)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -11,10 +11,11 @@ namespace qor::layout {
 namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-// Negative cut values a search for the leaving edge compares. Since a pivot
-// costs only its cycle and the smaller side of its cut, a long search no
-// longer pays for itself: on random DAGs of 1,000 to 5,000 nodes 5 beats both
-// 1 and 20 (time to the optimum, span within the budget).
+// Negative cut values a search for the leaving edge compares while the pivots
+// number fewer than the nodes. Since a pivot costs only its cycle and the
+// smaller side of its cut, a long search does not pay for itself there: on
+// random DAGs of 1,000 to 5,000 nodes 5 beats both 1 and 20. Past that many
+// pivots the search compares every tree edge (see LeavingSlot).
 constexpr std::size_t kCandidates = 5;
 
 struct WeightedEdge {
@@ -50,7 +51,7 @@ struct Arcs {
 class Simplex {
 public:
     Simplex(std::size_t n, const std::vector<Edge>& edges, const std::vector<std::size_t>& start, std::uint64_t budget)
-        : _N(n), _Budget(budget), _Rank(start.begin(), start.end()) {
+        : _N(n), _Given(budget), _Budget(budget), _Rank(start.begin(), start.end()) {
         // Parallel edges become one edge of their multiplicity.
         std::vector<std::pair<std::size_t, std::size_t>> ends;
         ends.reserve(edges.size());
@@ -89,6 +90,7 @@ public:
             const std::size_t entering = EnteringEdge(_TreeEdges[slot]);
             if (entering == kNone) break;  // cannot happen on a feasible tree; stay safe
             Exchange(slot, entering);
+            ++_Pivots;
         }
         // Every pivot keeps the ranks feasible and the tree tight, so a
         // layering cut short by the budget is still a valid one.
@@ -100,6 +102,8 @@ public:
     }
 
     bool Optimal() const { return _Optimal; }
+    std::uint64_t Pivots() const { return _Pivots; }
+    std::uint64_t Steps() const { return _Given - _Budget; }
 
     std::vector<std::size_t> Layers() const {
         std::vector<std::size_t> out(_N);
@@ -253,14 +257,21 @@ private:
     // Searches the tree edges cyclically from where the last search stopped,
     // which spreads the pivots, and takes the most negative cut value among
     // the first kCandidates negative ones: far fewer pivots than the first
-    // negative one, at a bounded cost per search.
+    // negative one, at a bounded cost per search. On large graphs that rule
+    // stalls, through long runs of pivots that barely shorten the span
+    // (random DAGs of 5,000 nodes took 6,000 to 365,000 pivots, 16 million
+    // to 1.3 billion steps), so once the pivots outnumber the nodes every
+    // tree edge is compared and the most negative leaves: at most 32 million
+    // steps on those graphs, while random DAGs of 1,000 nodes (seeds 1-20)
+    // and 2,000 (seeds 21-30) reach the optimum before that.
     std::size_t LeavingSlot(std::size_t& cursor) {
         const std::size_t m = _TreeEdges.size();
         std::size_t best = kNone;
         long long bestCut = 0;
         std::size_t found = 0;
         std::size_t i = 0;
-        for (; i < m && found < kCandidates; ++i) {
+        const std::size_t wanted = _Pivots < _N ? kCandidates : m;
+        for (; i < m && found < wanted; ++i) {
             const std::size_t slot = (cursor + i) % m;
             const long long cut = CutValue(_TreeEdges[slot]);
             if (cut < 0) {
@@ -473,8 +484,10 @@ private:
     }
 
     std::size_t _N;
+    std::uint64_t _Given;
     std::uint64_t _Budget;
     bool _Optimal = false;
+    std::uint64_t _Pivots = 0;
     std::vector<long long> _Rank;
     std::vector<WeightedEdge> _Edges;
     Arcs _Out;  // each node's edges to its successors
@@ -507,7 +520,7 @@ std::optional<SimplexLayering> NetworkSimplexLayers(std::size_t nodeCount, const
                                                     const std::vector<std::size_t>& start, std::uint64_t budget) {
     Simplex simplex(nodeCount, edges, start, budget);
     if (!simplex.Run()) return std::nullopt;
-    return SimplexLayering{simplex.Layers(), simplex.Optimal()};
+    return SimplexLayering{simplex.Layers(), simplex.Optimal(), simplex.Pivots(), simplex.Steps()};
 }
 
 }  // namespace qor::layout

@@ -33,8 +33,8 @@
 // component's smallest layer is 0 and its layers are contiguous (a tight
 // spanning tree holds them together), with the least total span when
 // `optimal`, else where the pivots stood when the budget ran out: on large
-// graphs the span falls fast in the first pivots and then creeps through
-// long runs of degenerate ones, so that is most of the gain. Of the optimal
+// graphs the span falls fast in the first pivots and then creeps, so that is
+// most of the gain. Of the optimal
 // layerings the one kept is the least, every node as high as one allows:
 // it has the fewest layers of them, and which it is depends neither on the
 // pivots' path nor on a leaf more. A layering cut short stays as the
@@ -44,6 +44,9 @@ namespace qor::layout {
 struct SimplexLayering {
     std::vector<std::size_t> layer;
     bool optimal = false;
+    // The work done, for benchmarks: pivots made and steps spent.
+    std::uint64_t pivots = 0;
+    std::uint64_t steps = 0;
 };
 
 std::optional<SimplexLayering> NetworkSimplexLayers(std::size_t nodeCount, const std::vector<Edge>& edges,

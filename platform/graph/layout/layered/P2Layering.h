@@ -31,11 +31,11 @@
 // smallest layer is 0 and no layer between 0 and the largest is empty.
 namespace qor::layout {
 
-// Enough for the optimum on graphs of up to a few thousand nodes (random DAGs
-// of 1,000 nodes with 1,500 edges need under half a million steps, of 2,000
-// nodes about 2 million); 5,000 nodes with 7,500 edges need 40 to 80 million,
-// so there the pivots stop at the budget, with most of the gain made.
-inline constexpr std::uint64_t kLayeringBudget = 4'000'000;
+// Enough for the optimum on random DAGs of up to 5,000 nodes with 1.5 edges
+// per node (1,000 nodes need under a million steps, 5,000 nodes at most 32
+// million over seeds 1-30); 10,000 nodes need about 130 million, so there the
+// pivots stop at the budget, with most of the gain made.
+inline constexpr std::uint64_t kLayeringBudget = 64'000'000;
 
 std::vector<std::size_t> AssignLayers(std::size_t nodeCount, const std::vector<Edge>& edges,
                                       std::uint64_t budget = kLayeringBudget);

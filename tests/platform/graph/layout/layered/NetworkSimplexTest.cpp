@@ -168,6 +168,24 @@ TEST(NetworkSimplex, ABudgetCutShortLeavesAValidLayering) {
     EXPECT_TRUE(optimal);
 }
 
+// Random DAGs of 5,000 nodes with 1.5 edges per node: choosing the leaving
+// edge among a few negative cut values alone stalls there (up to 1.3 billion
+// steps to the optimum); the search that compares every tree edge once the
+// pivots outnumber the nodes reaches it within the budget, and so the least
+// optimum, which no start changes.
+TEST(NetworkSimplex, ReachesTheOptimumOnLargeRandomDagsWithinTheBudget) {
+    for (const std::uint64_t seed : {3u, 13u}) {
+        const Graph g = families::RandomDag(5000, 1.5, seed);
+        const std::vector<std::size_t> start = PromotedLongestPath(5000, g.edges);
+        const std::optional<SimplexLayering> result = NetworkSimplexLayers(5000, g.edges, start, kLayeringBudget);
+        const std::string what = "seed " + std::to_string(seed);
+        ASSERT_TRUE(result.has_value()) << what;
+        EXPECT_TRUE(result->optimal) << what << ": stopped after " << result->pivots << " pivots";
+        EXPECT_GT(result->pivots, 5000u) << what << ": the pivots never outnumbered the nodes, the case tests nothing";
+        ExpectValidLayering(g, g.edges, result->layer, what);
+    }
+}
+
 class NetworkSimplexOverFamilies : public ::testing::TestWithParam<NamedGraph> {};
 
 // Never longer than its start; valid.
