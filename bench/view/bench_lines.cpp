@@ -19,7 +19,10 @@ constexpr int kWidth = 1100;
 constexpr int kHeight = 800;
 constexpr int kLinks = 2000;
 
-void HubFan(benchmark::State& state, bool own) {
+// Each iteration draws on a window's picture (RGB24, clipped to itself)
+// through the surface, its own blending on or off, and finishes the picture.
+template <class Draw>
+void OnWindowPicture(benchmark::State& state, bool own, Draw draw) {
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
     cairo_t* cr = cairo_create(image);
     cairo_rectangle(cr, 0, 0, kWidth, kHeight);
@@ -29,24 +32,29 @@ void HubFan(benchmark::State& state, bool own) {
         surface.SetOwnBlending(own);
         surface.SetGAS({0xFD040400u, 0x455A64FFu});
         for (auto _ : state) {
-            // Links from the hub's bottom edge to boxes spread over a
-            // canvas 100,000 pixels wide, each cut to the window as the
-            // view cuts it.
-            for (int i = 0; i < kLinks; ++i) {
-                const float tailX = 310.0f + 0.24f * static_cast<float>(i);
-                const float headX = -50000.0f + 50.0f * static_cast<float>(i);
-                const float share = headX < tailX ? (tailX + 8.0f) / (tailX - headX)
-                                                  : (kWidth + 8.0f - tailX) / (headX - tailX);
-                const float t = share < 1.0f ? share : 1.0f;
-                const float points[] = {tailX, 425.0f, tailX + t * (headX - tailX), 425.0f + t * 80.0f};
-                surface.DrawLines(points, 2);
-            }
+            draw(surface);
             surface.Flush();
             cairo_surface_flush(image);
         }
     }
     cairo_destroy(cr);
     cairo_surface_destroy(image);
+}
+
+void HubFan(benchmark::State& state, bool own) {
+    OnWindowPicture(state, own, [](QORCairoSurface& surface) {
+        // Links from the hub's bottom edge to boxes spread over a canvas
+        // 100,000 pixels wide, each cut to the window as the view cuts it.
+        for (int i = 0; i < kLinks; ++i) {
+            const float tailX = 310.0f + 0.24f * static_cast<float>(i);
+            const float headX = -50000.0f + 50.0f * static_cast<float>(i);
+            const float share = headX < tailX ? (tailX + 8.0f) / (tailX - headX)
+                                              : (kWidth + 8.0f - tailX) / (headX - tailX);
+            const float t = share < 1.0f ? share : 1.0f;
+            const float points[] = {tailX, 425.0f, tailX + t * (headX - tailX), 425.0f + t * 80.0f};
+            surface.DrawLines(points, 2);
+        }
+    });
 }
 
 void BM_HubFanOwnLines(benchmark::State& state) { HubFan(state, true); }
@@ -65,21 +73,9 @@ void HubArrowheads(benchmark::State& state, bool own) {
         triangles.insert(triangles.end(), {tipX, tipY, tipX + 10.0f * ux - 4.0f * uy, tipY + 10.0f * uy + 4.0f * ux,
                                            tipX + 10.0f * ux + 4.0f * uy, tipY + 10.0f * uy - 4.0f * ux});
     }
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-    cairo_t* cr = cairo_create(image);
-    cairo_rectangle(cr, 0, 0, kWidth, kHeight);
-    cairo_clip(cr);
-    {
-        QORCairoSurface surface(cr);
-        surface.SetOwnBlending(own);
-        surface.SetGAS({0xFD040400u, 0x455A64FFu});
-        for (auto _ : state) {
-            for (int i = 0; i < kHeads; ++i) surface.FillPolygon(&triangles[6 * static_cast<std::size_t>(i)], 3);
-            cairo_surface_flush(image);
-        }
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(image);
+    OnWindowPicture(state, own, [&](QORCairoSurface& surface) {
+        for (int i = 0; i < kHeads; ++i) surface.FillPolygon(&triangles[6 * static_cast<std::size_t>(i)], 3);
+    });
 }
 
 void BM_HubArrowheadsOwnFill(benchmark::State& state) { HubArrowheads(state, true); }

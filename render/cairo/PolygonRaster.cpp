@@ -46,15 +46,19 @@ bool Convex(const double* points, int count) {
 
 }  // namespace
 
-bool PolygonCoverage::Cover(const double* points, int count) {
-    if (count < 3 || count > kMaxFillPoints || !Convex(points, count)) return false;
-    double left = points[0], right = points[0], top = points[1], bottom = points[1];
+PointsBox::PointsBox(const double* points, int count)
+    : left(points[0]), top(points[1]), right(points[0]), bottom(points[1]) {
     for (int i = 1; i < count; ++i) {
         left = std::min(left, points[2 * i]);
         right = std::max(right, points[2 * i]);
         top = std::min(top, points[2 * i + 1]);
         bottom = std::max(bottom, points[2 * i + 1]);
     }
+}
+
+bool PolygonCoverage::Cover(const double* points, int count) {
+    if (count < 3 || count > kMaxFillPoints || !Convex(points, count)) return false;
+    const auto [left, top, right, bottom] = PointsBox(points, count);
     if (!(left > -kFarthest && right < kFarthest && top > -kFarthest && bottom < kFarthest)) return false;
     const double x0 = std::floor(left), y0 = std::floor(top);
     const double width = std::ceil(right) - x0, height = std::ceil(bottom) - y0;

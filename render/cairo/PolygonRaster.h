@@ -13,6 +13,12 @@ constexpr int kMaxFillSize = 64;  // device pixels, across and down
 // The exact area of a small convex polygon within each pixel under it, so
 // that a window's thousand arrowheads need not each go through cairo's
 // general rasteriser. Worked out once and blended into each part of a clip.
+// The smallest box holding count (x, y) points, count at least 1.
+struct PointsBox {
+    PointsBox(const double* points, int count);
+    double left, top, right, bottom;
+};
+
 class PolygonCoverage {
 public:
     // Works out the coverage of the polygon of count points, (x, y) pairs in

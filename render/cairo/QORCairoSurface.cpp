@@ -55,16 +55,10 @@ void Edges(float start, float length, double& low, double& high) {
 
 // Whether the box of whole pixels round the points meets a part of the clip.
 bool Meets(const std::vector<cairo_rectangle_int_t>& parts, const double* points, int count) {
-    double left = points[0], right = points[0], top = points[1], bottom = points[1];
-    for (int i = 1; i < count; ++i) {
-        left = std::min(left, points[2 * i]);
-        right = std::max(right, points[2 * i]);
-        top = std::min(top, points[2 * i + 1]);
-        bottom = std::max(bottom, points[2 * i + 1]);
-    }
+    const qor::raster::PointsBox box(points, count);
     return std::any_of(parts.begin(), parts.end(), [&](const cairo_rectangle_int_t& part) {
-        return part.width > 0 && part.height > 0 && right > part.x && left < part.x + part.width && bottom > part.y &&
-               top < part.y + part.height;
+        return part.width > 0 && part.height > 0 && box.right > part.x && box.left < part.x + part.width &&
+               box.bottom > part.y && box.top < part.y + part.height;
     });
 }
 
