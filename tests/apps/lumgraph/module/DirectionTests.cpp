@@ -15,6 +15,8 @@
 
 namespace {
 
+using moduletest::FocusName;
+using moduletest::Fork;
 using moduletest::ModuleWindow;
 using moduletest::WindowBox;
 
@@ -250,20 +252,6 @@ TEST_P(Directions, ALoopStandsBesideItsBoxInItsBand) {
 
 INSTANTIATE_TEST_SUITE_P(Each, Directions, ::testing::ValuesIn(kDirections),
                          [](const auto& p) { return std::string(p.param.name); });
-
-// c has one incoming neighbour a and three outgoing ones, d, e and f, in a
-// band in that order; d leads on to g, which depth 1 does not show.
-std::shared_ptr<const lumgraph::SourceGraph> Fork() {
-    return std::make_shared<const lumgraph::SourceGraph>(
-        lumgraph::LoadDotText("digraph f { a -> c; c -> d; c -> e; c -> f; d -> g; }", "fork.gv"));
-}
-
-std::string FocusName(ModuleWindow& window) {
-    const QORBaseUnknown_var focused = static_cast<QORViewBase&>(window.View()).GetFocusedObject();
-    if (!focused) return "-";
-    const auto index = window.Model().IndexOf(focused);
-    return index ? window.Model().Store().Object(*index).lines.front() : "?";
-}
 
 // Across the flow the arrows step along a band, along it they follow the
 // links: in a left-to-right drawing Left goes to an incoming neighbour.

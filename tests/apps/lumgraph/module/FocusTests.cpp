@@ -12,22 +12,9 @@
 
 namespace {
 
+using moduletest::FocusName;
+using moduletest::Fork;
 using moduletest::ModuleWindow;
-
-// c has one incoming neighbour a and three outgoing ones, d, e and f, which
-// the layered layout puts in a band under c in that order; d leads on to g,
-// which depth 1 does not show.
-std::shared_ptr<const lumgraph::SourceGraph> Fork() {
-    return std::make_shared<const lumgraph::SourceGraph>(
-        lumgraph::LoadDotText("digraph f { a -> c; c -> d; c -> e; c -> f; d -> g; }", "fork.gv"));
-}
-
-std::string FocusName(ModuleWindow& window) {
-    const QORBaseUnknown_var focused = static_cast<QORViewBase&>(window.View()).GetFocusedObject();
-    if (!focused) return "-";
-    const auto index = window.Model().IndexOf(focused);
-    return index ? window.Model().Store().Object(*index).lines.front() : "?";
-}
 
 int Press(ModuleWindow& window, int key) {
     const int used = window.Host().PressKey(key);

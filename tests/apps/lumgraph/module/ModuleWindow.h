@@ -190,4 +190,20 @@ inline std::shared_ptr<const lumgraph::SourceGraph> Sample() {
     return std::make_shared<const lumgraph::SourceGraph>(lumgraph::LoadBuiltInSample());
 }
 
+// c has one incoming neighbour a and three outgoing ones, d, e and f, which
+// the layered layout puts in a band in that order; d leads on to g, which
+// depth 1 does not show.
+inline std::shared_ptr<const lumgraph::SourceGraph> Fork() {
+    return std::make_shared<const lumgraph::SourceGraph>(
+        lumgraph::LoadDotText("digraph f { a -> c; c -> d; c -> e; c -> f; d -> g; }", "fork.gv"));
+}
+
+// The first line of the focused object's name, "-" without a focus.
+inline std::string FocusName(ModuleWindow& window) {
+    const QORBaseUnknown_var focused = static_cast<QORViewBase&>(window.View()).GetFocusedObject();
+    if (!focused) return "-";
+    const auto index = window.Model().IndexOf(focused);
+    return index ? window.Model().Store().Object(*index).lines.front() : "?";
+}
+
 }  // namespace moduletest
